@@ -1,0 +1,141 @@
+// The sound engine of one plug-in instance: everything the audio thread
+// touches lives here, allocated once, so processing never allocates.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+#include "engine/sampler/sampler.h"
+#include "engine/sequencer/sequencer.h"
+#include "engine/spsc_ring.h"
+
+namespace Steinberg::Vst {
+struct ProcessData;
+}
+
+namespace zelk {
+
+// A host note logged for the editor.
+struct MidiInputEntry {
+    std::uint8_t status = 0;  // 0x90 or 0x80 ORed with the channel
+    std::uint8_t data1 = 0;   // note
+    std::uint8_t data2 = 0;   // velocity 0..127
+    double beat = std::numeric_limits<double>::quiet_NaN();  // quarter notes; NaN without transport
+};
+
+// A scene request reported to the editor.
+struct SceneLaunch {
+    std::int32_t scene = -1;
+    std::int32_t reserved = 0;
+    double beat = 0.0;  // where it takes effect; NaN when not scheduled
+};
+
+using ResizeCallback = std::function<void(double width, double height)>;
+using SlotParamCallback = std::function<void(int slot, int param, int value)>;
+using SceneCallback = std::function<void(int scene)>;
+
+// The open editor's source of the current state document.
+struct DocumentProvider {
+    void* context = nullptr;
+    std::int32_t (*size)(void* context) = nullptr;
+    std::int32_t (*copy)(void* context, std::uint8_t* destination, std::int32_t maximum) = nullptr;
+    bool IsSet() const { return context && size && copy; }
+};
+
+inline constexpr int kMidiChannels = 16;
+inline constexpr std::uint32_t kMidiInputRingSize = 512;
+inline constexpr std::uint32_t kSceneLaunchRingSize = 8;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // setupProcessing: the rate, and the sampler's maximum block when above 0.
+    void SetSampleRate(double rate, int maxBlockLength);
+    // setActive: prepare or reset the engine parts.
+    void SetActive(bool active);
+    // One audio block (audio thread).
+    void Process(Steinberg::Vst::ProcessData& data) noexcept;
+
+    double SampleRate() const { return sampleRate_; }
+
+    // The stored state document, under the state mutex.
+    void StoreDocument(const std::uint8_t* bytes, std::int64_t length);
+    std::int32_t GetDocumentSize();
+    std::int32_t CopyDocument(std::uint8_t* destination, std::int32_t maximum);
+    void SetDocumentProvider(const DocumentProvider& provider);
+
+    std::uint64_t StateCounter() const { return stateCounter_.load(std::memory_order_relaxed); }
+    void RaiseStateCounter() { stateCounter_.fetch_add(1); }
+
+    // Editor side of the report rings.
+    bool PopMidiInput(std::uint8_t bytes[3], double* beat = nullptr);
+    int PopSceneLaunch(double* beat = nullptr);
+
+    void NotifySlotParam(int slot, int param, int value);
+    void NotifyScene(int scene);
+    void CallResizeCallback(double width, double height);
+    void SetResizeCallback(ResizeCallback callback) { resizeCallback_ = std::move(callback); }
+
+    double EditorWidth() const { return editorWidth_; }
+    double EditorHeight() const { return editorHeight_; }
+    void SetEditorSize(double width, double height) {
+        editorWidth_ = width;
+        editorHeight_ = height;
+    }
+
+    std::int32_t InputChannelOverride() const { return inputChannelOverride_.load(std::memory_order_relaxed); }
+    void SetInputChannelOverride(std::int32_t channel) {
+        inputChannelOverride_.store(channel, std::memory_order_relaxed);
+    }
+    std::int32_t CurrentScene() const { return currentScene_.load(std::memory_order_relaxed); }
+
+    Sampler& GetSampler() { return sampler_; }
+    Sequencer& GetSequencer() { return sequencer_; }
+
+    // The state mutex, for the saved-state writer and reader.
+    std::mutex& StateMutex() { return stateMutex_; }
+    // Only with the state mutex held.
+    std::vector<std::uint8_t>& StoredDocumentLocked() { return storedDocument_; }
+    const DocumentProvider& DocumentProviderLocked() const { return documentProvider_; }
+    std::vector<std::uint8_t>& BlobScratch() { return blobScratch_; }
+
+private:
+    friend void InstallEngineCallbacks(Engine& engine, SlotParamCallback slotCallback, SceneCallback sceneCallback);
+
+    ResizeCallback resizeCallback_;
+    double editorWidth_ = 0.0;
+    double editorHeight_ = 0.0;
+    Sampler sampler_;
+    Sequencer sequencer_;
+    std::array<std::uint16_t, kMidiChannels> channelTargetMasks_{};
+    std::atomic<std::int32_t>* transportCell_ = nullptr;
+    double sampleRate_ = 44100.0;
+    std::vector<std::uint8_t> blobScratch_;
+    std::mutex stateMutex_;
+    std::vector<std::uint8_t> storedDocument_;
+    std::atomic<std::uint64_t> stateCounter_{0};
+    SpscRing<MidiInputEntry, kMidiInputRingSize> midiInputRing_;
+    SpscRing<SceneLaunch, kSceneLaunchRingSize> sceneLaunchRing_;
+    std::atomic<std::int32_t> currentScene_{-1};
+    SlotParamCallback slotParamCallback_;
+    SceneCallback sceneCallback_;
+    std::atomic<std::int32_t> inputChannelOverride_{-1};
+    std::int32_t lastOverride_ = -1;
+    std::array<std::uint16_t, 128> heldNoteMask_{};
+    DocumentProvider documentProvider_;
+};
+
+// The controller's way in: each given callable replaces the one installed before.
+void InstallEngineCallbacks(Engine& engine, SlotParamCallback slotCallback, SceneCallback sceneCallback);
+
+}  // namespace zelk

@@ -1,0 +1,31 @@
+// The saved state: the StateChunk the processor writes in getState and
+// reads in setState.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace Steinberg {
+class IBStream;
+}
+
+namespace zelk {
+
+inline constexpr std::uint32_t kStateChunkCode = 0x5A4B5350;     // "ZKSP"
+inline constexpr std::uint32_t kStateChunkVersion = 2;
+inline constexpr std::uint32_t kSequencerBlobCode = 0x5A4B5331;  // "ZKS1"
+inline constexpr std::uint32_t kSequencerBlobVersion = 1;
+
+// The getState body: the chunk's bytes, assembled under the state mutex.
+void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out);
+// The sequencer's part of the chunk.
+void WriteSequencerBlob(Sequencer& sequencer, std::vector<std::uint8_t>& out);
+// Restores what the chunk carries; false when it is refused.
+bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length);
+
+// Reads a host stream 4096 bytes at a time until it ends or fails.
+std::vector<std::uint8_t> ReadWholeStream(Steinberg::IBStream& stream);
+
+}  // namespace zelk
