@@ -9,10 +9,10 @@
 
 namespace zelk {
 
-inline constexpr std::uint32_t kPadNoteRingSize = 128;
-inline constexpr std::uint32_t kRecordCommandRingSize = 128;
-inline constexpr std::uint32_t kParameterChangeRingSize = 1024;
-inline constexpr std::uint32_t kSceneCommandRingSize = 8;
+inline constexpr std::uint32_t kPadNoteRingEntries = 128;
+inline constexpr std::uint32_t kRecordCommandRingEntries = 128;
+inline constexpr std::uint32_t kParameterChangeRingEntries = 1024;
+inline constexpr std::uint32_t kSceneCommandRingEntries = 8;
 inline constexpr int kRingSlots = 6;
 
 struct PadNote {
@@ -26,10 +26,10 @@ struct RecordCommand {
     std::uint8_t start = 0;
 };
 
-using PadNoteRing = SpscRing<PadNote, kPadNoteRingSize>;
-using RecordCommandRing = SpscRing<RecordCommand, kRecordCommandRingSize>;
-using ParameterChangeRing = SpscRing<std::uint32_t, kParameterChangeRingSize>;
-using SceneCommandRing = SpscRing<std::int32_t, kSceneCommandRingSize>;
+using PadNoteRing = SpscRing<PadNote, kPadNoteRingEntries>;
+using RecordCommandRing = SpscRing<RecordCommand, kRecordCommandRingEntries>;
+using ParameterChangeRing = SpscRing<std::uint32_t, kParameterChangeRingEntries>;
+using SceneCommandRing = SpscRing<std::int32_t, kSceneCommandRingEntries>;
 
 // Editor side: false for a slot outside 0..5 or a full ring.
 inline bool PushPadNote(PadNoteRing& ring, int slot, int note, bool on) noexcept {
