@@ -1,0 +1,36 @@
+// Loads a VST 3 bundle's module by path as a Linux host does: dlopen,
+// ModuleEntry, GetPluginFactory; and the reverse on destruction.
+#pragma once
+
+#include <string>
+
+#include "pluginterfaces/base/ipluginbase.h"
+
+namespace zelk::test {
+
+class PluginModule {
+public:
+    // bundlePath: the ".vst3" folder.
+    explicit PluginModule(const std::string& bundlePath);
+    ~PluginModule();
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
+
+    bool Loaded() const { return factory_ != nullptr; }
+    const std::string& Error() const { return error_; }
+    Steinberg::IPluginFactory* Factory() const { return factory_; }
+    // Resolves one exported symbol (nullptr when absent).
+    void* Symbol(const char* name) const;
+
+    static std::string ModulePathInBundle(const std::string& bundlePath);
+
+private:
+    void* handle_ = nullptr;
+    Steinberg::IPluginFactory* factory_ = nullptr;
+    std::string error_;
+};
+
+// The bundle the build produced, for tests.
+std::string BuiltBundlePath();
+
+}  // namespace zelk::test
