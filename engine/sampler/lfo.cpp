@@ -1,0 +1,73 @@
+#include "engine/sampler/lfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/sampler/sound_math.h"
+
+namespace zelk {
+
+namespace {
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+}
+
+double AdvanceLfoPhase(double phase, double amount) noexcept {
+    const double p = phase + amount;
+    return p >= 1.0 ? p - std::floor(p) : p;
+}
+
+void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
+                       double sampleRate, int frames) noexcept {
+    if (frames <= 0) return;
+    if (buffer.size() < static_cast<std::size_t>(frames)) buffer.resize(static_cast<std::size_t>(frames));
+    const double increment = LfoRateHz(speed) / SafeRate(sampleRate);
+    const int l = std::clamp(depth, 0, 100);
+    const int t = (target < 0 || target > 2) ? 0 : target;
+    if (l == 0) {
+        std::fill(buffer.begin(), buffer.begin() + frames, LfoPoint{});
+        phase = AdvanceLfoPhase(phase, frames * increment);
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        const double s = std::sin(kTwoPi * phase);
+        if (t == 0) buffer[i] = {std::exp2(s * l / 1200.0), 0.0};
+        else if (t == 1) buffer[i] = {1.0, s * l / 100.0};
+        else buffer[i] = {};
+        phase = AdvanceLfoPhase(phase, increment);
+    }
+}
+
+void VoiceLfo::Update(int speed, int depth, int delay, int target, double sampleRate) noexcept {
+    if (cached_ && speed == speed_ && depth == depthIndex_ && delay == delayIndex_ && target == targetIndex_ &&
+        sampleRate == sampleRate_)
+        return;
+    speed_ = speed;
+    depthIndex_ = depth;
+    delayIndex_ = delay;
+    targetIndex_ = target;
+    sampleRate_ = sampleRate;
+    cached_ = true;
+    const double r = SafeRate(sampleRate);
+    increment_ = LfoRateHz(speed) / r;
+    depth_ = std::clamp(depth, 0, 100) / 100.0;
+    delay_ = LfoDelaySeconds(delay) * r;
+    target_ = (target < 0 || target > 2) ? 0 : target;
+}
+
+LfoPoint VoiceLfo::Step() noexcept {
+    const double p = phase_;
+    const double k = counter_;
+    phase_ = AdvanceLfoPhase(phase_, increment_);
+    counter_ += 1.0;
+    LfoPoint out{};
+    if (depth_ > 0.0) {
+        const double fade = (delay_ > 0.0 && k < delay_) ? k / delay_ : 1.0;
+        const double w = std::sin(kTwoPi * p) * depth_ * fade;
+        if (target_ == 1) out.lowPassOffset = w;
+        else if (target_ == 0) out.pitchRatio = std::exp2(w / 12.0);
+    }
+    return out;
+}
+
+}  // namespace zelk

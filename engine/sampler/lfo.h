@@ -1,0 +1,47 @@
+// The slot's free-running LFO and the voice's own LFO.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zelk {
+
+// What an LFO gives one output sample: a pitch ratio and a low-pass offset in
+// -1..1 (the voice scales it to index steps).
+struct LfoPoint {
+    double pitchRatio = 1.0;
+    double lowPassOffset = 0.0;
+};
+
+// Fills buffer[0..frames) from the slot's phase and carries the phase on.
+// The buffer grows only when frames exceeds any earlier render.
+void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
+                       double sampleRate, int frames) noexcept;
+
+// Moves a phase by an amount and drops its integer part once it reaches 1.
+double AdvanceLfoPhase(double phase, double amount) noexcept;
+
+class VoiceLfo {
+public:
+    void Update(int speed, int depth, int delay, int target, double sampleRate) noexcept;
+    void Restart() noexcept {
+        phase_ = 0.0;
+        counter_ = 0.0;
+    }
+    // One sample: the pitch ratio and low-pass offset for it, then the step.
+    LfoPoint Step() noexcept;
+
+    double Increment() const noexcept { return increment_; }
+    double Depth() const noexcept { return depth_; }
+    double DelaySamples() const noexcept { return delay_; }
+    int Target() const noexcept { return target_; }
+
+private:
+    int speed_ = 0, depthIndex_ = 0, delayIndex_ = 0, targetIndex_ = 0;
+    double sampleRate_ = 0.0;
+    bool cached_ = false;
+    double increment_ = 0.0, depth_ = 0.0, delay_ = 0.0, phase_ = 0.0, counter_ = 0.0;
+    int target_ = 0;
+};
+
+}  // namespace zelk

@@ -1,0 +1,19 @@
+// Sizes of the sampler, named once.
+#pragma once
+
+namespace zelk {
+
+inline constexpr int kSamplerSlotCount = 6;
+inline constexpr int kVoicesPerSlot = 6;
+inline constexpr int kSamplerVoiceCount = kSamplerSlotCount * kVoicesPerSlot;
+inline constexpr int kMidiChannelCount = 16;
+inline constexpr int kMidiNoteCount = 128;
+inline constexpr int kModulationTargetCount = 11;  // targets 1..11; index 0 unused
+inline constexpr int kParameterChangeRingSize = 1024;
+inline constexpr int kSceneCommandRingSize = 8;
+// Host automation and learned controllers outlive a new parameter block by this long.
+inline constexpr double kAutomationHoldSeconds = 2.0;
+inline constexpr double kDefaultSampleRate = 44100.0;
+inline constexpr int kDefaultMaxBlockLength = 1024;
+
+}  // namespace zelk

@@ -1,0 +1,228 @@
+#include "engine/sampler/sampler_voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+constexpr int kGlideStepFrames = 16;
+constexpr int kMaxReflections = 8;
+constexpr double kGlideSilentOffset = 0.01;
+
+std::int32_t PlayableLoopMode(std::int32_t mode) noexcept { return (mode < 0 || mode > 2) ? 0 : mode; }
+}  // namespace
+
+void SamplerVoice::Start(const VoiceStart& s) noexcept {
+    samples_ = s.samples;
+    count_ = s.count;
+    sampleRate_ = s.sampleRate;
+    sampleGain_ = s.sampleGain;
+    targetLeft_ = currentLeft_ = s.targetLeft;
+    targetRight_ = currentRight_ = s.targetRight;
+    gainCoef_ = 1.0f;
+    region_ = s.region;
+    loopMode_ = PlayableLoopMode(s.loopMode);
+    rate_ = s.rate < 0.0 ? 0.0 : s.rate;
+    direction_ = region_.reverse ? -1.0 : 1.0;
+    position_ = s.startPosition;
+    if (!(rate_ > 0.0)) {
+        state_ = PlaybackState::kStopped;
+    } else if (position_ == region_.end) {
+        state_ = (loopMode_ != 0 && region_.loopOn) ? PlaybackState::kInLoop : PlaybackState::kStopped;
+    } else {
+        state_ = PlaybackState::kPlaying;
+    }
+    env_.level = 0.0;
+    env_.releaseLength = s.releaseLength;
+    if (s.attackLength >= 1.0) {
+        env_.attackIncrement = 1.0 / s.attackLength;
+        env_.state = EnvelopeState::kAttack;
+    } else {
+        env_.level = 1.0;
+        env_.state = EnvelopeState::kSustain;
+    }
+    filter_.StartNote();
+    lfo_.Restart();
+    glideOffset_ = 0.0;
+    glideRatio_ = 1.0;
+    glideDecay_ = 0.0;
+    glideCounter_ = 0;
+    active_ = state_ != PlaybackState::kStopped && samples_ != nullptr && count_ > 0;
+}
+
+void SamplerVoice::SetRegion(const SampleRegion& region, std::int32_t loopMode) noexcept {
+    region_ = region;
+    loopMode_ = PlayableLoopMode(loopMode);
+    if (!(state_ == PlaybackState::kInLoop && loopMode_ == 2)) direction_ = region_.reverse ? -1.0 : 1.0;
+    if (state_ == PlaybackState::kInLoop && loopMode_ == 0) state_ = PlaybackState::kPlaying;
+}
+
+void SamplerVoice::SetTargetGains(float left, float right, float coefficient) noexcept {
+    targetLeft_ = left;
+    targetRight_ = right;
+    gainCoef_ = coefficient;
+}
+
+void SamplerVoice::Glide(double newRate, double decay) noexcept {
+    if (!(newRate > 0.0)) return;
+    const double held = rate_ * glideRatio_;
+    rate_ = newRate;
+    glideDecay_ = decay;
+    glideCounter_ = 0;
+    if (decay > 0.0 && held > 0.0) {
+        glideRatio_ = held / newRate;
+        glideOffset_ = 12.0 * std::log2(held / newRate);
+    } else {
+        glideOffset_ = 0.0;
+        glideRatio_ = 1.0;
+    }
+}
+
+void SamplerVoice::Release() noexcept {
+    if (env_.state == EnvelopeState::kDone) return;
+    if (env_.releaseLength >= 1.0) {
+        env_.state = EnvelopeState::kRelease;
+        env_.releaseDecrement = 1.0 / env_.releaseLength;
+    } else {
+        env_.level = 0.0;
+        env_.state = EnvelopeState::kDone;
+    }
+}
+
+void SamplerVoice::SetReleaseLength(double length) noexcept {
+    env_.releaseLength = length;
+    if (env_.state != EnvelopeState::kRelease) return;
+    if (length >= 1.0) {
+        env_.releaseDecrement = 1.0 / length;
+    } else {
+        env_.level = 0.0;
+        env_.state = EnvelopeState::kDone;
+    }
+}
+
+float SamplerVoice::ReadSample(double position) const noexcept {
+    std::int64_t i = position < 0.0 ? 0 : static_cast<std::int64_t>(position);
+    if (i >= count_) i = count_ - 1;
+    return samples_[i];
+}
+
+float SamplerVoice::ReadWithCrossfade() const noexcept {
+    const double loopLength = region_.loopEnd - region_.loopStart;
+    if (loopMode_ == 1 && region_.loopOn && loopLength > 0.0 && region_.crossfade > 0.0) {
+        const bool forward = direction_ > 0.0;
+        const double d = forward ? region_.loopEnd - position_ : position_ - region_.loopStart;
+        if (d < region_.crossfade) {
+            const double g1 = d / region_.crossfade;
+            const double second = forward ? position_ - loopLength : position_ + loopLength;
+            return static_cast<float>(g1) * ReadSample(position_) + static_cast<float>(1.0 - g1) * ReadSample(second);
+        }
+    }
+    return ReadSample(position_);
+}
+
+LfoPoint SamplerVoice::StepModulation(const LfoPoint* slotLfo, int i) noexcept {
+    return slotLfo != nullptr ? slotLfo[i] : lfo_.Step();
+}
+
+double SamplerVoice::StepEnvelope() noexcept {
+    const double e = env_.level;
+    if (env_.state == EnvelopeState::kAttack) {
+        env_.level += env_.attackIncrement;
+        if (env_.level >= 1.0) {
+            env_.level = 1.0;
+            env_.state = EnvelopeState::kSustain;
+        }
+    } else if (env_.state == EnvelopeState::kRelease) {
+        env_.level -= env_.releaseDecrement;
+        if (env_.level <= 0.0) {
+            env_.level = 0.0;
+            env_.state = EnvelopeState::kDone;
+        }
+    }
+    return e;
+}
+
+void SamplerVoice::WrapLoop() noexcept {
+    const double l = region_.loopStart, e = region_.loopEnd, len = e - l;
+    if (!(len > 0.0)) {
+        position_ = l;
+    } else if (direction_ > 0.0 && position_ >= e) {
+        position_ = l + std::fmod(position_ - e, len);
+    } else if (direction_ < 0.0 && position_ <= l) {
+        position_ = e - std::fmod(l - position_, len);
+    }
+}
+
+void SamplerVoice::Reflect() noexcept {
+    const double l = region_.loopStart, e = region_.loopEnd;
+    if (!(e - l > 0.0)) {
+        position_ = l;
+        return;
+    }
+    for (int n = 0; n < kMaxReflections; ++n) {
+        if (direction_ > 0.0 && position_ > e) {
+            position_ = e - (position_ - e);
+            direction_ = -1.0;
+        } else if (direction_ < 0.0 && position_ < l) {
+            position_ = l + (l - position_);
+            direction_ = 1.0;
+        } else {
+            return;
+        }
+    }
+    position_ = std::clamp(position_, l, e);
+}
+
+void SamplerVoice::Advance(double ratio) noexcept {
+    position_ += ratio * glideRatio_ * (direction_ * rate_ * bendRatio_);
+    if (state_ == PlaybackState::kPlaying) {
+        const bool reached = direction_ > 0.0 ? position_ >= region_.end : position_ <= region_.end;
+        if (!reached) return;
+        if (loopMode_ != 0 && region_.loopOn && region_.loopEnd - region_.loopStart > 0.0) {
+            state_ = PlaybackState::kInLoop;
+        } else {
+            state_ = PlaybackState::kStopped;
+            return;
+        }
+    }
+    if (loopMode_ == 2) Reflect();
+    else WrapLoop();
+}
+
+void SamplerVoice::StepGlide() noexcept {
+    if (glideOffset_ == 0.0) return;
+    if (++glideCounter_ < kGlideStepFrames) return;
+    glideCounter_ = 0;
+    glideOffset_ *= glideDecay_;
+    if (glideOffset_ > -kGlideSilentOffset && glideOffset_ < kGlideSilentOffset) {
+        glideOffset_ = 0.0;
+        glideRatio_ = 1.0;
+    } else {
+        glideRatio_ = std::exp2(glideOffset_ / 12.0);
+    }
+}
+
+void SamplerVoice::Render(float* left, float* right, int frames, const LfoPoint* slotLfo) noexcept {
+    if (!active_) return;
+    for (int i = 0; i < frames; ++i) {
+        if (state_ == PlaybackState::kStopped || env_.state == EnvelopeState::kDone) {
+            active_ = false;
+            return;
+        }
+        const float s = ReadWithCrossfade();
+        const LfoPoint m = StepModulation(slotLfo, i);
+        filter_.SetLfoOffset(std::clamp(m.lowPassOffset * 100.0, -100.0, 100.0));
+        const float y = filter_.Process(s * sampleGain_);
+        const double e = StepEnvelope();
+        currentLeft_ += (targetLeft_ - currentLeft_) * gainCoef_;
+        currentRight_ += (targetRight_ - currentRight_) * gainCoef_;
+        const float b = static_cast<float>(e) * y;
+        left[i] += currentLeft_ * b;
+        right[i] += currentRight_ * b;
+        if (state_ != PlaybackState::kStopped) Advance(m.pitchRatio);
+        StepGlide();
+    }
+}
+
+}  // namespace zelk

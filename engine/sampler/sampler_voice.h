@@ -1,0 +1,99 @@
+// One note of one slot: reads the slot's mono sample, loops it, filters it,
+// shapes it with an attack/release envelope and adds it into a stereo pair.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sampler/lfo.h"
+#include "engine/sampler/sample_region.h"
+#include "engine/sampler/voice_filter.h"
+
+namespace zelk {
+
+enum class PlaybackState : std::int32_t { kStopped = 0, kPlaying = 1, kInLoop = 2 };
+enum class EnvelopeState : std::int32_t { kAttack = 0, kSustain = 1, kRelease = 2, kDone = 3 };
+
+struct VoiceEnvelope {
+    EnvelopeState state = EnvelopeState::kDone;
+    double level = 0.0;
+    double attackIncrement = 0.0;
+    double releaseDecrement = 0.0;
+    double releaseLength = 0.0;
+};
+
+struct VoiceStart {
+    const float* samples = nullptr;
+    std::int32_t count = 0;
+    double sampleRate = 0.0;
+    SampleRegion region{};
+    std::int32_t loopMode = 0;
+    double rate = 1.0;
+    double startPosition = 0.0;
+    float sampleGain = 1.0f;
+    float targetLeft = 1.0f;
+    float targetRight = 1.0f;
+    double attackLength = 0.0;
+    double releaseLength = 0.0;
+};
+
+class SamplerVoice {
+public:
+    void Start(const VoiceStart& s) noexcept;
+    // Adds frames samples into left and right; slotLfo is the slot's shared
+    // LFO for these frames, or null for the voice's own.
+    void Render(float* left, float* right, int frames, const LfoPoint* slotLfo) noexcept;
+    void Release() noexcept;
+    void SetReleaseLength(double length) noexcept;
+
+    // Rendering refreshes these for a sounding voice every render.
+    void SetRegion(const SampleRegion& region, std::int32_t loopMode) noexcept;
+    void SetTargetGains(float left, float right, float coefficient) noexcept;
+    void SetPitchBendRatio(double ratio) noexcept { bendRatio_ = ratio > 0.0 ? ratio : 1.0; }
+    VoiceFilter& Filter() noexcept { return filter_; }
+    VoiceLfo& Lfo() noexcept { return lfo_; }
+
+    // Legato glide: a new rate reached from the current pitch.
+    void Glide(double newRate, double decay) noexcept;
+    void Silence() noexcept { active_ = false; }
+
+    bool Active() const noexcept { return active_; }
+    PlaybackState Playback() const noexcept { return state_; }
+    EnvelopeState Envelope() const noexcept { return env_.state; }
+    double EnvelopeLevel() const noexcept { return env_.level; }
+    double Position() const noexcept { return position_; }
+    double Direction() const noexcept { return direction_; }
+    double Rate() const noexcept { return rate_; }
+    double GlideOffset() const noexcept { return glideOffset_; }
+    double GlideRatio() const noexcept { return glideRatio_; }
+
+private:
+    float ReadSample(double position) const noexcept;
+    float ReadWithCrossfade() const noexcept;
+    LfoPoint StepModulation(const LfoPoint* slotLfo, int i) noexcept;
+    double StepEnvelope() noexcept;
+    void Advance(double ratio) noexcept;
+    void WrapLoop() noexcept;
+    void Reflect() noexcept;
+    void StepGlide() noexcept;
+
+    const float* samples_ = nullptr;
+    std::int32_t count_ = 0;
+    double sampleRate_ = 0.0;
+    SampleRegion region_{};
+    std::int32_t loopMode_ = 0;
+    double rate_ = 0.0;
+    double direction_ = 1.0;
+    double position_ = 0.0;
+    PlaybackState state_ = PlaybackState::kStopped;
+    VoiceLfo lfo_{};
+    VoiceFilter filter_{};
+    VoiceEnvelope env_{};
+    float sampleGain_ = 1.0f;
+    float currentLeft_ = 0.0f, currentRight_ = 0.0f, targetLeft_ = 0.0f, targetRight_ = 0.0f, gainCoef_ = 1.0f;
+    double glideOffset_ = 0.0, glideRatio_ = 1.0, glideDecay_ = 0.0;
+    std::int32_t glideCounter_ = 0;
+    double bendRatio_ = 1.0;
+    bool active_ = false;
+};
+
+}  // namespace zelk
