@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine_registry.h"
+
 namespace zelk {
 
 Engine::Engine() {
@@ -10,9 +12,10 @@ Engine::Engine() {
     sceneLaunchRing_.Fill(SceneLaunch{});
     sampler_.SetChannelTargetMasks(channelTargetMasks_.data());
     transportCell_ = &sampler_.TransportCell();
+    RegisterEngine(this);
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() { UnregisterEngine(this); }
 
 void Engine::SetSampleRate(double rate, int maxBlockLength) {
     sampleRate_ = rate;

@@ -8,15 +8,21 @@ namespace zelk {
 
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::vector<const Engine*> engines;
+struct Entry {
+    const Engine* engine;
+    std::uint64_t serial;
 };
 
-// Never destroyed: engines may outlive static destruction order.
+struct Registry {
+    std::mutex mutex;
+    std::vector<Entry> entries;
+    std::uint64_t lastSerial = 0;
+};
+
+// Destroyed with the module; every engine is gone by then.
 Registry& TheRegistry() {
-    static Registry* registry = new Registry();
-    return *registry;
+    static Registry registry;
+    return registry;
 }
 
 }  // namespace
@@ -25,20 +31,23 @@ void RegisterEngine(const Engine* engine) {
     if (!engine) return;
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (std::find(r.engines.begin(), r.engines.end(), engine) == r.engines.end()) r.engines.push_back(engine);
+    auto it = std::find_if(r.entries.begin(), r.entries.end(), [&](const Entry& e) { return e.engine == engine; });
+    if (it == r.entries.end()) r.entries.push_back(Entry{engine, ++r.lastSerial});
 }
 
 void UnregisterEngine(const Engine* engine) {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.engines.erase(std::remove(r.engines.begin(), r.engines.end(), engine), r.engines.end());
+    std::erase_if(r.entries, [&](const Entry& e) { return e.engine == engine; });
 }
 
-bool IsEngineRegistered(const Engine* engine) {
-    if (!engine) return false;
+std::uint64_t EngineRegistration(const Engine* engine) {
+    if (!engine) return 0;
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    return std::find(r.engines.begin(), r.engines.end(), engine) != r.engines.end();
+    for (const Entry& e : r.entries)
+        if (e.engine == engine) return e.serial;
+    return 0;
 }
 
 }  // namespace zelk

@@ -1,7 +1,11 @@
 // The process-wide set of live engines. The controller accepts an engine
 // address from a link message only when it names a registered engine, and
-// can tell later whether its processor (and so the engine) is gone.
+// can tell later whether its processor (and so the engine) is gone. Each
+// registration has its own serial, so an engine built later at the same
+// address is not taken for the one that was linked.
 #pragma once
+
+#include <cstdint>
 
 namespace zelk {
 
@@ -11,6 +15,8 @@ class Engine;
 void RegisterEngine(const Engine* engine);
 void UnregisterEngine(const Engine* engine);
 
-bool IsEngineRegistered(const Engine* engine);
+// The serial of a live engine's registration; 0 when it is not registered.
+std::uint64_t EngineRegistration(const Engine* engine);
+inline bool IsEngineRegistered(const Engine* engine) { return EngineRegistration(engine) != 0; }
 
 }  // namespace zelk

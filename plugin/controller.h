@@ -1,5 +1,9 @@
-// zelk::ZelkSampleController: the edit controller.
+// zelk::ZelkSampleController: the edit controller. Publishes the slot, scene
+// and MIDI proxy parameters, maps MIDI controllers onto the proxies, takes
+// the engine link from the processor and reports engine-side edits to the host.
 #pragma once
+
+#include <cstdint>
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -11,11 +15,23 @@ class Engine;
 class ZelkSampleController : public Steinberg::Vst::EditControllerEx1, public Steinberg::Vst::IMidiMapping {
 public:
     ZelkSampleController() = default;
+    ~ZelkSampleController() override;
 
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API terminate() SMTG_OVERRIDE;
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) SMTG_OVERRIDE;
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) SMTG_OVERRIDE;
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) SMTG_OVERRIDE;
+
+    // What the engine's callbacks run: an engine-side edit reported to the host.
+    void ReportSlotParam(int slot, int param, int value);
+    void ReportScene(int scene);
+
+    // The linked engine while it lives; null before the link and after the
+    // processor is gone.
+    Engine* LinkedEngine() const;
 
     OBJ_METHODS(ZelkSampleController, EditControllerEx1)
     DEFINE_INTERFACES
@@ -24,7 +40,11 @@ public:
     REFCOUNT_METHODS(EditControllerEx1)
 
 private:
-    Engine* engine_ = nullptr;
+    void ReportNormalized(Steinberg::Vst::ParamID id, double normalized);
+    void UnlinkEngine();
+
+    Engine* engine_ = nullptr;  // not owned: the processor owns it
+    std::uint64_t engineSerial_ = 0;
 };
 
 Steinberg::FUnknown* CreateControllerInstance(void* context);
