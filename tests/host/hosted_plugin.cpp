@@ -62,7 +62,7 @@ HostedPlugin::HostedPlugin(IPluginFactory* factory, const Options& options)
         error_ = "processor not created";
         return;
     }
-    if (component_->initialize(hostContext_.get()) != kResultOk) {
+    if (component_->initialize(options_.hostContext ? hostContext_.get() : nullptr) != kResultOk) {
         error_ = "processor initialize failed";
         return;
     }
@@ -75,7 +75,7 @@ HostedPlugin::HostedPlugin(IPluginFactory* factory, const Options& options)
         error_ = "controller not created";
         return;
     }
-    if (controller_->initialize(hostContext_.get()) != kResultOk) {
+    if (controller_->initialize(options_.hostContext ? hostContext_.get() : nullptr) != kResultOk) {
         error_ = "controller initialize failed";
         return;
     }
@@ -84,7 +84,7 @@ HostedPlugin::HostedPlugin(IPluginFactory* factory, const Options& options)
         component_->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&componentConnection_));
         controller_->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&controllerConnection_));
         if (componentConnection_ && controllerConnection_) {
-            componentConnection_->connect(controllerConnection_);
+            connectResult_ = componentConnection_->connect(controllerConnection_);
             controllerConnection_->connect(componentConnection_);
         }
     }

@@ -51,6 +51,8 @@ public:
         int maxBlock = 4096;
         bool connect = true;
         bool activate = true;
+        // Without a host context the plug-in can allocate no messages.
+        bool hostContext = true;
     };
 
     HostedPlugin(Steinberg::IPluginFactory* factory, const Options& options);
@@ -78,6 +80,7 @@ public:
 
     std::vector<std::uint8_t> GetState();
     Steinberg::tresult SetState(const std::vector<std::uint8_t>& bytes);
+    Steinberg::tresult ConnectResult() const { return connectResult_; }
 
     void Terminate();
 
@@ -99,6 +102,7 @@ private:
     BlockBuffers buffers_;
     bool active_ = false;
     bool terminated_ = false;
+    Steinberg::tresult connectResult_ = Steinberg::kNotInitialized;
 };
 
 }  // namespace zelk::test

@@ -123,6 +123,16 @@ TEST_F(ProcessorTest, SixtyFourBitSetupIsRefusedAndThirtyTwoStillWorks) {
     EXPECT_EQ(plugin.Process(512), kResultOk);
 }
 
+TEST_F(ProcessorTest, ConnectSucceedsWhenNoMessageCanBeAllocated) {
+    HostedPlugin::Options options;
+    options.hostContext = false;
+    HostedPlugin plugin(module.Factory(), options);
+    ASSERT_TRUE(plugin.Ok()) << plugin.Error();
+    EXPECT_EQ(plugin.ConnectResult(), kResultOk);
+    EXPECT_EQ(plugin.Controller()->createView("editor"), nullptr);
+    EXPECT_EQ(plugin.Process(64), kResultOk);
+}
+
 TEST_F(ProcessorTest, RepeatedLifecyclesAndTwoInstancesSideBySide) {
     HostedPlugin a(module.Factory());
     HostedPlugin b(module.Factory());
