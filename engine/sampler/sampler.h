@@ -1,26 +1,187 @@
-// The six-slot sampler. (Grows with the sampler's own work.)
+// The six-slot sampler: settings, samples and voices of each slot, the
+// hand-overs from the editor and the note handling of the audio thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "document/engine_param_block.h"
+#include "engine/engine_rings.h"
+#include "engine/event_list.h"
+#include "engine/mailbox.h"
+#include "engine/sample_buffer.h"
+#include "engine/sampler/lfo.h"
+#include "engine/sampler/sampler_limits.h"
+#include "engine/sampler/sampler_voice.h"
+#include "engine/sampler/slot_settings.h"
+#include "engine/sampler/slot_voice_table.h"
+#include "engine/shared_words.h"
+#include "engine/slot_params.h"
 
 namespace zelk {
 
+using MidiMappings = std::array<std::int32_t, kSlotParamCount>;
+
+// Where one slot's sample is read from while it plays.
+struct SlotSample {
+    const float* samples = nullptr;
+    std::int32_t count = 0;
+    double sampleRate = 0.0;
+    bool Playable() const noexcept { return samples != nullptr && count > 0 && sampleRate > 0.0; }
+};
+
+struct LearnedControllerRow {
+    std::uint64_t counter = 0;
+    std::int32_t value = 0;
+    std::int32_t channel = 0;
+    bool present = false;
+};
+
+struct AutomationRow {
+    std::uint64_t counter = 0;
+    std::int32_t value = 0;
+    bool present = false;
+};
+
+// Per voice, what a note start fixes for the gains applied every render.
+struct VoiceNoteValues {
+    std::int32_t spreadOffset = 0;
+    float velocityCurve = 1.0f;
+    float normalisedVelocity = 1.0f;
+};
+
+// The sequencer's lane moves carry the target in the controller number.
+std::optional<int> DecodeModulationValue(int controller, int value) noexcept;
+
 class Sampler {
 public:
-    void SetMaxBlockLength(int frames) { maxBlock_ = frames; }
+    Sampler();
+    Sampler(const Sampler&) = delete;
+    Sampler& operator=(const Sampler&) = delete;
+
+    // Lifecycle, on the main thread while audio is stopped.
+    void SetMaxBlockLength(int frames);
     int MaxBlockLength() const { return maxBlock_; }
-    void Prepare(double sampleRate) { sampleRate_ = sampleRate; }
-    void Reset() {}
+    void Prepare(double sampleRate);
+    void Reset();
     void SetChannelTargetMasks(const std::uint16_t* masks) { channelTargetMasks_ = masks; }
     // Where the engine publishes the host's playing state each block.
     std::atomic<std::int32_t>& TransportCell() { return transportPlaying_; }
 
+    // Editor side of the hand-overs; false when refused.
+    bool PublishSlotSample(int slot, const float* samples, int count, double sampleRate);
+    bool PublishParamBlock(const std::int32_t* block, int count);
+    bool PublishMidiMappings(const std::int32_t* ccs, int count);
+    std::uint32_t PopParameterChange() noexcept { return zelk::PopParameterChange(parameterChanges_); }
+    std::uint32_t LastControlChange() const noexcept { return lastController_.Load(); }
+    void RequestPitchBendReset() noexcept { pitchBendReset_.Raise(); }
+    // The scene a learned controller asked for, or -1.
+    std::int32_t PopSceneCommand() noexcept { return zelk::PopSceneCommand(sceneCommands_); }
+    std::int32_t SlotModulation(int slot, int target) const noexcept;
+
+    // Start of every render, audio thread: counter, transport, bends, target
+    // masks and the hand-overs, in that order.
+    void BeginRender(int frames) noexcept;
+    void TakeSlotSamples() noexcept;
+    void ApplyParamBlock() noexcept;
+    void ApplyMidiMappings() noexcept;
+    void ApplySequencerTargetMasks(const std::uint16_t* masks) noexcept;
+
+    // Adds slot s's voices for frames samples into left and right.
+    void RenderSlot(int slot, float* left, float* right, int frames) noexcept;
+
+    // Events between sub-blocks.
+    void HandleMidi(const MidiVoiceMessage& m, bool fromHost) noexcept;
+    void SetModulation(int channel, int target, int value) noexcept;
+    void SetSlotParamFromAudio(int slot, int slotParam, int value) noexcept;
+    void NoteOn(int channel, int note, int velocity) noexcept;
+    void NoteOff(int channel, int note) noexcept;
+    void ReleaseNote(int channel, int note) noexcept;
+    void StartSlotNote(int slot, int note, int velocity, int channel) noexcept;
+    void KillChannelVoices(int channel) noexcept;
+    void AllNotesOff(int channel) noexcept;
+    void AllSoundOff(int channel) noexcept;
+    void SetSustain(int channel, bool on) noexcept;
+    void SetPitchBend(int channel, double bend) noexcept;
+    double SlotBendRatio(int slot) const noexcept;
+
+    void ResetSlotVoices(int slot) noexcept;
+    void ResetAllVoices() noexcept;
+    bool IsSlotAudible(int slot) const noexcept;
+    double SlotPitchRatio(const SlotSettings& e, int note) const noexcept;
+
+    // Read by the engine, the editor hooks and tests.
+    const SamplerSettings& Settings() const noexcept { return settings_; }
+    const SlotSample& CurrentSample(int slot) const noexcept { return samples_[slot]; }
+    const SamplerVoice& Voice(int slot, int v) const noexcept { return voices_[slot][v]; }
+    const SlotVoiceTable& VoiceTable(int slot) const noexcept { return tables_[slot]; }
+    const VoiceNoteValues& NoteValues(int slot, int v) const noexcept { return noteValues_[slot][v]; }
+    std::uint16_t HeldMask(int note) const noexcept { return heldMask_[note]; }
+    std::int32_t HeldCount(int channel) const noexcept { return heldCount_[channel]; }
+    bool Sustain(int channel) const noexcept { return sustain_[channel]; }
+    std::uint64_t SampleCounter() const noexcept { return sampleCounter_; }
+    double RenderSampleRate() const noexcept { return renderRate_; }
+    const MidiMappings& Mappings() const noexcept { return mappings_; }
+
 private:
-    int maxBlock_ = 0;
-    double sampleRate_ = 44100.0;
-    const std::uint16_t* channelTargetMasks_ = nullptr;
+    void StoreSettings(const SamplerSettings& s) noexcept;
+    void ReapplyLearnedControllers() noexcept;
+    void ReapplyAutomation() noexcept;
+    void PostParameterChange(int slot, int slotParam, int value) noexcept;
+    void CaptureLearnedController(int channel, int controller, int value) noexcept;
+    void ApplyLearnedController(int channel, int controller, int value) noexcept;
+    void HandleControlChange(int channel, int controller, int value, bool fromHost) noexcept;
+    void MarkNoteHeld(int channel, int note) noexcept;
+    void ClearNoteHeld(int channel, int note) noexcept;
+    void SilenceVoice(int slot, int v) noexcept;
+    bool TryLegatoGlide(int slot, const SlotSettings& e, int note, int channel, double rate) noexcept;
+    double RandomUnit() noexcept;
+    bool WithinHoldWindow(std::uint64_t counter) const noexcept;
+    void RefreshVoice(int slot, int v, const SlotSettings& e, const SampleRegion& region,
+                      const VoiceFilterParams& filter, double bendRatio, float gainCoef) noexcept;
+    double SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive, const LfoPoint** buffer) noexcept;
+
+    double sampleRate_ = kDefaultSampleRate;
+    bool preparedOnce_ = false;
+    int maxBlock_ = kDefaultMaxBlockLength;
     std::atomic<std::int32_t> transportPlaying_{0};
+    std::int32_t lastTransport_ = 0;
+    SamplerSettings settings_{};
+    std::array<SlotSample, kSamplerSlotCount> samples_{};
+    std::array<SlotVoiceTable, kSamplerSlotCount> tables_{};
+    std::array<bool, kSamplerSlotCount> spreadToggle_{};
+    std::array<std::array<VoiceNoteValues, kVoicesPerSlot>, kSamplerSlotCount> noteValues_{};
+    std::array<std::array<SamplerVoice, kVoicesPerSlot>, kSamplerSlotCount> voices_{};
+    std::array<double, kMidiChannelCount> pitchBend_{};
+    double lastBend_ = 0.0;
+    std::array<ModulationOffsets, kSamplerSlotCount> modulation_{};
+    std::array<std::uint16_t, kMidiNoteCount> heldMask_{};
+    std::array<std::int32_t, kMidiChannelCount> heldCount_{};
+    std::array<bool, kMidiChannelCount> sustain_{};
+    std::array<std::uint16_t, kMidiNoteCount> sustainedMask_{};
+    std::array<std::array<bool, kMidiNoteCount>, kSamplerSlotCount> padHeld_{};
+    std::array<double, kSamplerSlotCount> lfoPhase_{};
+    std::array<std::vector<LfoPoint>, kSamplerSlotCount> lfoBuffers_;
+    double renderRate_ = kDefaultSampleRate;
+    std::uint64_t stampCounter_ = 0;
+    std::uint32_t random_ = 1;
+    MidiMappings mappings_{};
+    std::array<LearnedControllerRow, kSlotParamCount> learned_{};
+    std::array<std::array<AutomationRow, kSlotParamCount>, kSamplerSlotCount> automation_{};
+    std::uint64_t sampleCounter_ = 0;
+    LastControllerWord lastController_;
+    ParameterChangeRing parameterChanges_;
+    SceneCommandRing sceneCommands_;
+    std::array<Mailbox<SampleBuffer>, kSamplerSlotCount> sampleMailboxes_;
+    Mailbox<EngineParamBlock> paramMailbox_;
+    Mailbox<MidiMappings> mappingsMailbox_;
+    PitchBendResetCounter pitchBendReset_;
+    const std::uint16_t* channelTargetMasks_ = nullptr;
+    std::array<std::unique_ptr<SampleBuffer>, kSamplerSlotCount> currentBuffers_;
 };
 
 }  // namespace zelk

@@ -1,0 +1,217 @@
+#include "engine/sampler/sampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sampler/sound_math.h"
+
+namespace zelk {
+
+namespace {
+
+// Slot i listens on channel i + 1 and answers key 60 + i.
+SamplerSettings FirstActivationSettings() {
+    SamplerSettings s;
+    for (int i = 0; i < kSamplerSlotCount; ++i) {
+        s.slots[i].channel = i + 1;
+        s.slots[i].key = 60 + i;
+    }
+    return s;
+}
+
+bool IsSlot(int slot) noexcept { return static_cast<unsigned>(slot) < static_cast<unsigned>(kSamplerSlotCount); }
+
+}  // namespace
+
+Sampler::Sampler() { SetMaxBlockLength(kDefaultMaxBlockLength); }
+
+void Sampler::SetMaxBlockLength(int frames) {
+    maxBlock_ = frames;
+    // Reserved here so that renders up to this length never grow them.
+    for (auto& b : lfoBuffers_) b.reserve(static_cast<std::size_t>(std::max(frames, kDefaultMaxBlockLength)));
+}
+
+void Sampler::Prepare(double sampleRate) {
+    sampleRate_ = sampleRate;
+    renderRate_ = sampleRate > 0.0 ? sampleRate : kDefaultSampleRate;
+    parameterChanges_.Clear();
+    sceneCommands_.Clear();
+    transportPlaying_.store(0, std::memory_order_relaxed);
+    lastTransport_ = 0;
+    if (!preparedOnce_) {
+        preparedOnce_ = true;
+        StoreSettings(FirstActivationSettings());
+    }
+}
+
+void Sampler::Reset() {
+    ResetAllVoices();
+    sustain_.fill(false);
+    for (auto& m : sampleMailboxes_) m.FreeRetired();
+    paramMailbox_.FreeRetired();
+    mappingsMailbox_.FreeRetired();
+}
+
+bool Sampler::PublishSlotSample(int slot, const float* samples, int count, double sampleRate) {
+    if (!IsSlot(slot) || samples == nullptr || count <= 0 || !(sampleRate > 0.0)) return false;
+    auto buffer = std::make_unique<SampleBuffer>();
+    buffer->samples.assign(samples, samples + count);
+    buffer->sampleRate = sampleRate;
+    sampleMailboxes_[slot].Publish(std::move(buffer));
+    return true;
+}
+
+bool Sampler::PublishParamBlock(const std::int32_t* block, int count) {
+    if (block == nullptr || count != kEngineParamBlockSize) return false;
+    auto copy = std::make_unique<EngineParamBlock>();
+    std::copy(block, block + kEngineParamBlockSize, copy->begin());
+    paramMailbox_.Publish(std::move(copy));
+    return true;
+}
+
+bool Sampler::PublishMidiMappings(const std::int32_t* ccs, int count) {
+    if (ccs == nullptr || count != kSlotParamCount) return false;
+    auto copy = std::make_unique<MidiMappings>();
+    std::copy(ccs, ccs + kSlotParamCount, copy->begin());
+    mappingsMailbox_.Publish(std::move(copy));
+    return true;
+}
+
+std::int32_t Sampler::SlotModulation(int slot, int target) const noexcept {
+    if (!IsSlot(slot) || target < 1 || target > kModulationTargetCount) return 0;
+    return modulation_[slot][target - 1];
+}
+
+void Sampler::BeginRender(int frames) noexcept {
+    sampleCounter_ += static_cast<std::uint64_t>(std::max(frames, 0));
+    const std::int32_t playing = transportPlaying_.load(std::memory_order_relaxed);
+    if (playing != lastTransport_) {
+        lastTransport_ = playing;
+        if (playing == 0) ResetAllVoices();
+    }
+    if (pitchBendReset_.Consume()) {
+        pitchBend_.fill(0.0);
+        lastBend_ = 0.0;
+    }
+    if (channelTargetMasks_ != nullptr) ApplySequencerTargetMasks(channelTargetMasks_);
+    TakeSlotSamples();
+    ApplyParamBlock();
+    ApplyMidiMappings();
+}
+
+void Sampler::TakeSlotSamples() noexcept {
+    for (int s = 0; s < kSamplerSlotCount; ++s) {
+        std::unique_ptr<SampleBuffer> buffer = sampleMailboxes_[s].Take();
+        if (!buffer) continue;
+        ResetSlotVoices(s);
+        const auto count = static_cast<std::int32_t>(buffer->samples.size());
+        samples_[s] = SlotSample{buffer->samples.data(), count, buffer->sampleRate};
+        SlotSettings& slot = settings_.slots[s];
+        slot.sample_length_smpl = std::max(count, 0);
+        slot.sample_start_smpl = 0;
+        slot.sample_end_smpl = slot.sample_length_smpl;
+        std::swap(buffer, currentBuffers_[s]);
+        sampleMailboxes_[s].Park(buffer);
+    }
+}
+
+void Sampler::ApplyParamBlock() noexcept {
+    std::unique_ptr<EngineParamBlock> block = paramMailbox_.Take();
+    if (!block) return;
+    SamplerSettings unpacked;
+    if (UnpackParamBlock(block->data(), kEngineParamBlockSize, unpacked)) {
+        StoreSettings(unpacked);
+        ReapplyLearnedControllers();
+        ReapplyAutomation();
+    }
+    paramMailbox_.Park(block);
+}
+
+void Sampler::ApplyMidiMappings() noexcept {
+    std::unique_ptr<MidiMappings> m = mappingsMailbox_.Take();
+    if (!m) return;
+    mappings_ = *m;
+    for (LearnedControllerRow& row : learned_) row.present = false;
+    mappingsMailbox_.Park(m);
+}
+
+void Sampler::StoreSettings(const SamplerSettings& s) noexcept {
+    const bool bypass = settings_.bypassIndividualOuts;
+    settings_ = s;
+    settings_.bypassIndividualOuts = bypass;
+    settings_.master_output_db = std::clamp(settings_.master_output_db, -48, 12);
+    for (SlotSettings& slot : settings_.slots) ClampSlotSettings(slot);
+}
+
+bool Sampler::WithinHoldWindow(std::uint64_t counter) const noexcept {
+    const double window = kAutomationHoldSeconds * renderRate_;
+    return counter <= sampleCounter_ && static_cast<double>(sampleCounter_ - counter) <= window;
+}
+
+void Sampler::PostParameterChange(int slot, int slotParam, int value) noexcept {
+    parameterChanges_.Push(PackParameterChange(slot, slotParam, value));  // a full ring drops it
+}
+
+void Sampler::ReapplyLearnedControllers() noexcept {
+    for (int j = 0; j < kSlotParamCount; ++j) {
+        const LearnedControllerRow& row = learned_[j];
+        if (IsSceneSlotParam(j) || !row.present || mappings_[j] <= 0 || !WithinHoldWindow(row.counter)) continue;
+        const int value = MidiValueToSlotParam(j, row.value);
+        for (int s = 0; s < kSamplerSlotCount; ++s)
+            if (settings_.slots[s].channel == row.channel + 1 && SetSlotSetting(settings_.slots[s], j, value))
+                PostParameterChange(s, j, value);
+    }
+}
+
+void Sampler::ReapplyAutomation() noexcept {
+    for (int s = 0; s < kSamplerSlotCount; ++s) {
+        for (int j = 0; j < kSlotParamCount; ++j) {
+            const AutomationRow& row = automation_[s][j];
+            if (IsSceneSlotParam(j) || !row.present || !WithinHoldWindow(row.counter)) continue;
+            if (SlotSettingValue(settings_.slots[s], j) == row.value) continue;
+            SetSlotSetting(settings_.slots[s], j, row.value);
+            PostParameterChange(s, j, row.value);
+        }
+    }
+}
+
+void Sampler::SetSlotParamFromAudio(int slot, int slotParam, int value) noexcept {
+    if (!IsSlot(slot) || !IsPublishedSlotParam(slotParam)) return;
+    const SlotParamRangePair r = SlotParamRange(slotParam);
+    const int v = std::clamp(value, r.minimum, r.maximum);
+    automation_[slot][slotParam] = AutomationRow{sampleCounter_, v, true};
+    if (SetSlotSetting(settings_.slots[slot], slotParam, v)) PostParameterChange(slot, slotParam, v);
+}
+
+void Sampler::ResetSlotVoices(int slot) noexcept {
+    if (!IsSlot(slot)) return;
+    padHeld_[slot].fill(false);
+    for (int v = 0; v < kVoicesPerSlot; ++v) {
+        voices_[slot][v].Silence();
+        noteValues_[slot][v] = VoiceNoteValues{};
+    }
+    tables_[slot].Clear();
+    spreadToggle_[slot] = false;
+    lfoPhase_[slot] = 0.0;
+}
+
+void Sampler::ResetAllVoices() noexcept {
+    heldMask_.fill(0);
+    heldCount_.fill(0);
+    sustainedMask_.fill(0);
+    for (ModulationOffsets& m : modulation_) m.fill(0);
+    for (int s = 0; s < kSamplerSlotCount; ++s) ResetSlotVoices(s);
+}
+
+bool Sampler::IsSlotAudible(int slot) const noexcept {
+    if (!IsSlot(slot)) return false;
+    const bool anySolo = std::any_of(settings_.slots.begin(), settings_.slots.end(),
+                                     [](const SlotSettings& s) { return s.solo; });
+    return anySolo ? settings_.slots[slot].solo : !settings_.slots[slot].mute;
+}
+
+double Sampler::SlotPitchRatio(const SlotSettings& e, int note) const noexcept {
+    return PitchRatio(note, e.root_key, e.coarse, e.octave, e.fine, settings_.mode == 0);
+}
+
+}  // namespace zelk

@@ -1,0 +1,94 @@
+// One slot's voices for one render: the per-render refresh of every
+// sounding voice from the slot's effective settings, then the voice loop.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/sampler/denormals.h"
+#include "engine/sampler/sampler.h"
+#include "engine/sampler/sound_math.h"
+
+namespace zelk {
+
+namespace {
+
+VoiceFilterParams FilterParams(const SlotSettings& e, const SlotSettings& slot, double rate) noexcept {
+    VoiceFilterParams p;
+    p.highPass = e.filter_hpf;
+    p.drive = slot.filter_gain;
+    p.lowPass = e.filter_lpf;
+    p.velocityAmount = e.filter_vel_to_lpf;
+    p.lfoDepth = e.lfo_depth;
+    p.lfoTarget = e.lfo_target;
+    p.highPassResonance = e.filter_hpf_reso;
+    p.lowPassResonance = e.filter_lpf_reso;
+    p.sampleRate = rate;
+    return p;
+}
+
+}  // namespace
+
+// Fills or advances the slot's free-running LFO; returns the phase this
+// render started from.
+double Sampler::SlotLfoFrame(int s, const SlotSettings& e, int frames, bool anyActive,
+                             const LfoPoint** buffer) noexcept {
+    const double phase0 = lfoPhase_[s];
+    *buffer = nullptr;
+    if (e.lfo_phase_mode != 1) return phase0;
+    if (anyActive && e.lfo_target != 2) {
+        FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], e.lfo_rate, e.lfo_depth, e.lfo_target, renderRate_, frames);
+        *buffer = lfoBuffers_[s].data();
+    } else if (frames > 0) {
+        lfoPhase_[s] = AdvanceLfoPhase(lfoPhase_[s], frames * LfoRateHz(e.lfo_rate) / renderRate_);
+    }
+    return phase0;
+}
+
+void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegion& region,
+                           const VoiceFilterParams& filter, double bendRatio, float gainCoef) noexcept {
+    SamplerVoice& voice = voices_[s][v];
+    const VoiceNoteValues& nv = noteValues_[s][v];
+    const StereoGains spread = PanGains(nv.spreadOffset + 50);
+    const float h = VelocityAmount(nv.velocityCurve, e.vel_to_level);
+    const StereoGains pan = OutputPanGains(e.output_pan);
+    const float level = static_cast<float>(e.output_level * 0.01);
+    voice.SetTargetGains(spread.left * h * (pan.left * level), spread.right * h * (pan.right * level), gainCoef);
+    if (voice.Playback() != PlaybackState::kStopped) voice.SetRegion(region, e.loop_mode);
+    voice.SetReleaseLength(ReleaseLength(e.env_release, renderRate_));
+    voice.SetPitchBendRatio(bendRatio);
+    voice.Filter().Update(filter);
+    voice.Filter().SetVelocityOffset(std::clamp(nv.normalisedVelocity * e.filter_vel_to_lpf, 0.0f, 100.0f));
+    voice.Lfo().Update(e.lfo_rate, e.lfo_depth, e.lfo_delay, e.lfo_target, renderRate_);
+}
+
+void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
+    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSamplerSlotCount) || left == nullptr ||
+        right == nullptr || frames <= 0)
+        return;
+    const ScopedFlushDenormals noDenormals;
+    const SlotSettings& slot = settings_.slots[s];
+    const SlotSettings e = ModulatedSettings(slot, modulation_[s]);
+    const VoiceFilterParams filter = FilterParams(e, slot, renderRate_);
+    bool anyActive = false;
+    for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
+    const LfoPoint* lfo = nullptr;
+    const double phase0 = SlotLfoFrame(s, e, frames, anyActive, &lfo);
+    SampleRegion region;
+    if (e.lfo_phase_mode == 1 && e.lfo_target == 2 && e.lfo_depth > 0) {
+        const long swing = std::lround(std::sin(2.0 * std::numbers::pi * phase0) * std::min(e.lfo_depth, 100) * 10);
+        region = ComputeSampleRegion(e, static_cast<std::int32_t>(std::clamp(e.sample_loop_pm + swing, 0L, 1000L)));
+    } else {
+        region = ComputeSampleRegion(e);
+    }
+    const double bend = SlotBendRatio(s);
+    const auto gainCoef = static_cast<float>(OnePoleCoefficient3ms(renderRate_));
+    for (int v = 0; v < kVoicesPerSlot; ++v) {
+        SamplerVoice& voice = voices_[s][v];
+        if (!voice.Active()) continue;
+        RefreshVoice(s, v, e, region, filter, bend, gainCoef);
+        voice.Render(left, right, frames, lfo);
+        if (!voice.Active()) tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
+    }
+}
+
+}  // namespace zelk
