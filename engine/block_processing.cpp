@@ -1,21 +1,137 @@
-#include <cstring>
+// One audio block: transport, queued scene requests, the output busses, the
+// event list, and the sampler rendered in pieces split at event offsets.
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "engine/block_calls.h"
 #include "engine/engine.h"
+#include "engine/slot_params.h"
+#include "engine/sub_blocks.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 namespace zelk {
 
-// Until the event intake and the sampler render, a block is silence.
-void Engine::Process(Steinberg::Vst::ProcessData& data) noexcept {
-    if (data.numSamples <= 0 || !data.outputs) return;
-    for (Steinberg::int32 b = 0; b < data.numOutputs; ++b) {
-        Steinberg::Vst::AudioBusBuffers& bus = data.outputs[b];
-        if (!bus.channelBuffers32) continue;
-        for (Steinberg::int32 c = 0; c < bus.numChannels; ++c)
-            if (bus.channelBuffers32[c])
-                std::memset(bus.channelBuffers32[c], 0, sizeof(float) * static_cast<std::size_t>(data.numSamples));
-        bus.silenceFlags = bus.numChannels >= 64 ? ~0ull : ((1ull << bus.numChannels) - 1);
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr int kMaxOutputBusses = 6;
+constexpr int kMaxOutputPointers = 2 * kMaxOutputBusses;
+constexpr int kSceneCount = 8;
+
+struct BlockOutputs {
+    float* pointers[kMaxOutputPointers] = {};
+    int count = 0;
+    bool anyLeft = false;
+};
+
+BlockOutputs CollectOutputs(ProcessData& data) noexcept {
+    BlockOutputs out;
+    const int busses = data.outputs ? std::min<int>(std::max<int>(data.numOutputs, 0), kMaxOutputBusses) : 0;
+    for (int b = 0; b < busses; ++b) {
+        AudioBusBuffers& bus = data.outputs[b];
+        if (bus.numChannels >= 1 && bus.channelBuffers32) {
+            out.pointers[2 * b] = bus.channelBuffers32[0];
+            out.pointers[2 * b + 1] = bus.numChannels >= 2 ? bus.channelBuffers32[1] : bus.channelBuffers32[0];
+            bus.silenceFlags = 0;
+            out.anyLeft = out.anyLeft || out.pointers[2 * b];
+        }
     }
+    out.count = 2 * busses;
+    return out;
+}
+
+const float* CollectInput(const ProcessData& data) noexcept {
+    if (!data.inputs || data.numInputs < 1) return nullptr;
+    const AudioBusBuffers& bus = data.inputs[0];
+    if (bus.numChannels < 1 || !bus.channelBuffers32) return nullptr;
+    return bus.channelBuffers32[0];
+}
+
+bool HostIsPlaying(const ProcessData& data) noexcept {
+    return data.processContext && (data.processContext->state & ProcessContext::kPlaying);
+}
+
+// Halves away from zero, for values that are never negative.
+int RoundHalfUp(double v) noexcept { return static_cast<int>(std::floor(v + 0.5)); }
+
+double Clamp01(double v) noexcept { return v > 1.0 ? 1.0 : (v >= 0.0 ? v : 0.0); }
+
+}  // namespace
+
+void Engine::Process(ProcessData& data) noexcept {
+    const int n = data.numSamples;
+    if (n <= 0) {
+        GatherEvents(data, 0);
+        FlushEvents(0);
+        return;
+    }
+    transportCell_->store(HostIsPlaying(data) ? 1 : 0, std::memory_order_relaxed);
+    for (int scene = block_calls::PopSceneCommand(sampler_); scene >= 0;
+         scene = block_calls::PopSceneCommand(sampler_))
+        RequestScene(scene);
+
+    BlockOutputs out = CollectOutputs(data);
+    if (!out.anyLeft) {
+        GatherEvents(data, n);
+        FlushEvents(0);
+        return;
+    }
+    const float* input = CollectInput(data);
+    GatherEvents(data, n);
+    const int rest = RenderSplitAtEvents(
+        events_, n,
+        [&](int offset, int frames) {
+            block_calls::Render(sampler_, input, out.pointers, out.count, offset, frames);
+        },
+        [&](const EngineEvent& e) { DispatchEvent(e); });
+    FlushEvents(rest);
+}
+
+void Engine::DispatchEvent(const EngineEvent& event) noexcept {
+    const LaneModulation lane = DecodeLaneModulation(event);
+    if (lane.kind == LaneModulation::Kind::kMove) {
+        block_calls::SetModulation(sampler_, event.channel, lane.target, lane.amount);
+        return;
+    }
+    if (lane.kind == LaneModulation::Kind::kDropped) return;
+    block_calls::HandleMidi(sampler_, ToMidiVoiceMessage(event), event.fromSequencer == 0);
+}
+
+void Engine::FlushEvents(int first) noexcept {
+    for (int i = std::max(first, 0); i < events_.Size(); ++i) DispatchEvent(events_[i]);
+}
+
+void Engine::ApplyParameterChange(std::int32_t id, IParamValueQueue& queue) noexcept {
+    const int32 points = queue.getPointCount();
+    int32 offset = 0;
+    ParamValue value = 0.0;
+    if (points <= 0 || queue.getPoint(points - 1, offset, value) != kResultOk) return;
+    const double v = Clamp01(value);
+    if (id == kSceneParamId) {
+        const int scene = RoundHalfUp(v * (kSceneCount - 1));
+        if (scene != currentScene_.load(std::memory_order_relaxed)) {
+            currentScene_.store(scene, std::memory_order_relaxed);
+            RequestScene(scene);
+        }
+        return;
+    }
+    const int p = SlotParamFromId(id);
+    const int slot = SlotFromParamId(id);
+    if (!IsPublishedSlotParam(p) || static_cast<unsigned>(slot) > 5u) return;
+    const SlotParamRangePair r = SlotParamRange(p);
+    const int plain = std::clamp(r.minimum + RoundHalfUp((r.maximum - r.minimum) * v), r.minimum, r.maximum);
+    block_calls::SetSlotParamFromAudio(sampler_, slot, p, plain);
+}
+
+void Engine::RequestScene(int scene) noexcept {
+    if (static_cast<unsigned>(scene) >= static_cast<unsigned>(kSceneCount)) return;
+    const double beat = block_calls::LaunchRequestedScene(sequencer_, scene);
+    sceneLaunchRing_.Push(SceneLaunch{scene, 0, beat});
 }
 
 }  // namespace zelk

@@ -11,12 +11,14 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/event_list.h"
 #include "engine/sampler/sampler.h"
 #include "engine/sequencer/sequencer.h"
 #include "engine/spsc_ring.h"
 
 namespace Steinberg::Vst {
 struct ProcessData;
+class IParamValueQueue;
 }
 
 namespace zelk {
@@ -65,6 +67,15 @@ public:
     void SetActive(bool active);
     // One audio block (audio thread).
     void Process(Steinberg::Vst::ProcessData& data) noexcept;
+
+    // The parts of a block (audio thread).
+    void GatherEvents(Steinberg::Vst::ProcessData& data, int frames) noexcept;
+    void DispatchEvent(const EngineEvent& event) noexcept;
+    void FlushEvents(int first) noexcept;
+    void ApplyParameterChange(std::int32_t id, Steinberg::Vst::IParamValueQueue& queue) noexcept;
+    void RequestScene(int scene) noexcept;
+    // The last block's events, sorted.
+    const EventList& BlockEvents() const { return events_; }
 
     double SampleRate() const { return sampleRate_; }
 
@@ -120,6 +131,7 @@ private:
     std::array<std::uint16_t, kMidiChannels> channelTargetMasks_{};
     std::atomic<std::int32_t>* transportCell_ = nullptr;
     double sampleRate_ = 44100.0;
+    EventList events_;
     std::vector<std::uint8_t> blobScratch_;
     std::mutex stateMutex_;
     std::vector<std::uint8_t> storedDocument_;
@@ -133,6 +145,12 @@ private:
     std::int32_t lastOverride_ = -1;
     std::array<std::uint16_t, 128> heldNoteMask_{};
     DocumentProvider documentProvider_;
+
+    int ReadInputChannelOverride() noexcept;
+    void ReleaseHeldNotes() noexcept;
+    void AddHostNotes(Steinberg::Vst::ProcessData& data, int frames, int channelOverride) noexcept;
+    void AddParameterChanges(Steinberg::Vst::ProcessData& data, int frames, int channelOverride) noexcept;
+    void AddProxyPoints(Steinberg::Vst::IParamValueQueue& queue, int frames, int channelOverride) noexcept;
 };
 
 // The controller's way in: each given callable replaces the one installed before.
