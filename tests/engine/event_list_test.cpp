@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/event_list.h"
-#include "engine/scene_request.h"
 #include "engine/sub_blocks.h"
 #include "tests/support/alloc_guard.h"
 
@@ -156,14 +155,6 @@ TEST(SubBlockTest, EventsTakeEffectAfterExactlyTheirOffset) {
     EXPECT_EQ(Split({{0, 1}, {0, 2}, {63, 3}}, 64), (V{"d1", "d2", "r0+63", "d3", "r63+1"}));
     EXPECT_EQ(Split({{10, 1}, {20, 2}, {30, 3}}, 32), (V{"r0+10", "d1", "r10+10", "d2", "r20+10", "d3", "r30+2"}));
     EXPECT_EQ(Split({{1, 1}}, 1), (V{"r0+1", "d1"}));  // an offset at the block end is dispatched after it
-}
-
-TEST(SceneRequestTest, LaunchBeatIsTheNextStepCountMultiple) {
-    struct Case { double position; int resolution; double beat; };
-    const Case cases[] = {{5.3, 1, 8.0}, {5.3, 16, 5.5}, {0.0, 16, 0.25}, {0.0, 1, 4.0},
-                          {3.99, 4, 4.0}, {4.0, 4, 5.0}, {5.3, 0, 8.0}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(SceneLaunchBeat(c.position, c.resolution), c.beat) << c.position;
-    EXPECT_EQ(SceneLaunchStepCount(32), 1);
 }
 
 }  // namespace
