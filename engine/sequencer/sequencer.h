@@ -56,6 +56,9 @@ public:
     // A scene request made on the audio thread: launches the stored scene at
     // the beat through state the audio thread owns.
     bool LaunchSceneSlot(std::int32_t scene, double beat) noexcept;
+    // A scene request: launches the slot at the next launch point when the
+    // last block ran; the beat obtained, or NaN when nothing was launched.
+    double LaunchRequestedScene(std::int32_t scene) noexcept;
 
     // ---- Lifecycle (audio thread idle, or from BeginBlock) ----
     void InitRuntime() noexcept;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/sequencer/scene_launch.h"
 #include "engine/sequencer/sequencer.h"
 #include "engine/sequencer/step_timing.h"
 
@@ -250,6 +251,13 @@ bool Sequencer::LaunchSceneSlot(std::int32_t scene, double beat) noexcept {
     sceneRequest_.armed = 1;
     sceneRequestReady_ = true;
     return true;
+}
+
+double Sequencer::LaunchRequestedScene(std::int32_t scene) noexcept {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    if (!transportRunning_ || !std::isfinite(songPosition_)) return kNone;
+    const double beat = SceneLaunchBeat(songPosition_, SceneLaunchResolution());
+    return LaunchSceneSlot(scene, beat) ? beat : kNone;
 }
 
 }  // namespace zelk
