@@ -1,0 +1,23 @@
+// Everything of the view toolkit in one include.
+#pragma once
+
+#include "sdk/vstgui/cbaseobject.h"
+#include "sdk/vstgui/ccolor.h"
+#include "sdk/vstgui/ccontrol.h"
+#include "sdk/vstgui/cdrawcontext.h"
+#include "sdk/vstgui/cfont.h"
+#include "sdk/vstgui/cframe.h"
+#include "sdk/vstgui/cgeometry.h"
+#include "sdk/vstgui/cgradient.h"
+#include "sdk/vstgui/cgraphicspath.h"
+#include "sdk/vstgui/cgraphicstransform.h"
+#include "sdk/vstgui/cnewfileselector.h"
+#include "sdk/vstgui/coffscreen.h"
+#include "sdk/vstgui/cstring.h"
+#include "sdk/vstgui/ctextedit.h"
+#include "sdk/vstgui/ctextlabel.h"
+#include "sdk/vstgui/cview.h"
+#include "sdk/vstgui/cviewcontainer.h"
+#include "sdk/vstgui/cvstguitimer.h"
+#include "sdk/vstgui/events.h"
+#include "sdk/vstgui/runloop.h"

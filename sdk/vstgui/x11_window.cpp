@@ -1,0 +1,269 @@
+#include "sdk/vstgui/x11_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <array>
+
+#include "sdk/vstgui/runloop.h"
+
+namespace VSTGUI::X11 {
+namespace {
+
+constexpr uint64_t kRedrawIntervalMs = 16;
+
+struct KeyMapping {
+  KeySym keysym;
+  VirtualKey virt;
+};
+constexpr std::array kKeyMappings{
+    KeyMapping{XK_BackSpace, VirtualKey::Back},   KeyMapping{XK_Tab, VirtualKey::Tab},
+    KeyMapping{XK_Return, VirtualKey::Return},    KeyMapping{XK_KP_Enter, VirtualKey::Enter},
+    KeyMapping{XK_Escape, VirtualKey::Escape},    KeyMapping{XK_space, VirtualKey::Space},
+    KeyMapping{XK_End, VirtualKey::End},          KeyMapping{XK_Home, VirtualKey::Home},
+    KeyMapping{XK_Left, VirtualKey::Left},        KeyMapping{XK_Up, VirtualKey::Up},
+    KeyMapping{XK_Right, VirtualKey::Right},      KeyMapping{XK_Down, VirtualKey::Down},
+    KeyMapping{XK_Page_Up, VirtualKey::PageUp},   KeyMapping{XK_Page_Down, VirtualKey::PageDown},
+    KeyMapping{XK_Insert, VirtualKey::Insert},    KeyMapping{XK_Delete, VirtualKey::Delete},
+    KeyMapping{XK_KP_Up, VirtualKey::Up},         KeyMapping{XK_KP_Down, VirtualKey::Down},
+    KeyMapping{XK_KP_Left, VirtualKey::Left},     KeyMapping{XK_KP_Right, VirtualKey::Right},
+    KeyMapping{XK_KP_Delete, VirtualKey::Delete}, KeyMapping{XK_F1, VirtualKey::F1},
+};
+
+// Xlib's default error handler ends the process; errors are noted instead.
+int lastError = 0;
+int recordError(Display*, XErrorEvent* e) {
+  lastError = e->error_code;
+  return 0;
+}
+class ErrorTrap {
+ public:
+  ErrorTrap() : previous(XSetErrorHandler(recordError)) { lastError = 0; }
+  ~ErrorTrap() { XSetErrorHandler(previous); }
+  bool failed(Display* d) {
+    XSync(d, False);
+    return lastError != 0;
+  }
+
+ private:
+  XErrorHandler previous;
+};
+
+Modifiers modifiersFromState(unsigned state) {
+  Modifiers m;
+  if (state & ShiftMask) m.add(ModifierKey::Shift);
+  if (state & ControlMask) m.add(ModifierKey::Control);
+  if (state & Mod1Mask) m.add(ModifierKey::Alt);
+  if (state & Mod4Mask) m.add(ModifierKey::Super);
+  return m;
+}
+
+uint32_t modifierButtons(unsigned state) {
+  uint32_t b = 0;
+  if (state & ShiftMask) b |= kShift;
+  if (state & ControlMask) b |= kControl;
+  if (state & Mod1Mask) b |= kAlt;
+  return b;
+}
+
+uint32_t heldButtons(unsigned state) {
+  uint32_t b = modifierButtons(state);
+  if (state & Button1Mask) b |= kLButton;
+  if (state & Button2Mask) b |= kMButton;
+  if (state & Button3Mask) b |= kRButton;
+  return b;
+}
+
+uint32_t buttonFromNumber(unsigned button) {
+  switch (button) {
+    case Button1: return kLButton;
+    case Button2: return kMButton;
+    case Button3: return kRButton;
+    default: return 0;
+  }
+}
+
+class X11Window final : public IPlatformWindow, private IEventHandler, private ITimerHandler {
+ public:
+  X11Window(CFrame* f, Display* d, ::Window w, int width, int height, IRunLoop* loop)
+      : frame(f), display(d), window(w), runLoop(loop) {
+    makeSurfaces(width, height);
+    runLoop->registerEventHandler(ConnectionNumber(display), this);
+    runLoop->registerTimer(kRedrawIntervalMs, this);
+  }
+
+  ~X11Window() override {
+    runLoop->unregisterTimer(this);
+    runLoop->unregisterEventHandler(this);
+    cairo_surface_destroy(windowSurface);
+    ErrorTrap trap;
+    XDestroyWindow(display, window);
+    trap.failed(display);
+    XCloseDisplay(display);
+  }
+
+  void setSize(int width, int height) override {
+    if (width == back->getWidth() && height == back->getHeight()) return;
+    XResizeWindow(display, window, static_cast<unsigned>(std::max(width, 1)), static_cast<unsigned>(std::max(height, 1)));
+    cairo_surface_destroy(windowSurface);
+    makeSurfaces(width, height);
+    frame->invalid();
+  }
+
+  void takeKeyboardFocus() override {
+    ErrorTrap trap;  // refused while the window is not viewable
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    trap.failed(display);
+  }
+
+ private:
+  void makeSurfaces(int width, int height) {
+    back = std::make_unique<COffscreenSurface>(width, height);
+    windowSurface = cairo_xlib_surface_create(display, window, DefaultVisual(display, DefaultScreen(display)),
+                                              back->getWidth(), back->getHeight());
+  }
+
+  void onEvent() override {
+    ErrorTrap trap;
+    frame->remember();
+    while (XPending(display) > 0) {
+      XEvent e;
+      XNextEvent(display, &e);
+      handle(e);
+    }
+    flush();
+    frame->forget();
+  }
+
+  void onTimer() override { flush(); }
+
+  void handle(XEvent& e);
+  void handleButton(const XButtonEvent& b, bool press);
+  void handleKey(XKeyEvent& k, bool press);
+
+  void blit(const CRect& px) {
+    cairo_t* cr = cairo_create(windowSurface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, back->getSurface(), 0, 0);
+    cairo_rectangle(cr, px.left, px.top, px.getWidth(), px.getHeight());
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
+
+  void flush() {
+    std::vector<CRect> rects;
+    if (!frame->renderDirtyTo(*back, &rects)) return;
+    for (const CRect& r : rects) blit(r);
+    cairo_surface_flush(windowSurface);
+    XFlush(display);
+  }
+
+  CFrame* frame;
+  Display* display;
+  ::Window window;
+  IRunLoop* runLoop;
+  std::unique_ptr<COffscreenSurface> back;
+  cairo_surface_t* windowSurface{nullptr};
+};
+
+void X11Window::handle(XEvent& e) {
+  switch (e.type) {
+    case Expose:
+      blit(CRect(e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height));
+      cairo_surface_flush(windowSurface);
+      break;
+    case ButtonPress: handleButton(e.xbutton, true); break;
+    case ButtonRelease: handleButton(e.xbutton, false); break;
+    case MotionNotify: {
+      // Only the newest position of a burst matters.
+      while (XCheckTypedWindowEvent(display, window, MotionNotify, &e)) {}
+      frame->platformOnMouseMoved(CPoint(e.xmotion.x, e.xmotion.y), heldButtons(e.xmotion.state));
+      break;
+    }
+    case LeaveNotify:
+      // Another client grabbed the pointer in the middle of a press.
+      if (e.xcrossing.mode == NotifyGrab) frame->platformOnMouseCancel();
+      break;
+    case KeyPress: handleKey(e.xkey, true); break;
+    case KeyRelease: handleKey(e.xkey, false); break;
+    default: break;
+  }
+}
+
+void X11Window::handleButton(const XButtonEvent& b, bool press) {
+  if (b.button >= 4 && b.button <= 7) {
+    if (!press) return;
+    MouseWheelEvent wheel;
+    wheel.mousePosition = CPoint(b.x, b.y);
+    wheel.modifiers = modifiersFromState(b.state);
+    if (b.button == 4) wheel.deltaY = 1;
+    if (b.button == 5) wheel.deltaY = -1;
+    if (b.button == 6) wheel.deltaX = -1;
+    if (b.button == 7) wheel.deltaX = 1;
+    frame->platformOnMouseWheel(wheel);
+    return;
+  }
+  const uint32_t button = buttonFromNumber(b.button);
+  if (!button) return;
+  const CButtonState state(button | modifierButtons(b.state));
+  if (press) frame->platformOnMouseDown(CPoint(b.x, b.y), state, static_cast<uint64_t>(b.time));
+  else frame->platformOnMouseUp(CPoint(b.x, b.y), state);
+}
+
+void X11Window::handleKey(XKeyEvent& k, bool press) {
+  char buffer[16];
+  KeySym keysym = NoSymbol;
+  XLookupString(&k, buffer, sizeof(buffer), &keysym, nullptr);
+  KeyboardEvent event;
+  event.type = press ? EventType::KeyDown : EventType::KeyUp;
+  event.virt = virtualKeyFromKeysym(keysym);
+  event.character = characterFromKeysym(keysym);
+  event.modifiers = modifiersFromState(k.state);
+  frame->platformOnKeyboardEvent(event);
+}
+
+}  // namespace
+
+VirtualKey virtualKeyFromKeysym(unsigned long keysym) {
+  for (const auto& m : kKeyMappings)
+    if (m.keysym == keysym) return m.virt;
+  return VirtualKey{};  // X11 defines None as a macro
+}
+
+char32_t characterFromKeysym(unsigned long keysym) {
+  if (keysym >= 0x20 && keysym <= 0x7E) return static_cast<char32_t>(keysym);
+  if (keysym >= 0xA0 && keysym <= 0xFF) return static_cast<char32_t>(keysym);  // Latin-1
+  if ((keysym & 0xFF000000UL) == 0x01000000UL) return static_cast<char32_t>(keysym & 0x00FFFFFFUL);
+  if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return U'0' + static_cast<char32_t>(keysym - XK_KP_0);
+  return 0;
+}
+
+std::unique_ptr<IPlatformWindow> createWindow(CFrame* frame, uintptr_t parent, int width, int height) {
+  IRunLoop* loop = RunLoop::get();
+  if (!loop || !parent) return nullptr;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  ErrorTrap trap;
+  const ::Window window = XCreateSimpleWindow(display, static_cast<::Window>(parent), 0, 0,
+                                              static_cast<unsigned>(std::max(width, 1)),
+                                              static_cast<unsigned>(std::max(height, 1)), 0, 0, 0);
+  if (trap.failed(display)) {
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  XSelectInput(display, window,
+               ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                   KeyReleaseMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask);
+  XMapWindow(display, window);
+  if (trap.failed(display)) {
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  return std::make_unique<X11Window>(frame, display, window, width, height, loop);
+}
+
+}  // namespace VSTGUI::X11
