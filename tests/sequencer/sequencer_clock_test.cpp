@@ -129,6 +129,27 @@ TEST(SequencerClock, ResyncAtTheNextBar) {
     EXPECT_EQ(h.seq->TrackStep(0), 1);  // at 12.48
 }
 
+// A block that starts a hair past the resync bar: the resync fires before
+// its restart change is due by the change tolerance, and still moves the origin.
+TEST(SequencerClock, ResyncFiredJustPastTheBarKeepsItsOrigin) {
+    SequencerHarness h;
+    h.Send(*NewChromaticImage(16, 5));
+    h.PlayUntil(0.0, 11.0);
+    h.seq->RequestResync(true);
+    h.PlayUntil(11.0, 12.0);
+    h.Block(12.0, h.Now(), true, 4.0, 12);  // 0.0005 beats
+    h.SetNow(h.Now() + 12);
+    h.Block(12.0005, h.Now(), true, 4.0, 480 - 12);
+    h.SetNow(h.Now() + 480 - 12);
+    EXPECT_FALSE(h.seq->IsResyncPending());
+    h.PlayUntil(12.02, 12.5);
+    EXPECT_DOUBLE_EQ(h.seq->SequencePosition(), 12.0);
+    std::vector<int> notes;
+    for (const PlayedEvent& e : h.Of(kSeqNoteOn))
+        if (e.sample >= h.SampleOfBeat(12.0)) notes.push_back(e.event.data1);
+    EXPECT_EQ(notes, (std::vector<int>{60, 61}));
+}
+
 TEST(SequencerClock, ResyncDisarmedBeforeTheBar) {
     SequencerHarness h;
     h.Send(*NewChromaticImage(16, 5));
