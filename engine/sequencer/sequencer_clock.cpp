@@ -242,8 +242,8 @@ bool Sequencer::LaunchSceneSlot(std::int32_t scene, double beat) noexcept {
     const std::uint64_t c = slot.sequence.load(std::memory_order_acquire);
     if (c == 0 || (c & 1) != 0) return false;
     sceneRequest_ = slot.block;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (slot.sequence.load(std::memory_order_relaxed) != c) {
+    // A read-modify-write keeps the copy's reads before the re-check.
+    if (slot.sequence.fetch_add(0, std::memory_order_acq_rel) != c) {
         sceneRequestReady_ = false;
         return false;
     }

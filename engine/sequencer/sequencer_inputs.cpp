@@ -100,9 +100,9 @@ void Sequencer::StoreScene(std::int32_t scene, const std::int32_t* snapshot, std
         slot.sequence.store(0, std::memory_order_release);
         return;
     }
+    // The exchange orders the odd mark before every write of the slot.
     const std::uint64_t before = slot.sequence.load(std::memory_order_relaxed);
-    slot.sequence.store(before | 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    slot.sequence.exchange(before | 1, std::memory_order_acq_rel);
     DecodeSequencerSnapshot(ActiveTrackCount(), snapshot, slot.block.image);
     slot.block.mask = SilentTrackMask(slot.block.image);
     slot.block.armed = 1;
