@@ -13,6 +13,12 @@ namespace {
 
 constexpr std::int64_t kResyncBarUncomputed = std::numeric_limits<std::int64_t>::min();
 
+// A position or tempo that is not a number or out of all musical range cannot place steps.
+bool UsableTransport(const SequencerTransport& t) noexcept {
+    return std::isfinite(t.tempo) && std::isfinite(t.songPosition) && t.tempo >= 0.0 && t.tempo <= kMaxTempo &&
+           std::fabs(t.songPosition) <= kMaxSongPositionBeats;
+}
+
 }  // namespace
 
 double BarLengthFromTimeSignature(bool valid, std::int32_t numerator, std::int32_t denominator) noexcept {
@@ -37,8 +43,7 @@ void Sequencer::RunBlock(const SequencerTransport& transport, double sampleRate,
     blockTempo_ = 0.0;
     blockSongPosition_ = 0.0;
     blockSampleRate_ = sampleRate;
-    // A position or tempo that is not a number cannot place steps: stopped.
-    if (!transport.running || !std::isfinite(transport.tempo) || !std::isfinite(transport.songPosition)) {
+    if (!transport.running || !UsableTransport(transport)) {
         Stop();
         return;
     }

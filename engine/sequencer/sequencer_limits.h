@@ -29,6 +29,10 @@ inline constexpr int kMaxSwingPercent = 75;
 
 // Largest swing delay in beats: the step scan starts this far early.
 inline constexpr double kMaxSwingDelayBeats = 0.125;
+// A transport beyond these cannot place steps in 64-bit counters: stopped.
+inline constexpr double kMaxSongPositionBeats = 1e12;
+inline constexpr double kMaxTempo = 1e5;
+
 // Beats within which two song positions count as the same place.
 inline constexpr double kPositionTolerance = 0.001;
 

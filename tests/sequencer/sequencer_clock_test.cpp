@@ -269,15 +269,19 @@ TEST(SequencerClock, NoteMasksFollowTheQueue) {
 }
 
 TEST(SequencerClock, UnusableTransportStops) {
-    SequencerHarness h;
-    h.Send(*NewChromaticImage(16, 16, 1));
-    h.PlayUntil(0.0, 0.5);
-    const std::size_t before = h.events.size();
-    h.seq->RunBlock({true, 120.0, std::nan(""), 4.0}, 48000.0, 480);
-    EXPECT_FALSE(h.seq->IsPlaying());
-    EXPECT_EQ(h.seq->Events().count, 1);
-    h.seq->ClearEvents();
-    (void)before;
+    const SequencerTransport cases[] = {
+        {true, 120.0, std::nan(""), 4.0}, {true, std::nan(""), 1.0, 4.0}, {true, 120.0, 1e300, 4.0},
+        {true, -5.0, 1.0, 4.0},           {true, 1e9, 1.0, 4.0},          {false, 120.0, 1.0, 4.0},
+    };
+    for (const SequencerTransport& t : cases) {
+        SequencerHarness h;
+        h.Send(*NewChromaticImage(16, 16, 1));
+        h.PlayUntil(0.0, 0.5);
+        h.seq->RunBlock(t, 48000.0, 480);
+        EXPECT_FALSE(h.seq->IsPlaying());
+        EXPECT_EQ(h.seq->Events().count, 1);  // the held note's release
+        h.seq->ClearEvents();
+    }
 }
 
 }  // namespace
