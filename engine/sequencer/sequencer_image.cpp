@@ -10,14 +10,14 @@ namespace {
 
 void InitTrackImage(TrackImage& t) noexcept {
     std::memset(&t, 0, sizeof t);
-    t.resolution = kDefaultResolution;
-    t.gateLastStep = t.tieLastStep = t.notesLastStep = kDefaultLastStep;
-    t.octaveLastStep = t.velocityLastStep = t.lengthLastStep = kDefaultLastStep;
-    t.probabilityLastStep = t.ccALastStep = t.ccBLastStep = kDefaultLastStep;
-    t.controlATarget = kDefaultControlATarget;
-    t.controlBTarget = kDefaultControlBTarget;
-    t.portamentoOnValue = kDefaultPortamentoOnValue;
-    t.fillMode = kDefaultFillMode;
+    t.resolution = kTrackImageResolution;
+    t.gateLastStep = t.tieLastStep = t.notesLastStep = kTrackImageLastStep;
+    t.octaveLastStep = t.velocityLastStep = t.lengthLastStep = kTrackImageLastStep;
+    t.probabilityLastStep = t.ccALastStep = t.ccBLastStep = kTrackImageLastStep;
+    t.controlATarget = kTrackImageControlATarget;
+    t.controlBTarget = kTrackImageControlBTarget;
+    t.portamentoOnValue = kTrackImagePortamentoOnValue;
+    t.fillMode = kTrackImageFillMode;
 }
 
 void SetAllLastSteps(TrackImage& t, std::int32_t n) noexcept {

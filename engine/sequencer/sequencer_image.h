@@ -60,12 +60,12 @@ struct SequencerImage {
 static_assert(std::is_trivially_copyable_v<SequencerImage>, "images are copied as bytes");
 
 // Lane defaults shared by the image and the snapshot codec.
-inline constexpr std::int32_t kDefaultResolution = 16;
-inline constexpr std::int32_t kDefaultLastStep = 16;
-inline constexpr std::int32_t kDefaultFillMode = 1;
-inline constexpr std::uint8_t kDefaultControlATarget = 1;
-inline constexpr std::uint8_t kDefaultControlBTarget = 2;
-inline constexpr std::uint8_t kDefaultPortamentoOnValue = 127;
+inline constexpr std::int32_t kTrackImageResolution = 16;
+inline constexpr std::int32_t kTrackImageLastStep = 16;
+inline constexpr std::int32_t kTrackImageFillMode = 1;
+inline constexpr std::uint8_t kTrackImageControlATarget = 1;
+inline constexpr std::uint8_t kTrackImageControlBTarget = 2;
+inline constexpr std::uint8_t kTrackImagePortamentoOnValue = 127;
 
 // Default-constructs n consecutive tracks in place.
 void InitTrackImages(TrackImage* tracks, int n) noexcept;

@@ -105,7 +105,7 @@ void DecodeRuns(const std::int32_t* s, int i, TrackImage& t) noexcept {
     t.ccALastStep = LastStep(run(kCcALastRun));
     t.ccBLastStep = LastStep(run(kCcBLastRun));
     const std::int32_t fill = run(kFillModeRun);
-    t.fillMode = (fill >= 0 && fill <= 3) ? fill : kDefaultFillMode;
+    t.fillMode = (fill >= 0 && fill <= 3) ? fill : kTrackImageFillMode;
     t.octave = std::clamp(run(kOctaveRun), -3, 3);
     t.transpose = std::clamp(run(kTransposeRun), -12, 12);
     t.outputChordCount = std::clamp(run(kChordCountRun), 0, kSeqChordSize);

@@ -6,12 +6,10 @@
 
 namespace zelk {
 
-enum class LaneDirection : std::int32_t {
-    kForward = 0, kBackward, kPingPong, kPingPong2, kRandom, kSmartRandom,
-};
-
 double StepLength(std::int32_t resolution) noexcept;
 double SwingOffset(std::int64_t stepIndex, std::int32_t resolution, std::int32_t swingPercent) noexcept;
+// Directions 0..5: forward, backward, ping_pong, ping_pong_2, random, smart_random;
+// any other value plays forward.
 std::int32_t StepIndexForDirection(std::int64_t counter, std::int32_t lastStep, std::int32_t direction,
                                    std::int32_t track) noexcept;
 std::uint64_t RandomStepHash(std::int64_t counter, std::int32_t track) noexcept;
