@@ -12,11 +12,6 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 }
 
-double AdvanceLfoPhase(double phase, double amount) noexcept {
-    const double p = phase + amount;
-    return p >= 1.0 ? p - std::floor(p) : p;
-}
-
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
                        double sampleRate, int frames) noexcept {
     if (frames <= 0) return;
@@ -53,21 +48,6 @@ void VoiceLfo::Update(int speed, int depth, int delay, int target, double sample
     depth_ = std::clamp(depth, 0, 100) / 100.0;
     delay_ = LfoDelaySeconds(delay) * r;
     target_ = (target < 0 || target > 2) ? 0 : target;
-}
-
-LfoPoint VoiceLfo::Step() noexcept {
-    const double p = phase_;
-    const double k = counter_;
-    phase_ = AdvanceLfoPhase(phase_, increment_);
-    counter_ += 1.0;
-    LfoPoint out{};
-    if (depth_ > 0.0) {
-        const double fade = (delay_ > 0.0 && k < delay_) ? k / delay_ : 1.0;
-        const double w = std::sin(kTwoPi * p) * depth_ * fade;
-        if (target_ == 1) out.lowPassOffset = w;
-        else if (target_ == 0) out.pitchRatio = std::exp2(w / 12.0);
-    }
-    return out;
 }
 
 }  // namespace zelk

@@ -1,7 +1,9 @@
 // The slot's free-running LFO and the voice's own LFO.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace zelk {
@@ -19,7 +21,10 @@ void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, 
                        double sampleRate, int frames) noexcept;
 
 // Moves a phase by an amount and drops its integer part once it reaches 1.
-double AdvanceLfoPhase(double phase, double amount) noexcept;
+inline double AdvanceLfoPhase(double phase, double amount) noexcept {
+    const double p = phase + amount;
+    return p >= 1.0 ? p - std::floor(p) : p;
+}
 
 class VoiceLfo {
 public:
@@ -43,5 +48,20 @@ private:
     double increment_ = 0.0, depth_ = 0.0, delay_ = 0.0, phase_ = 0.0, counter_ = 0.0;
     int target_ = 0;
 };
+
+inline LfoPoint VoiceLfo::Step() noexcept {
+    const double p = phase_;
+    const double k = counter_;
+    phase_ = AdvanceLfoPhase(phase_, increment_);
+    counter_ += 1.0;
+    LfoPoint out{};
+    if (depth_ > 0.0) {
+        const double fade = (delay_ > 0.0 && k < delay_) ? k / delay_ : 1.0;
+        const double w = std::sin((2.0 * std::numbers::pi) * p) * depth_ * fade;
+        if (target_ == 1) out.lowPassOffset = w;
+        else if (target_ == 0) out.pitchRatio = std::exp2(w / 12.0);
+    }
+    return out;
+}
 
 }  // namespace zelk

@@ -101,13 +101,13 @@ void SamplerVoice::SetReleaseLength(double length) noexcept {
     }
 }
 
-float SamplerVoice::ReadSample(double position) const noexcept {
+inline float SamplerVoice::ReadSample(double position) const noexcept {
     std::int64_t i = position < 0.0 ? 0 : static_cast<std::int64_t>(position);
     if (i >= count_) i = count_ - 1;
     return samples_[i];
 }
 
-float SamplerVoice::ReadWithCrossfade() const noexcept {
+inline float SamplerVoice::ReadWithCrossfade() const noexcept {
     const double loopLength = region_.loopEnd - region_.loopStart;
     if (loopMode_ == 1 && region_.loopOn && loopLength > 0.0 && region_.crossfade > 0.0) {
         const bool forward = direction_ > 0.0;
@@ -121,11 +121,11 @@ float SamplerVoice::ReadWithCrossfade() const noexcept {
     return ReadSample(position_);
 }
 
-LfoPoint SamplerVoice::StepModulation(const LfoPoint* slotLfo, int i) noexcept {
+inline LfoPoint SamplerVoice::StepModulation(const LfoPoint* slotLfo, int i) noexcept {
     return slotLfo != nullptr ? slotLfo[i] : lfo_.Step();
 }
 
-double SamplerVoice::StepEnvelope() noexcept {
+inline double SamplerVoice::StepEnvelope() noexcept {
     const double e = env_.level;
     if (env_.state == EnvelopeState::kAttack) {
         env_.level += env_.attackIncrement;
@@ -174,7 +174,7 @@ void SamplerVoice::Reflect() noexcept {
     position_ = std::clamp(position_, l, e);
 }
 
-void SamplerVoice::Advance(double ratio) noexcept {
+inline void SamplerVoice::Advance(double ratio) noexcept {
     position_ += ratio * glideRatio_ * (direction_ * rate_ * bendRatio_);
     if (state_ == PlaybackState::kPlaying) {
         const bool reached = direction_ > 0.0 ? position_ >= region_.end : position_ <= region_.end;
@@ -190,7 +190,7 @@ void SamplerVoice::Advance(double ratio) noexcept {
     else WrapLoop();
 }
 
-void SamplerVoice::StepGlide() noexcept {
+inline void SamplerVoice::StepGlide() noexcept {
     if (glideOffset_ == 0.0) return;
     if (++glideCounter_ < kGlideStepFrames) return;
     glideCounter_ = 0;
@@ -203,25 +203,52 @@ void SamplerVoice::StepGlide() noexcept {
     }
 }
 
-void SamplerVoice::Render(float* left, float* right, int frames, const LfoPoint* slotLfo) noexcept {
-    if (!active_) return;
-    for (int i = 0; i < frames; ++i) {
+// A chunk runs in stages (playback, filter, gains), each its own short
+// loop: the steps of one sample depend on each other, those of different
+// stages across samples do not, so short loops overlap samples better.
+int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const LfoPoint* slotLfo) noexcept {
+    float x[kRenderChunk];
+    double lfoOffset[kRenderChunk];
+    float envelope[kRenderChunk];
+    int n = 0;
+    for (; n < frames; ++n) {
         if (state_ == PlaybackState::kStopped || env_.state == EnvelopeState::kDone) {
             active_ = false;
-            return;
+            break;
         }
         const float s = ReadWithCrossfade();
-        const LfoPoint m = StepModulation(slotLfo, i);
-        filter_.SetLfoOffset(std::clamp(m.lowPassOffset * 100.0, -100.0, 100.0));
-        const float y = filter_.Process(s * sampleGain_);
-        const double e = StepEnvelope();
-        currentLeft_ += (targetLeft_ - currentLeft_) * gainCoef_;
-        currentRight_ += (targetRight_ - currentRight_) * gainCoef_;
-        const float b = static_cast<float>(e) * y;
-        left[i] += currentLeft_ * b;
-        right[i] += currentRight_ * b;
+        const LfoPoint m = StepModulation(slotLfo, n);
+        lfoOffset[n] = std::clamp(m.lowPassOffset * 100.0, -100.0, 100.0);
+        x[n] = s * sampleGain_;
+        envelope[n] = static_cast<float>(StepEnvelope());
         if (state_ != PlaybackState::kStopped) Advance(m.pitchRatio);
         StepGlide();
+    }
+    if (n == 0) return 0;
+    filter_.ProcessBlock(x, lfoOffset, n);
+    for (int i = 0; i < n; ++i) {
+        currentLeft_ += (targetLeft_ - currentLeft_) * gainCoef_;
+        currentRight_ += (targetRight_ - currentRight_) * gainCoef_;
+        const float b = envelope[i] * x[i];
+        outLeft[i] = currentLeft_ * b;
+        outRight[i] = currentRight_ * b;
+    }
+    return n;
+}
+
+void SamplerVoice::Render(float* left, float* right, int frames, const LfoPoint* slotLfo) noexcept {
+    if (!active_) return;
+    float outLeft[kRenderChunk];
+    float outRight[kRenderChunk];
+    for (int base = 0; base < frames; base += kRenderChunk) {
+        const int n = std::min(kRenderChunk, frames - base);
+        const int done = RenderChunk(outLeft, outRight, n, slotLfo != nullptr ? slotLfo + base : nullptr);
+        // Left before right, sample by sample: a one-channel bus passes the same pointer twice.
+        for (int i = 0; i < done; ++i) {
+            left[base + i] += outLeft[i];
+            right[base + i] += outRight[i];
+        }
+        if (done < n) return;
     }
 }
 

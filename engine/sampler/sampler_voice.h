@@ -67,14 +67,16 @@ public:
     double GlideRatio() const noexcept { return glideRatio_; }
 
 private:
-    float ReadSample(double position) const noexcept;
-    float ReadWithCrossfade() const noexcept;
-    LfoPoint StepModulation(const LfoPoint* slotLfo, int i) noexcept;
-    double StepEnvelope() noexcept;
-    void Advance(double ratio) noexcept;
+    static constexpr int kRenderChunk = 64;
+    int RenderChunk(float* outLeft, float* outRight, int frames, const LfoPoint* slotLfo) noexcept;
+    [[gnu::always_inline]] float ReadSample(double position) const noexcept;
+    [[gnu::always_inline]] float ReadWithCrossfade() const noexcept;
+    [[gnu::always_inline]] LfoPoint StepModulation(const LfoPoint* slotLfo, int i) noexcept;
+    [[gnu::always_inline]] double StepEnvelope() noexcept;
+    [[gnu::always_inline]] void Advance(double ratio) noexcept;
     void WrapLoop() noexcept;
     void Reflect() noexcept;
-    void StepGlide() noexcept;
+    [[gnu::always_inline]] void StepGlide() noexcept;
 
     const float* samples_ = nullptr;
     std::int32_t count_ = 0;

@@ -63,27 +63,6 @@ void VoiceFilter::StartNote() noexcept {
     if (cached_) Snap();
 }
 
-float VoiceFilter::RunHighPass(float x) noexcept {
-    if (!hpOn_ && !(hpMix_ > 0.0f)) return x;
-    if (hpMix_ <= 0.0f) {
-        hp_[0].Clear();
-        hp_[1].Clear();
-    }
-    float y = x;
-    for (Biquad& q : hp_) y = static_cast<float>(q.Run(y));
-    hpMix_ = RampStep(hpMix_, hpStep_, hpOn_);
-    return x + (y - x) * hpMix_;
-}
-
-float VoiceFilter::RunDrive(float x) noexcept {
-    if (!driveOn_ && driveCurrent_ == 1.0f) return x;
-    if (driveCurrent_ != driveTarget_) {
-        driveCurrent_ += (driveTarget_ - driveCurrent_) * driveCoef_;
-        if (std::fabs(driveTarget_ - driveCurrent_) < driveTarget_ * 0.0001f) driveCurrent_ = driveTarget_;
-    }
-    return std::clamp(driveCurrent_ * x, -1.0f, 1.0f);
-}
-
 void VoiceFilter::ReevaluateLowPass() noexcept {
     lpSmoothed_ += (lpTarget_ - lpSmoothed_) * lpSmoothCoef_;
     if (std::fabs(lpTarget_ - lpSmoothed_) < 0.5) lpSmoothed_ = lpTarget_;
@@ -94,28 +73,5 @@ void VoiceFilter::ReevaluateLowPass() noexcept {
     if (design != lpDesigned_) SetLowPassIndex(design);
     countdown_ = 16;
 }
-
-float VoiceFilter::RunLowPass(float x) noexcept {
-    if (lpActive_ && (lfoDrivesLp_ || velocityOffset_ > 0.0 || lpSmoothed_ != lpTarget_)) {
-        if (countdown_ < 1) ReevaluateLowPass();
-        --countdown_;
-    }
-    bool rising;
-    if (lpActive_ && lpCurrent_ < 100) {
-        rising = true;
-    } else if (lpMix_ > 0.0f) {
-        rising = false;
-    } else {
-        return x;
-    }
-    if (lpMix_ <= 0.0f)
-        for (Biquad& q : lp_) q.SetSteadyState(x);
-    float y = x;
-    for (Biquad& q : lp_) y = static_cast<float>(q.Run(y));
-    lpMix_ = RampStep(lpMix_, lpStep_, rising);
-    return x + (y - x) * lpMix_;
-}
-
-float VoiceFilter::Process(float x) noexcept { return RunLowPass(RunDrive(RunHighPass(x))); }
 
 }  // namespace zelk

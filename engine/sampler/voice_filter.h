@@ -2,10 +2,13 @@
 // and a three-section low-pass, each faded in and out so nothing clicks.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/sampler/biquad.h"
+#include "engine/sampler/sound_math.h"
 
 namespace zelk {
 
@@ -28,6 +31,9 @@ public:
     void Update(const VoiceFilterParams& p) noexcept;
     void Snap() noexcept;
     float Process(float x) noexcept;
+    // The same as Process over x[0..n) in place, with lfoOffsets[i] the LFO
+    // offset of sample i; stage by stage, so each loop stays short.
+    void ProcessBlock(float* x, const double* lfoOffsets, int n) noexcept;
     // Every section state 0, offsets 0, re-evaluation due; a snap is pending.
     void StartNote() noexcept;
 
@@ -63,5 +69,61 @@ private:
     double lpSmoothed_ = 100.0, lpSmoothCoef_ = 1.0;
     bool snapPending_ = false, hpOn_ = false, driveOn_ = false, lpActive_ = false, lfoDrivesLp_ = false;
 };
+
+// Per-sample parts, inline: they run once per voice and output sample.
+inline float VoiceFilter::RunHighPass(float x) noexcept {
+    if (!hpOn_ && !(hpMix_ > 0.0f)) return x;
+    if (hpMix_ <= 0.0f) {
+        hp_[0].Clear();
+        hp_[1].Clear();
+    }
+    float y = x;
+    for (Biquad& q : hp_) y = static_cast<float>(q.Run(y));
+    hpMix_ = RampStep(hpMix_, hpStep_, hpOn_);
+    return x + (y - x) * hpMix_;
+}
+
+inline float VoiceFilter::RunDrive(float x) noexcept {
+    if (!driveOn_ && driveCurrent_ == 1.0f) return x;
+    if (driveCurrent_ != driveTarget_) {
+        driveCurrent_ += (driveTarget_ - driveCurrent_) * driveCoef_;
+        if (std::fabs(driveTarget_ - driveCurrent_) < driveTarget_ * 0.0001f) driveCurrent_ = driveTarget_;
+    }
+    return std::clamp(driveCurrent_ * x, -1.0f, 1.0f);
+}
+
+inline float VoiceFilter::RunLowPass(float x) noexcept {
+    if (lpActive_ && (lfoDrivesLp_ || velocityOffset_ > 0.0 || lpSmoothed_ != lpTarget_)) {
+        if (countdown_ < 1) ReevaluateLowPass();
+        --countdown_;
+    }
+    bool rising;
+    if (lpActive_ && lpCurrent_ < 100) {
+        rising = true;
+    } else if (lpMix_ > 0.0f) {
+        rising = false;
+    } else {
+        return x;
+    }
+    if (lpMix_ <= 0.0f)
+        for (Biquad& q : lp_) q.SetSteadyState(x);
+    float y = x;
+    for (Biquad& q : lp_) y = static_cast<float>(q.Run(y));
+    lpMix_ = RampStep(lpMix_, lpStep_, rising);
+    return x + (y - x) * lpMix_;
+}
+
+inline float VoiceFilter::Process(float x) noexcept { return RunLowPass(RunDrive(RunHighPass(x))); }
+
+inline void VoiceFilter::ProcessBlock(float* x, const double* lfoOffsets, int n) noexcept {
+    if (hpOn_ || hpMix_ > 0.0f)
+        for (int i = 0; i < n; ++i) x[i] = RunHighPass(x[i]);
+    if (driveOn_ || driveCurrent_ != 1.0f)
+        for (int i = 0; i < n; ++i) x[i] = RunDrive(x[i]);
+    for (int i = 0; i < n; ++i) {
+        lfoOffset_ = lfoOffsets[i];
+        x[i] = RunLowPass(x[i]);
+    }
+}
 
 }  // namespace zelk
