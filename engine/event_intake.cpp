@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "engine/run_sequencer.h"
 #include "engine/slot_params.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
@@ -61,7 +62,8 @@ void Engine::GatherEvents(ProcessData& data, int frames) noexcept {
     }
     AddHostNotes(data, frames, o);
     AddParameterChanges(data, frames, o);
-    // The sequencer's notes and controller moves join the list here.
+    RunSequencerBlock(sequencer_, ReadSequencerTransport(data.processContext), sampleRate_, frames, events_,
+                      channelTargetMasks_);
     events_.SortByOffset();
 }
 

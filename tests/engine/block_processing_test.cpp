@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_rings.h"
+#include "engine/sequencer/snapshot_codec.h"
 #include "engine/slot_params.h"
 #include "tests/engine/block_test_fixture.h"
 #include "tests/support/alloc_guard.h"
@@ -154,6 +155,30 @@ TEST_F(BlockProcessingTest, SceneAutomationRequestsTheSceneOnce) {
     block.Run(64);
     EXPECT_EQ(engine.PopSceneLaunch(), 0);
     EXPECT_EQ(engine.CurrentScene(), 0);
+}
+
+TEST_F(BlockProcessingTest, ARequestedSceneLaunchesOnTheGridWhileTheTransportRuns) {
+    auto image = std::make_unique<SequencerImage>();
+    const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(*image);
+    engine.GetSequencer().StoreScene(2, snapshot.data(), snapshot.size());
+    struct Case { int resolution; double beat; };
+    for (Case c : {Case{1, 8.0}, Case{16, 5.5}}) {
+        engine.GetSequencer().SetSceneLaunchResolution(c.resolution);
+        block.Play(5.3);
+        block.Run(64);  // the sequencer sees the transport at 5.3
+        block.changes.Add(kSceneParamId, 0, c.resolution == 1 ? 2.0 / 7.0 : 0.0);
+        block.Run(64);
+        block.changes.Add(kSceneParamId, 0, 2.0 / 7.0);
+        block.Run(64);
+        double beat = 0.0;
+        if (c.resolution == 16) {
+            EXPECT_EQ(engine.PopSceneLaunch(&beat), 0);  // scene 0 holds no stored image
+            EXPECT_TRUE(std::isnan(beat));
+        }
+        ASSERT_EQ(engine.PopSceneLaunch(&beat), 2);
+        EXPECT_DOUBLE_EQ(beat, c.beat) << c.resolution;
+        EXPECT_EQ(engine.PopSceneLaunch(), -1);
+    }
 }
 
 TEST_F(BlockProcessingTest, ABlockWithoutSamplesStillAppliesItsEvents) {
