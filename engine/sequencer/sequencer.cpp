@@ -33,7 +33,6 @@ Sequencer::Sequencer() : resyncBar_(kResyncBarUncomputed) {
     InitPlayStates(states_);
     MakeStarterImage(targetImage_);
     MakeStarterImage(schedule_.runningImage);
-    std::fill(std::begin(trackStep_), std::end(trackStep_), 0);
 }
 
 Sequencer::~Sequencer() = default;
@@ -132,9 +131,10 @@ void Sequencer::UpdateTrackNotes() noexcept {
         if (e.type != kSeqNoteOn && e.type != kSeqNoteOff) continue;
         const bool on = e.type == kSeqNoteOn && e.data2 != 0;
         const std::uint8_t note = e.data1 & 0x7F;
-        std::uint64_t& mask = note < 64 ? notesLow_[e.track] : notesHigh_[e.track];
+        std::atomic<std::uint64_t>& mask = note < 64 ? notesLow_[e.track] : notesHigh_[e.track];
         const std::uint64_t bit = 1ull << (note & 63);
-        mask = on ? (mask | bit) : (mask & ~bit);
+        const std::uint64_t old = mask.load(std::memory_order_relaxed);
+        mask.store(on ? (old | bit) : (old & ~bit), std::memory_order_relaxed);
     }
 }
 
@@ -147,24 +147,26 @@ void Sequencer::UpdateReadouts(double p, double barLength) noexcept {
     constexpr Kind kKinds[] = {{0.25, 4.0}, {0.16666666666666666, 6.0}, {0.375, 2.6666666666666665}};
     const SequencerImage& image = ImageAt(p);
     const double origin = OriginAt(p);
-    sequencePosition_ = origin;
+    constexpr auto kRelaxed = std::memory_order_relaxed;
+    sequencePosition_.store(origin, kRelaxed);
     for (int i = 0; i < kSeqTrackCount; ++i) {
         if (i >= image.trackCount) {
-            trackStep_[i] = -1;
+            trackStep_[i].store(-1, kRelaxed);
             continue;
         }
         const std::int32_t resolution = image.tracks[i].resolution;
         const double base = std::max(resolution % 100, 1);
         const int kindCode = resolution / 100;
         const Kind& kind = kKinds[kindCode == 1 ? 1 : (kindCode == 2 ? 2 : 0)];
-        trackStep_[i] = static_cast<std::int64_t>(std::floor(p * base * kind.perBeat) -
-                                                  std::floor(origin / (kind.whole / base)));
+        trackStep_[i].store(static_cast<std::int64_t>(std::floor(p * base * kind.perBeat) -
+                                                      std::floor(origin / (kind.whole / base))),
+                            kRelaxed);
     }
-    songPosition_ = p;
-    barLength_ = barLength;
+    songPosition_.store(p, kRelaxed);
+    barLength_.store(barLength, kRelaxed);
     const double phase = std::fmod(p, barLength);
-    barPhase_ = (phase < 0.0 ? phase + barLength : phase) / barLength;
-    transportRunning_ = true;
+    barPhase_.store((phase < 0.0 ? phase + barLength : phase) / barLength, kRelaxed);
+    transportRunning_.store(true, kRelaxed);
 }
 
 void Sequencer::InitRuntime() noexcept { InitPlayStates(states_); }
@@ -183,8 +185,7 @@ void Sequencer::Reset() noexcept {
     schedule_.changeCount = 0;
     inputs_ = ScheduleInputs{};
     originKept_ = false;
-    std::fill(std::begin(notesLow_), std::end(notesLow_), 0);
-    std::fill(std::begin(notesHigh_), std::end(notesHigh_), 0);
+    ClearNoteMasks();
     ResetReadouts();
 }
 
@@ -194,26 +195,33 @@ void Sequencer::ResetAll() noexcept {
     ran_ = false;
 }
 
+void Sequencer::ClearNoteMasks() noexcept {
+    for (int i = 0; i < kSeqTrackCount; ++i) {
+        notesLow_[i].store(0, std::memory_order_relaxed);
+        notesHigh_[i].store(0, std::memory_order_relaxed);
+    }
+}
+
 void Sequencer::ResetReadouts() noexcept {
-    std::fill(std::begin(trackStep_), std::end(trackStep_), -1);
-    std::fill(std::begin(notesLow_), std::end(notesLow_), 0);
-    std::fill(std::begin(notesHigh_), std::end(notesHigh_), 0);
-    transportRunning_ = false;
-    songPosition_ = 0.0;
-    barPhase_ = 0.0;
-    barLength_ = 4.0;
+    constexpr auto kRelaxed = std::memory_order_relaxed;
+    for (auto& step : trackStep_) step.store(-1, kRelaxed);
+    ClearNoteMasks();
+    transportRunning_.store(false, kRelaxed);
+    songPosition_.store(0.0, kRelaxed);
+    barPhase_.store(0.0, kRelaxed);
+    barLength_.store(4.0, kRelaxed);
 }
 
 std::int64_t Sequencer::TrackStep(std::int32_t track) const noexcept {
-    return (track >= 0 && track < kSeqTrackCount) ? trackStep_[track] : -1;
+    return (track >= 0 && track < kSeqTrackCount) ? trackStep_[track].load(std::memory_order_relaxed) : -1;
 }
 
 std::uint64_t Sequencer::TrackNotesLow(std::int32_t track) const noexcept {
-    return (track >= 0 && track < kSeqTrackCount) ? notesLow_[track] : 0;
+    return (track >= 0 && track < kSeqTrackCount) ? notesLow_[track].load(std::memory_order_relaxed) : 0;
 }
 
 std::uint64_t Sequencer::TrackNotesHigh(std::int32_t track) const noexcept {
-    return (track >= 0 && track < kSeqTrackCount) ? notesHigh_[track] : 0;
+    return (track >= 0 && track < kSeqTrackCount) ? notesHigh_[track].load(std::memory_order_relaxed) : 0;
 }
 
 }  // namespace zelk

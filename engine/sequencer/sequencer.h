@@ -27,6 +27,9 @@ struct SequencerTransport {
     double barLength = 4.0;
 };
 
+static_assert(std::atomic<double>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free,
+              "read-outs and counters are plain words on the audio thread");
+
 // 4 beats unless the signature is valid and gives a positive bar.
 double BarLengthFromTimeSignature(bool valid, std::int32_t numerator, std::int32_t denominator) noexcept;
 
@@ -65,6 +68,7 @@ public:
     void Reset() noexcept;
     void ResetAll() noexcept;
     void ResetReadouts() noexcept;
+    void ClearNoteMasks() noexcept;
 
     // ---- Editor thread (and the host's main thread during a restore) ----
     void SetSnapshot(const std::int32_t* snapshot, std::size_t count);
@@ -94,11 +98,11 @@ public:
     std::int64_t TrackStep(std::int32_t track) const noexcept;
     std::uint64_t TrackNotesLow(std::int32_t track) const noexcept;
     std::uint64_t TrackNotesHigh(std::int32_t track) const noexcept;
-    bool IsPlaying() const noexcept { return transportRunning_; }
-    double SongPosition() const noexcept { return songPosition_; }
-    double SequencePosition() const noexcept { return sequencePosition_; }
-    double BarPhase() const noexcept { return barPhase_; }
-    double BeatsPerBar() const noexcept { return barLength_; }
+    bool IsPlaying() const noexcept { return transportRunning_.load(std::memory_order_relaxed); }
+    double SongPosition() const noexcept { return songPosition_.load(std::memory_order_relaxed); }
+    double SequencePosition() const noexcept { return sequencePosition_.load(std::memory_order_relaxed); }
+    double BarPhase() const noexcept { return barPhase_.load(std::memory_order_relaxed); }
+    double BeatsPerBar() const noexcept { return barLength_.load(std::memory_order_relaxed); }
 
     // ---- The saved snapshot and kept blob bytes, under the snapshot mutex ----
     std::mutex& SnapshotMutex() noexcept { return snapshotMutex_; }
@@ -203,15 +207,15 @@ private:
     std::atomic<std::int32_t> trackChangeMask_{0};
     InjectedMidiRing injected_;
 
-    // Read-outs.
-    std::int64_t trackStep_[kSeqTrackCount];
-    std::uint64_t notesLow_[kSeqTrackCount] = {};
-    std::uint64_t notesHigh_[kSeqTrackCount] = {};
-    bool transportRunning_ = false;
-    double songPosition_ = 0.0;
-    double sequencePosition_ = 0.0;
-    double barPhase_ = 0.0;
-    double barLength_ = 4.0;
+    // Read-outs: written by the audio thread, polled by the editor (relaxed).
+    std::atomic<std::int64_t> trackStep_[kSeqTrackCount] = {};
+    std::atomic<std::uint64_t> notesLow_[kSeqTrackCount] = {};
+    std::atomic<std::uint64_t> notesHigh_[kSeqTrackCount] = {};
+    std::atomic<bool> transportRunning_{false};
+    std::atomic<double> songPosition_{0.0};
+    std::atomic<double> sequencePosition_{0.0};
+    std::atomic<double> barPhase_{0.0};
+    std::atomic<double> barLength_{4.0};
 
     std::mutex snapshotMutex_;
     std::vector<std::int32_t> lastSnapshot_;

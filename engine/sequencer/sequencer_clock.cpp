@@ -255,8 +255,9 @@ bool Sequencer::LaunchSceneSlot(std::int32_t scene, double beat) noexcept {
 
 double Sequencer::LaunchRequestedScene(std::int32_t scene) noexcept {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-    if (!transportRunning_ || !std::isfinite(songPosition_)) return kNone;
-    const double beat = SceneLaunchBeat(songPosition_, SceneLaunchResolution());
+    const double position = SongPosition();
+    if (!IsPlaying() || !std::isfinite(position)) return kNone;
+    const double beat = SceneLaunchBeat(position, SceneLaunchResolution());
     return LaunchSceneSlot(scene, beat) ? beat : kNone;
 }
 
