@@ -38,6 +38,7 @@ TEST(SequencerThreads, EditorPublishesWhileTheAudioThreadPlays) {
     seq->SetSnapshot(snapshots[0].data(), snapshots[0].size());
     std::atomic<bool> done{false};
     std::atomic<double> position{0.0};
+    std::int64_t polled = 0;
     std::thread editor([&] {
         for (int i = 0; !done.load(); ++i) {
             const auto& s = snapshots[i % 3];
@@ -45,6 +46,11 @@ TEST(SequencerThreads, EditorPublishesWhileTheAudioThreadPlays) {
             if (i % 3 == 1) seq->ScheduleLaunch(s.data(), s.size(), position.load() + 0.1);
             if (i % 3 == 2) seq->ScheduleTrackLaunch(s.data(), s.size(), position.load() + 0.05, i % 6);
             if (i % 7 == 0) seq->InjectMidi(0x90, 60, 1);
+            if (i % 11 == 0) seq->RequestResync(true);
+            if (i % 13 == 0) seq->SetTrackOutputOffsets(&i, 1);
+            // The editor's poll.
+            polled += seq->TrackStep(i % 6) + static_cast<std::int64_t>(seq->TrackNotesLow(0) & 1) +
+                      seq->IsPlaying() + static_cast<std::int64_t>(seq->BarPhase() + seq->SongPosition());
             std::this_thread::yield();
         }
     });
@@ -59,6 +65,7 @@ TEST(SequencerThreads, EditorPublishesWhileTheAudioThreadPlays) {
     done.store(true);
     editor.join();
     EXPECT_EQ(inconsistent, 0);
+    EXPECT_NE(polled, 0);
 }
 
 }  // namespace
