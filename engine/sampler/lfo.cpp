@@ -45,8 +45,11 @@ void VoiceLfo::Update(int speed, int depth, int delay, int target, double sample
     cached_ = true;
     const double r = SafeRate(sampleRate);
     increment_ = LfoRateHz(speed) / r;
+    stepSin_ = std::sin(kTwoPi * increment_);
+    stepCos_ = std::cos(kTwoPi * increment_);
     depth_ = std::clamp(depth, 0, 100) / 100.0;
     delay_ = LfoDelaySeconds(delay) * r;
+    inverseDelay_ = delay_ > 0.0 ? 1.0 / delay_ : 0.0;
     target_ = (target < 0 || target > 2) ? 0 : target;
 }
 

@@ -32,6 +32,14 @@ public:
     void Restart() noexcept {
         phase_ = 0.0;
         counter_ = 0.0;
+        sin_ = 0.0;
+        cos_ = 1.0;
+    }
+    // Recomputes the sine from the phase; the steps in between rotate it,
+    // which saves a sin() per sample.
+    void Resync() noexcept {
+        sin_ = std::sin((2.0 * std::numbers::pi) * phase_);
+        cos_ = std::cos((2.0 * std::numbers::pi) * phase_);
     }
     // One sample: the pitch ratio and low-pass offset for it, then the step.
     LfoPoint Step() noexcept;
@@ -45,19 +53,22 @@ private:
     int speed_ = 0, depthIndex_ = 0, delayIndex_ = 0, targetIndex_ = 0;
     double sampleRate_ = 0.0;
     bool cached_ = false;
-    double increment_ = 0.0, depth_ = 0.0, delay_ = 0.0, phase_ = 0.0, counter_ = 0.0;
+    double increment_ = 0.0, depth_ = 0.0, delay_ = 0.0, inverseDelay_ = 0.0, phase_ = 0.0, counter_ = 0.0;
+    double sin_ = 0.0, cos_ = 1.0, stepSin_ = 0.0, stepCos_ = 1.0;
     int target_ = 0;
 };
 
 inline LfoPoint VoiceLfo::Step() noexcept {
-    const double p = phase_;
     const double k = counter_;
     phase_ = AdvanceLfoPhase(phase_, increment_);
     counter_ += 1.0;
     LfoPoint out{};
+    const double s = sin_;
+    sin_ = s * stepCos_ + cos_ * stepSin_;
+    cos_ = cos_ * stepCos_ - s * stepSin_;
     if (depth_ > 0.0) {
-        const double fade = (delay_ > 0.0 && k < delay_) ? k / delay_ : 1.0;
-        const double w = std::sin((2.0 * std::numbers::pi) * p) * depth_ * fade;
+        const double fade = (delay_ > 0.0 && k < delay_) ? k * inverseDelay_ : 1.0;
+        const double w = s * depth_ * fade;
         if (target_ == 1) out.lowPassOffset = w;
         else if (target_ == 0) out.pitchRatio = std::exp2(w / 12.0);
     }

@@ -143,7 +143,7 @@ inline double SamplerVoice::StepEnvelope() noexcept {
     return e;
 }
 
-void SamplerVoice::WrapLoop() noexcept {
+inline void SamplerVoice::WrapLoop() noexcept {
     const double l = region_.loopStart, e = region_.loopEnd, len = e - l;
     if (!(len > 0.0)) {
         position_ = l;
@@ -238,6 +238,7 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
 
 void SamplerVoice::Render(float* left, float* right, int frames, const LfoPoint* slotLfo) noexcept {
     if (!active_) return;
+    if (slotLfo == nullptr) lfo_.Resync();
     float outLeft[kRenderChunk];
     float outRight[kRenderChunk];
     for (int base = 0; base < frames; base += kRenderChunk) {

@@ -74,7 +74,7 @@ private:
     [[gnu::always_inline]] LfoPoint StepModulation(const LfoPoint* slotLfo, int i) noexcept;
     [[gnu::always_inline]] double StepEnvelope() noexcept;
     [[gnu::always_inline]] void Advance(double ratio) noexcept;
-    void WrapLoop() noexcept;
+    [[gnu::always_inline]] void WrapLoop() noexcept;
     void Reflect() noexcept;
     [[gnu::always_inline]] void StepGlide() noexcept;
 
