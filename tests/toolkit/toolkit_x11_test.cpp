@@ -1,0 +1,244 @@
+// A real window on a private Xvfb server: the frame opens as a child of a
+// parent window, draws, takes a synthetic click and wheel turn through
+// XTest, follows the zoom, and closes cleanly.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/helper_program.h"
+#include "sdk/vstgui/vstgui.h"
+#include "tests/toolkit/toolkit_fixture.h"
+
+// Last: Xlib defines macros (None, Status) that clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+namespace zelk::test {
+namespace {
+
+using namespace VSTGUI;
+
+// Starts Xvfb on the first free display number and stops it again.
+class PrivateXServer {
+ public:
+  bool start() {
+    if (!IsHelperProgramInstalled("Xvfb")) return false;
+    for (int n = 91; n < 140; ++n) {
+      if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+          std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        continue;
+      name = ":" + std::to_string(n);
+      if (launch() && waitForServer()) return true;
+      stop();
+    }
+    return false;
+  }
+  void stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+  }
+  const std::string& display() const { return name; }
+
+ private:
+  bool launch() {
+    std::vector<std::string> args{"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0;
+  }
+  bool waitForServer() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {  // it gave up, the number was taken
+        pid = -1;
+        return false;
+      }
+      // Parallel test processes may race for a number: the server must be ours.
+      if (ownsLock()) {
+        if (Display* d = XOpenDisplay(name.c_str())) {
+          XCloseDisplay(d);
+          return true;
+        }
+      }
+      usleep(50 * 1000);
+    }
+    return false;
+  }
+
+  bool ownsLock() const {
+    std::ifstream lock("/tmp/.X" + name.substr(1) + "-lock");
+    long owner = 0;
+    return lock >> owner && owner == pid;
+  }
+
+  std::string name;
+  pid_t pid{-1};
+};
+
+class ClickView : public CView {
+ public:
+  explicit ClickView(const CRect& r) : CView(r) {}
+  void draw(CDrawContext* c) override {
+    ++draws;
+    c->setFillColor({255, 0, 0});
+    c->drawRect(getViewSize(), kDrawFilled);
+    setDirty(false);
+  }
+  CMouseEventResult onMouseDown(CPoint& p, const CButtonState& b) override {
+    ++downs;
+    where = p;
+    left = b.isLeftButton();
+    return kMouseEventHandled;
+  }
+  CMouseEventResult onMouseUp(CPoint&, const CButtonState&) override {
+    ++ups;
+    return kMouseEventHandled;
+  }
+  void onMouseWheelEvent(MouseWheelEvent& e) override {
+    wheel += e.deltaY;
+    e.consumed = true;
+  }
+  int draws{0}, downs{0}, ups{0};
+  double wheel{0};
+  CPoint where;
+  bool left{false};
+};
+
+class ToolkitX11 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = new PrivateXServer();
+    if (server->start()) setenv("DISPLAY", server->display().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    server->stop();
+    delete server;
+    server = nullptr;
+  }
+  // Runs the loop until done() holds, at most three seconds.
+  bool pump(TestRunLoop& loop, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+      loop.runOnce(10);
+      if (done()) return true;
+    }
+    return false;
+  }
+  static PrivateXServer* server;
+};
+PrivateXServer* ToolkitX11::server = nullptr;
+
+::Window OnlyChild(Display* d, ::Window parent) {
+  ::Window root = 0, up = 0, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(d, parent, &root, &up, &children, &count);
+  const ::Window child = count == 1 ? children[0] : 0;
+  if (children) XFree(children);
+  return child;
+}
+
+unsigned long PixelAt(Display* d, ::Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const unsigned long p = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return p & 0xFFFFFF;
+}
+
+TEST_F(ToolkitX11, ChildWindowDrawsTakesAClickAndCloses) {
+  if (server->display().empty() || !std::getenv("DISPLAY")) GTEST_SKIP() << "Xvfb could not be started";
+  Display* control = XOpenDisplay(server->display().c_str());
+  ASSERT_NE(control, nullptr);
+  int event = 0, error = 0, major = 0, minor = 0;
+  ASSERT_TRUE(XTestQueryExtension(control, &event, &error, &major, &minor));
+  const ::Window parent = XCreateSimpleWindow(control, DefaultRootWindow(control), 0, 0, 500, 300, 0, 0, 0);
+  XMapWindow(control, parent);
+  XSync(control, False);
+
+  auto loop = makeOwned<TestRunLoop>();
+  X11::RunLoop::set(loop);
+  CFrame* frame = new CFrame(CRect(0, 0, 200, 100), nullptr);
+  frame->setBackgroundColor({0, 0, 255});
+  auto* view = new ClickView(CRect(20, 20, 120, 80));
+  frame->addView(view);
+  EXPECT_FALSE(frame->open(nullptr)) << "no parent, no window";
+  ASSERT_TRUE(frame->open(reinterpret_cast<void*>(parent), PlatformType::kX11EmbedWindowID));
+  EXPECT_FALSE(loop->watches.empty()) << "the X connection is watched by the run loop";
+
+  const ::Window child = OnlyChild(control, parent);
+  ASSERT_NE(child, 0u);
+  ASSERT_TRUE(pump(*loop, [&] { return view->draws > 0; }));
+  pump(*loop, [&] { return PixelAt(control, child, 70, 50) == 0xFF0000; });
+  EXPECT_EQ(PixelAt(control, child, 70, 50), 0xFF0000u);
+  EXPECT_EQ(PixelAt(control, child, 5, 5), 0x0000FFu);
+
+  // The zoom resizes the window and scales the click.
+  frame->setZoom(2.0);
+  XWindowAttributes attributes;
+  pump(*loop, [&] {
+    XGetWindowAttributes(control, child, &attributes);
+    return attributes.width == 400;
+  });
+  EXPECT_EQ(attributes.width, 400);
+  EXPECT_EQ(attributes.height, 200);
+  XTestFakeMotionEvent(control, DefaultScreen(control), 140, 100, CurrentTime);
+  XTestFakeButtonEvent(control, 1, True, CurrentTime);
+  XTestFakeButtonEvent(control, 1, False, CurrentTime);
+  XTestFakeButtonEvent(control, 4, True, CurrentTime);
+  XTestFakeButtonEvent(control, 4, False, CurrentTime);
+  XFlush(control);
+  ASSERT_TRUE(pump(*loop, [&] { return view->ups == 1 && view->wheel > 0; }));
+  EXPECT_EQ(view->downs, 1);
+  EXPECT_TRUE(view->left);
+  EXPECT_EQ(view->where, CPoint(70, 50));
+  EXPECT_EQ(view->wheel, 1.0);
+
+  frame->close();
+  EXPECT_TRUE(loop->watches.empty());
+  EXPECT_TRUE(loop->timers.empty());
+  XSync(control, False);
+  EXPECT_EQ(OnlyChild(control, parent), 0u) << "the child window is gone";
+  XDestroyWindow(control, parent);
+  XCloseDisplay(control);
+  X11::RunLoop::set(nullptr);
+}
+
+TEST_F(ToolkitX11, MissingParentWindowFailsToOpen) {
+  if (server->display().empty() || !std::getenv("DISPLAY")) GTEST_SKIP() << "Xvfb could not be started";
+  auto loop = makeOwned<TestRunLoop>();
+  X11::RunLoop::set(loop);
+  CFrame* frame = new CFrame(CRect(0, 0, 50, 50), nullptr);
+  EXPECT_FALSE(frame->open(reinterpret_cast<void*>(0x7FFFFFF0)));
+  EXPECT_TRUE(loop->watches.empty());
+  frame->close();
+  X11::RunLoop::set(nullptr);
+  CFrame* noLoop = new CFrame(CRect(0, 0, 50, 50), nullptr);
+  EXPECT_FALSE(noLoop->open(reinterpret_cast<void*>(1))) << "no run loop, no window";
+  noLoop->close();
+}
+
+}  // namespace
+}  // namespace zelk::test
