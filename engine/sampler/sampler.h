@@ -102,6 +102,8 @@ public:
     void NoteOff(int channel, int note) noexcept;
     void ReleaseNote(int channel, int note) noexcept;
     void StartSlotNote(int slot, int note, int velocity, int channel) noexcept;
+    // Whether slot s plays note n arriving on channel c.
+    bool SlotAnswersNote(int slot, int channel, int note) const noexcept;
     void KillChannelVoices(int channel) noexcept;
     void AllNotesOff(int channel) noexcept;
     void AllSoundOff(int channel) noexcept;

@@ -103,12 +103,14 @@ void Sampler::ClearNoteHeld(int c, int n) noexcept {
 void Sampler::NoteOn(int c, int n, int v) noexcept {
     MarkNoteHeld(c, n);
     const int voiceChannel = settings_.mode != 0 ? kAnyChannel : c;
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
-        const SlotSettings& slot = settings_.slots[s];
-        const bool answers = settings_.mode == 0 ? slot.channel == c + 1 : slot.key == n;
-        if (answers && slot.sample_start_smpl < slot.sample_end_smpl && IsSlotAudible(s))
-            StartSlotNote(s, n, v, voiceChannel);
-    }
+    for (int s = 0; s < kSamplerSlotCount; ++s)
+        if (SlotAnswersNote(s, c, n)) StartSlotNote(s, n, v, voiceChannel);
+}
+
+bool Sampler::SlotAnswersNote(int s, int c, int n) const noexcept {
+    const SlotSettings& slot = settings_.slots[s];
+    const bool answers = settings_.mode == 0 ? slot.channel == c + 1 : slot.key == n;
+    return answers && slot.sample_start_smpl < slot.sample_end_smpl && IsSlotAudible(s);
 }
 
 void Sampler::NoteOff(int c, int n) noexcept {
