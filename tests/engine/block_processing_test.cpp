@@ -181,6 +181,23 @@ TEST_F(BlockProcessingTest, ARequestedSceneLaunchesOnTheGridWhileTheTransportRun
     }
 }
 
+TEST_F(BlockProcessingTest, DispatchedEventsReachTheSampler) {
+    Sampler& sampler = engine.GetSampler();
+    block.events.AddNoteOn(10, 0, 60, 1.0f);
+    block.changes.Add(MidiProxyParamId(2, 74), 20, 0.5);
+    block.Run(64);
+    EXPECT_EQ(sampler.HeldMask(60), 1u);
+    EXPECT_EQ(sampler.LastControlChange() & 0xFFFFu, (2u << 8) | 74u);
+
+    engine.SetInputChannelOverride(5);  // the release reaches the sampler too
+    block.Run(64);
+    EXPECT_EQ(sampler.HeldMask(60), 0u);
+
+    block.events.AddNoteOn(0, 0, 61, 1.0f);
+    block.Run(0, false);  // no samples, no outputs: still applied
+    EXPECT_EQ(sampler.HeldMask(61), 1u << 5);
+}
+
 TEST_F(BlockProcessingTest, ABlockWithoutSamplesStillAppliesItsEvents) {
     block.Play(0.0);
     block.events.AddNoteOn(100, 0, 60, 1.0f);
