@@ -13,6 +13,7 @@ using test::SamplerHarness;
 using test::TestPreset;
 
 constexpr int P(SlotParam p) { return static_cast<int>(p); }
+constexpr double kRateForLfo = test::kTestRate;
 
 class SamplerNotes : public ::testing::Test {
 protected:
@@ -401,6 +402,28 @@ TEST_F(SamplerNotes, PitchBendFollowsTheSlotChannelOrTheLastBend) {
     h.Apply(preset);
     h.sampler.HandleMidi(test::BendMessage(9, 0x40000000u), true);  // -0.5 on any channel
     EXPECT_NEAR(h.sampler.SlotBendRatio(4), std::exp2(-3.5 / 12.0), 1e-12);
+}
+
+TEST_F(SamplerNotes, SlotAndVoiceLfosSwingThePitch) {
+    struct Case { int phaseMode; int delay; };
+    for (const Case c : {Case{1, 0}, Case{0, 0}, Case{0, 1}}) {
+        preset.slots[0].lfo_phase_mode = c.phaseMode;
+        preset.slots[0].lfo_target = 0;
+        preset.slots[0].lfo_depth = 100;
+        preset.slots[0].lfo_rate = 100;  // 25 Hz
+        preset.slots[0].lfo_delay = c.delay;  // 0.02 s = 960 samples
+        h.Apply(preset);
+        h.sampler.ResetAllVoices();
+        Play(0, 60);
+        h.Render(64);
+        double expected = 0.0;
+        for (int i = 0; i < 64; ++i) {
+            const double fade = c.delay > 0 ? i / 960.0 : 1.0;
+            // Depth 100: a semitone either way, from the slot's LFO or the voice's own.
+            expected += std::exp2(std::sin(2.0 * std::numbers::pi * i * 25.0 / kRateForLfo) * fade / 12.0);
+        }
+        EXPECT_NEAR(h.sampler.Voice(0, 0).Position(), expected, 1e-9) << c.phaseMode << " " << c.delay;
+    }
 }
 
 }  // namespace
