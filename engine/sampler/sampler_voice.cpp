@@ -226,13 +226,18 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
     }
     if (n == 0) return 0;
     filter_.ProcessBlock(x, lfoOffset, n);
+    // Locals: the output stores could otherwise alias the gains.
+    float gainLeft = currentLeft_, gainRight = currentRight_;
+    const float targetLeft = targetLeft_, targetRight = targetRight_, coef = gainCoef_;
     for (int i = 0; i < n; ++i) {
-        currentLeft_ += (targetLeft_ - currentLeft_) * gainCoef_;
-        currentRight_ += (targetRight_ - currentRight_) * gainCoef_;
+        gainLeft += (targetLeft - gainLeft) * coef;
+        gainRight += (targetRight - gainRight) * coef;
         const float b = envelope[i] * x[i];
-        outLeft[i] = currentLeft_ * b;
-        outRight[i] = currentRight_ * b;
+        outLeft[i] = gainLeft * b;
+        outRight[i] = gainRight * b;
     }
+    currentLeft_ = gainLeft;
+    currentRight_ = gainRight;
     return n;
 }
 
