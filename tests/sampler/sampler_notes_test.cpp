@@ -201,6 +201,16 @@ TEST_F(SamplerNotes, AllNotesOffReleasesHeldNotesOfTheChannel) {
     EXPECT_EQ(h.sampler.VoiceTable(0).entries[0].state, VoiceSlotState::kReleased);
     EXPECT_EQ(h.sampler.VoiceTable(0).entries[1].state, VoiceSlotState::kReleased);
     EXPECT_EQ(h.sampler.VoiceTable(1).entries[0].state, VoiceSlotState::kHeld);
+
+    // With the pedal down the notes become sustained instead.
+    Play(1, 62);
+    Cc(1, 64, 127);
+    Cc(1, 123, 0);
+    EXPECT_EQ(h.sampler.VoiceTable(1).entries[1].state, VoiceSlotState::kHeld);
+    EXPECT_EQ(h.sampler.HeldCount(1), 0);
+    Cc(1, 64, 0);
+    EXPECT_EQ(h.sampler.VoiceTable(1).entries[0].state, VoiceSlotState::kReleased);
+    EXPECT_EQ(h.sampler.VoiceTable(1).entries[1].state, VoiceSlotState::kReleased);
 }
 
 TEST_F(SamplerNotes, KeyModePlaysTheSlotOfTheKeyAtItsOwnPitch) {
