@@ -44,8 +44,9 @@ void CDrawContext::applyClip() {
   cairo_restore(cr);
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_scale(cr, scale, scale);
-  const CRect& c = state.clip;
+  // Whole device pixels: cairo clips to a pixel-aligned rectangle without a mask.
+  CRect c(state.clip.left * scale, state.clip.top * scale, state.clip.right * scale, state.clip.bottom * scale);
+  c.makeIntegral();
   cairo_rectangle(cr, c.left, c.top, std::max(0.0, c.getWidth()), std::max(0.0, c.getHeight()));
   cairo_clip(cr);
   appliedClip = state.clip;
@@ -165,10 +166,15 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
 }
 
 void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
-  CGraphicsPath path;
-  path.addEllipse(rect);
-  if (style != kDrawStroked) drawGraphicsPath(&path, kPathFilled);
-  if (style != kDrawFilled) drawGraphicsPath(&path, kPathStroked);
+  prepare();
+  AppendEllipse(cr, rect);
+  if (style != kDrawStroked) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    setSource(state.fillColor);
+    if (style == kDrawFilledAndStroked) cairo_fill_preserve(cr);
+    else cairo_fill(cr);
+  }
+  if (style != kDrawFilled) stroke();
 }
 
 void CDrawContext::drawString(const UTF8String& text, const CRect& rect, CHoriTxtAlign align, bool) {

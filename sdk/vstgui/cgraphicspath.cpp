@@ -22,22 +22,48 @@ void ellipticArc(cairo_t* cr, const CRect& r, double a0, double a1, bool clockwi
   cairo_restore(cr);
 }
 
-void roundRect(cairo_t* cr, const CRect& r, double radius) {
+// A quarter circle as one cubic curve (error below 0.03 % of the radius):
+// cheaper than cairo_arc, which works out its segments with sin and cos.
+constexpr double kKappa = 0.5522847498307936;
+
+void quarter(cairo_t* cr, double cx, double cy, double rx, double ry, int q) {
+  // q: 0 right to bottom, 1 bottom to left, 2 left to top, 3 top to right
+  static constexpr double kDirs[5][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  const double* a = kDirs[q];
+  const double* b = kDirs[q + 1];
+  cairo_curve_to(cr, cx + rx * (a[0] + kKappa * b[0]), cy + ry * (a[1] + kKappa * b[1]),
+                 cx + rx * (b[0] + kKappa * a[0]), cy + ry * (b[1] + kKappa * a[1]), cx + rx * b[0], cy + ry * b[1]);
+}
+
+}  // namespace
+
+void AppendEllipse(cairo_t* cr, const CRect& r) {
+  const double rx = r.getWidth() / 2, ry = r.getHeight() / 2;
+  if (rx <= 0 || ry <= 0) return;
+  const double cx = r.left + rx, cy = r.top + ry;
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, cx + rx, cy);
+  for (int q = 0; q < 4; ++q) quarter(cr, cx, cy, rx, ry, q);
+  cairo_close_path(cr);
+}
+
+void AppendRoundRect(cairo_t* cr, const CRect& r, double radius) {
   radius = std::min({radius, r.getWidth() / 2, r.getHeight() / 2});
   if (radius <= 0) {
     cairo_rectangle(cr, r.left, r.top, r.getWidth(), r.getHeight());
     return;
   }
-  const double pi = std::numbers::pi;
   cairo_new_sub_path(cr);
-  cairo_arc(cr, r.right - radius, r.top + radius, radius, -pi / 2, 0);
-  cairo_arc(cr, r.right - radius, r.bottom - radius, radius, 0, pi / 2);
-  cairo_arc(cr, r.left + radius, r.bottom - radius, radius, pi / 2, pi);
-  cairo_arc(cr, r.left + radius, r.top + radius, radius, pi, 3 * pi / 2);
+  cairo_move_to(cr, r.right - radius, r.top);
+  quarter(cr, r.right - radius, r.top + radius, radius, radius, 3);
+  cairo_line_to(cr, r.right, r.bottom - radius);
+  quarter(cr, r.right - radius, r.bottom - radius, radius, radius, 0);
+  cairo_line_to(cr, r.left + radius, r.bottom);
+  quarter(cr, r.left + radius, r.bottom - radius, radius, radius, 1);
+  cairo_line_to(cr, r.left, r.top + radius);
+  quarter(cr, r.left + radius, r.top + radius, radius, radius, 2);
   cairo_close_path(cr);
 }
-
-}  // namespace
 
 CGraphicsPath::~CGraphicsPath() {
   if (glyphs) cairo_path_destroy(glyphs);
@@ -103,13 +129,9 @@ void CGraphicsPath::build(cairo_t* cr) const {
         break;
       case Kind::Curve: cairo_curve_to(cr, e.a.x, e.a.y, e.b.x, e.b.y, e.c.x, e.c.y); break;
       case Kind::Arc: ellipticArc(cr, r, e.v0, e.v1, e.flag); break;
-      case Kind::Ellipse:
-        cairo_new_sub_path(cr);
-        ellipticArc(cr, r, 0, 360, true);
-        cairo_close_path(cr);
-        break;
+      case Kind::Ellipse: AppendEllipse(cr, r); break;
       case Kind::Rect: cairo_rectangle(cr, r.left, r.top, r.getWidth(), r.getHeight()); break;
-      case Kind::RoundRect: roundRect(cr, r, e.v0); break;
+      case Kind::RoundRect: AppendRoundRect(cr, r, e.v0); break;
       case Kind::Close: cairo_close_path(cr); break;
       case Kind::Glyphs: break;
     }

@@ -13,6 +13,10 @@ using cairo_path_t = struct cairo_path;
 
 namespace VSTGUI {
 
+// Shapes appended straight to cairo's current path.
+void AppendEllipse(cairo_t* cr, const CRect& rect);
+void AppendRoundRect(cairo_t* cr, const CRect& rect, double radius);
+
 class CGraphicsPath : public CBaseObject {
  public:
   CGraphicsPath() = default;
