@@ -1,5 +1,6 @@
-// 36 voices (six per slot) with both filters engaged and modulated and the
-// LFO on, at 48 kHz; "realtime_x" is seconds of audio per second of CPU.
+// 36 voices (six per slot) at 48 kHz with both filters engaged and
+// modulated (a lane sweeps the high-pass, the LFO and velocity move the
+// low-pass); "realtime_x" is seconds of audio per second of CPU.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,7 +53,11 @@ void RenderVoices(benchmark::State& state) {
     for (int s = 0; s < zelk::kSamplerSlotCount; ++s)
         for (int n = 0; n < zelk::kVoicesPerSlot; ++n) sampler.NoteOn(s, 48 + 5 * n, 40 + 15 * n);
     std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
+    int block = 0;
     for (auto _ : state) {
+        // A controller lane moves the high-pass every block (target 4).
+        const int sweep = block++ % 21 - 10;
+        for (int c = 0; c < zelk::kSamplerSlotCount; ++c) sampler.SetModulation(c, 4, sweep);
         sampler.BeginRender(frames);
         for (int s = 0; s < zelk::kSamplerSlotCount; ++s) sampler.RenderSlot(s, left.data(), right.data(), frames);
         benchmark::DoNotOptimize(left.data());
