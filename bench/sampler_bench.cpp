@@ -53,10 +53,10 @@ void RenderVoices(benchmark::State& state) {
     for (int s = 0; s < zelk::kSamplerSlotCount; ++s)
         for (int n = 0; n < zelk::kVoicesPerSlot; ++n) sampler.NoteOn(s, 48 + 5 * n, 40 + 15 * n);
     std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
-    int block = 0;
+    int blockCount = 0;
     for (auto _ : state) {
         // A controller lane moves the high-pass every block (target 4).
-        const int sweep = block++ % 21 - 10;
+        const int sweep = blockCount++ % 21 - 10;
         for (int c = 0; c < zelk::kSamplerSlotCount; ++c) sampler.SetModulation(c, 4, sweep);
         sampler.BeginRender(frames);
         for (int s = 0; s < zelk::kSamplerSlotCount; ++s) sampler.RenderSlot(s, left.data(), right.data(), frames);
