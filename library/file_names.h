@@ -1,0 +1,36 @@
+// How preset and folder names become file names and back, and how on-disk
+// names become text that is safe to store.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zelk {
+
+// True for the bytes EscapeFileName keeps: ASCII letters and digits, every
+// byte of 0x80 and above, and " -_()[]{}.,;!'&+=@#$^~".
+bool IsFileNameSafeChar(unsigned char byte);
+
+// Every other byte becomes "%XX" (upper-case hex); a leading "." becomes
+// "%2E" so that no preset file is hidden.
+std::string EscapeFileName(std::string_view name);
+
+// "%" and two hex digits give their byte; anything else is copied.
+std::string UnescapeFileName(std::string_view name);
+
+// The escaped name followed by ".json"; a file name, not a path.
+std::string PresetPathForName(std::string_view presetName);
+
+// The text with every byte that is not part of a well-formed UTF-8
+// character replaced by U+FFFD; Linux file names are arbitrary bytes.
+std::string MakeValidUtf8(std::string_view text);
+
+// The last component of the path as raw text (the platform's narrow form).
+std::string FileNameText(const std::filesystem::path& path);
+
+// Byte order with ASCII capitals counted as their lower-case letters; a
+// prefix sorts first.
+bool NameBytesLess(std::string_view a, std::string_view b);
+
+}  // namespace zelk

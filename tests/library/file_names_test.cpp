@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/file_names.h"
+
+namespace zelk {
+namespace {
+
+TEST(FileNames, EscapeTable) {
+    struct Case {
+        std::string name;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"a/b:c", "a%2Fb%3Ac"},
+        {"100%", "100%25"},
+        {".hidden", "%2Ehidden"},
+        {"..x", "%2E.x"},
+        {"a.b", "a.b"},
+        {"Kit 01 -_()[]{}.,;!'&+=@#$^~", "Kit 01 -_()[]{}.,;!'&+=@#$^~"},
+        {"B\xC3\xA4ss \xE2\x99\xAB", "B\xC3\xA4ss \xE2\x99\xAB"},
+        {"", ""},
+        {"\"*<>?\\|`", "%22%2A%3C%3E%3F%5C%7C%60"},
+        {std::string("\x01\x1F\x7F", 3), "%01%1F%7F"},
+        {std::string("a\0b", 3), "a%00b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EscapeFileName(c.name), c.escaped) << c.name;
+        EXPECT_EQ(UnescapeFileName(c.escaped), c.name) << c.escaped;
+    }
+}
+
+TEST(FileNames, UnescapeLeavesWhatIsNotAnEscape) {
+    struct Case {
+        std::string text;
+        std::string unescaped;
+    };
+    const Case cases[] = {
+        {"%2e", "."}, {"%2E", "."}, {"%zz", "%zz"}, {"%4", "%4"},
+        {"50%", "50%"}, {"My%2FKit", "My/Kit"}, {"%%41", "%A"}, {"%4g1", "%4g1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UnescapeFileName(c.text), c.unescaped) << c.text;
+}
+
+TEST(FileNames, EveryByteRoundTripsAndSafeBytesAreExactlyTheKeptOnes) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(UnescapeFileName(EscapeFileName(all)), all);
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const std::string escaped = EscapeFileName("x" + one);
+        EXPECT_EQ(escaped == "x" + one, IsFileNameSafeChar(static_cast<unsigned char>(b))) << b;
+        if (!IsFileNameSafeChar(static_cast<unsigned char>(b))) {
+            EXPECT_EQ(escaped.size(), 4u) << b;
+        }
+    }
+}
+
+TEST(FileNames, PresetPathForName) {
+    EXPECT_EQ(PresetPathForName(""), ".json");
+    EXPECT_EQ(PresetPathForName("Bass/Lead"), "Bass%2FLead.json");
+    EXPECT_EQ(PresetPathForName(".x"), "%2Ex.json");
+}
+
+TEST(FileNames, MakeValidUtf8ReplacesOnlyBrokenBytes) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string valid;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB5", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB5"},
+        {"a\xFF" "b", "a" + replacement + "b"},
+        {"\xC3", replacement},                                   // cut character
+        {"\xC0\xAF", replacement + replacement},                 // overlong slash
+        {"\xED\xA0\x80", replacement + replacement + replacement},  // surrogate
+        {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // above U+10FFFF
+        {"\x80z", replacement + "z"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MakeValidUtf8(c.text), c.valid) << c.text;
+}
+
+TEST(FileNames, NameOrder) {
+    struct Case {
+        std::string a;
+        std::string b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"b10", "B2", true}, {"B2", "b10", false}, {"ab", "abc", true}, {"abc", "ab", false},
+        {"A", "a", false}, {"a", "A", false}, {"Z", "a", false}, {"_", "a", true},  // '_' 0x5F < 'a'
+        {"[", "a", true},  // '[' sorts before letters, as a capital-folded byte order gives
+    };
+    for (const Case& c : cases) EXPECT_EQ(NameBytesLess(c.a, c.b), c.less) << c.a << " " << c.b;
+}
+
+}  // namespace
+}  // namespace zelk
