@@ -179,29 +179,23 @@ void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
 
 void CDrawContext::drawString(const UTF8String& text, const CRect& rect, CHoriTxtAlign align, bool) {
   if (text.empty()) return;
-  PangoLayout* layout = TextEngine::layout(*getFont(), text.getString());
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  const double w = static_cast<double>(logical.width) / PANGO_SCALE;
-  const double h = static_cast<double>(logical.height) / PANGO_SCALE;
+  const CFontDesc& font = *getFont();
+  const double w = TextEngine::stringWidth(font, text.getString());
+  const double h = TextEngine::lineHeight(font, text.getString());
   double x = rect.left;
   if (align == kCenterText) x = rect.left + (rect.getWidth() - w) / 2;
   else if (align == kRightText) x = rect.right - w;
-  const double y = rect.top + (rect.getHeight() - h) / 2;
   prepare();
   setSource(state.fontColor);
-  cairo_move_to(cr, x - static_cast<double>(logical.x) / PANGO_SCALE, y);
-  pango_cairo_show_layout(cr, layout);
+  TextEngine::show(cr, font, text.getString(), x, rect.top + (rect.getHeight() - h) / 2);
 }
 
 void CDrawContext::drawString(const UTF8String& text, const CPoint& point, bool) {
   if (text.empty()) return;
-  PangoLayout* layout = TextEngine::layout(*getFont(), text.getString());
-  const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  const CFontDesc& font = *getFont();
   prepare();
   setSource(state.fontColor);
-  cairo_move_to(cr, point.x, point.y - baseline);
-  pango_cairo_show_layout(cr, layout);
+  TextEngine::show(cr, font, text.getString(), point.x, point.y - TextEngine::baseline(font, text.getString()));
 }
 
 CCoord CDrawContext::getStringWidth(const UTF8String& text) { return TextEngine::stringWidth(*getFont(), text.getString()); }

@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace VSTGUI {
 namespace {
@@ -54,18 +56,31 @@ class Engine {
     createContext(config);
   }
 
-  PangoLayout* layout(const CFontDesc& font, std::string_view text) {
-    std::string key = font.cacheKey();
+  // A laid-out line with its glyphs taken out once, so that drawing it
+  // again is one cairo_show_glyphs per run instead of a pango renderer pass.
+  struct Line {
+    struct Run {
+      cairo_scaled_font_t* font;
+      std::vector<cairo_glyph_t> glyphs;
+    };
+    PangoLayout* layout{nullptr};
+    double x{0}, width{0}, height{0}, baseline{0};
+    std::vector<Run> runs;
+  };
+
+  const Line& line(const CFontDesc& font, std::string_view text) {
+    key.assign(font.cacheKey());
     key.push_back('\0');
     key.append(text);
-    if (auto it = layouts.find(key); it != layouts.end()) return it->second;
-    if (layouts.size() >= kLayoutCacheLimit) clearLayouts();
-    PangoLayout* l = pango_layout_new(context);
-    pango_layout_set_font_description(l, font.getPlatformFont());
-    pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
-    pango_layout_set_single_paragraph_mode(l, TRUE);
-    layouts.emplace(std::move(key), l);
-    return l;
+    if (auto it = lines.find(key); it != lines.end()) return *it->second;
+    if (lines.size() >= kLayoutCacheLimit) clearLayouts();
+    auto l = std::make_unique<Line>();
+    l->layout = pango_layout_new(context);
+    pango_layout_set_font_description(l->layout, font.getPlatformFont());
+    pango_layout_set_text(l->layout, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_single_paragraph_mode(l->layout, TRUE);
+    extractGlyphs(*l);
+    return *lines.emplace(key, std::move(l)).first->second;
   }
 
   PangoContext* pangoContext() { return context; }
@@ -101,14 +116,45 @@ class Engine {
     g_object_unref(context);
     g_object_unref(fontMap);
   }
+  static void extractGlyphs(Line& l) {
+    PangoRectangle logical;
+    pango_layout_get_extents(l.layout, nullptr, &logical);
+    l.x = static_cast<double>(logical.x) / PANGO_SCALE;
+    l.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    l.height = static_cast<double>(logical.height) / PANGO_SCALE;
+    l.baseline = static_cast<double>(pango_layout_get_baseline(l.layout)) / PANGO_SCALE;
+    PangoLayoutLine* first = pango_layout_get_line_readonly(l.layout, 0);
+    double x = 0;
+    for (GSList* item = first ? first->runs : nullptr; item; item = item->next) {
+      auto* run = static_cast<PangoGlyphItem*>(item->data);
+      Line::Run out{pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)), {}};
+      for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+        const double gx = x + static_cast<double>(g.geometry.x_offset) / PANGO_SCALE;
+        const double gy = l.baseline + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE;
+        if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+          out.glyphs.push_back({g.glyph, gx, gy});
+        x += static_cast<double>(g.geometry.width) / PANGO_SCALE;
+      }
+      if (out.font && !out.glyphs.empty()) {
+        cairo_scaled_font_reference(out.font);
+        l.runs.push_back(std::move(out));
+      }
+    }
+  }
+
   void clearLayouts() {
-    for (auto& [key, l] : layouts) g_object_unref(l);
-    layouts.clear();
+    for (auto& [k, l] : lines) {
+      for (auto& run : l->runs) cairo_scaled_font_destroy(run.font);
+      g_object_unref(l->layout);
+    }
+    lines.clear();
   }
 
   PangoFontMap* fontMap{nullptr};
   PangoContext* context{nullptr};
-  std::unordered_map<std::string, PangoLayout*> layouts;
+  std::unordered_map<std::string, std::unique_ptr<Line>> lines;
+  std::string key;  // reused for every look-up
 };
 
 const FamilyMapping* findMapping(const std::string& name) {
@@ -167,19 +213,28 @@ const std::string& getResourceBasePath() { return resourceBasePath(); }
 
 namespace TextEngine {
 
-PangoLayout* layout(const CFontDesc& font, std::string_view text) { return Engine::get().layout(font, text); }
+PangoLayout* layout(const CFontDesc& font, std::string_view text) { return Engine::get().line(font, text).layout; }
 
 CCoord stringWidth(const CFontDesc& font, std::string_view text) {
-  if (text.empty()) return 0;
-  PangoRectangle logical;
-  pango_layout_get_extents(layout(font, text), nullptr, &logical);
-  return static_cast<CCoord>(logical.width) / PANGO_SCALE;
+  return text.empty() ? 0 : Engine::get().line(font, text).width;
 }
 
 CCoord lineHeight(const CFontDesc& font, std::string_view text) {
-  PangoRectangle logical;
-  pango_layout_get_extents(layout(font, text.empty() ? std::string_view(" ") : text), nullptr, &logical);
-  return static_cast<CCoord>(logical.height) / PANGO_SCALE;
+  return Engine::get().line(font, text.empty() ? std::string_view(" ") : text).height;
+}
+
+CCoord baseline(const CFontDesc& font, std::string_view text) {
+  return Engine::get().line(font, text.empty() ? std::string_view(" ") : text).baseline;
+}
+
+void show(cairo_t* cr, const CFontDesc& font, std::string_view text, double left, double top) {
+  const Engine::Line& l = Engine::get().line(font, text);
+  cairo_translate(cr, left - l.x, top);
+  for (const auto& run : l.runs) {
+    cairo_set_scaled_font(cr, run.font);
+    cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+  }
+  cairo_translate(cr, l.x - left, -top);
 }
 
 std::string resolvedFamily(const CFontDesc& font) {

@@ -11,6 +11,7 @@
 
 using PangoFontDescription = struct _PangoFontDescription;
 using PangoLayout = struct _PangoLayout;
+using cairo_t = struct _cairo;
 
 namespace VSTGUI {
 
@@ -67,6 +68,11 @@ PangoLayout* layout(const CFontDesc& font, std::string_view text);
 CCoord stringWidth(const CFontDesc& font, std::string_view text);
 // Ascent plus descent of the line's logical box.
 CCoord lineHeight(const CFontDesc& font, std::string_view text);
+// Distance from the line's top to its baseline.
+CCoord baseline(const CFontDesc& font, std::string_view text);
+// Draws the line with the top left of its logical box at (left, top) in the
+// current user space of cr, in its current source.
+void show(cairo_t* cr, const CFontDesc& font, std::string_view text, double left, double top);
 // Family that fontconfig actually picked for a font (for tests and logs).
 std::string resolvedFamily(const CFontDesc& font);
 }  // namespace TextEngine

@@ -34,6 +34,7 @@ void CFrame::close() {
   focusView = nullptr;
   cancelCapture();
   keyboardHooks.clear();
+  if (window && window->isDispatching()) closedWindow = std::move(window);
   window.reset();
   removeAll(true);
   forget();

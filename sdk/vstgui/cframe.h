@@ -35,6 +35,8 @@ class IPlatformWindow {
   virtual ~IPlatformWindow() = default;
   virtual void setSize(int width, int height) = 0;
   virtual void takeKeyboardFocus() = 0;
+  // True while the window hands events to the frame.
+  virtual bool isDispatching() const = 0;
 };
 
 class CFrame : public CViewContainer {
@@ -104,6 +106,8 @@ class CFrame : public CViewContainer {
   std::vector<CRect> dirtyRects;
   LastPress lastPress;
   std::unique_ptr<IPlatformWindow> window;
+  // A window closed from inside its own event handling goes with the frame.
+  std::unique_ptr<IPlatformWindow> closedWindow;
 };
 
 }  // namespace VSTGUI

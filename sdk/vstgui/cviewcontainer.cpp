@@ -101,9 +101,12 @@ CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState&
     if (!isChild(child) || !child->isVisible() || !child->getMouseEnabled() || !child->hitTest(local, buttons))
       continue;
     CPoint p = local;
+    child->remember();  // a handler may remove its own view
     const CMouseEventResult r = child->onMouseDown(p, buttons);
+    const bool stillChild = isChild(child);
+    child->forget();
     if (passesOn(r)) continue;
-    if (r == kMouseEventHandled && isChild(child)) mouseDownView = child;
+    if (r == kMouseEventHandled && stillChild) mouseDownView = child;
     return r;
   }
   return kMouseEventNotHandled;
@@ -120,7 +123,9 @@ CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState
   for (CView* child : order) {
     if (!isChild(child) || !child->isVisible() || !child->getMouseEnabled() || !child->hitTest(p, buttons)) continue;
     CPoint q = p;
+    child->remember();
     const CMouseEventResult r = child->onMouseMoved(q, buttons);
+    child->forget();
     if (!passesOn(r)) return r;
   }
   return kMouseEventNotHandled;
@@ -162,7 +167,9 @@ void CViewContainer::onMouseWheelEvent(MouseWheelEvent& event) {
         !child->getMouseableArea().pointInside(local))
       continue;
     event.mousePosition = local;
+    child->remember();
     child->onMouseWheelEvent(event);
+    child->forget();
   }
   event.mousePosition = saved;
 }

@@ -98,7 +98,15 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   ~X11Window() override {
     runLoop->unregisterTimer(this);
     runLoop->unregisterEventHandler(this);
+    // cairo keeps per-display resources until its device is finished.
+    cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(windowSurface));
+    cairo_surface_flush(windowSurface);
+    cairo_device_flush(device);
+    XSync(display, False);
     cairo_surface_destroy(windowSurface);
+    back.reset();  // may hold a copy of itself on the display
+    cairo_device_finish(device);
+    cairo_device_destroy(device);
     ErrorTrap trap;
     XDestroyWindow(display, window);
     trap.failed(display);
@@ -112,6 +120,8 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
     makeSurfaces(width, height);
     frame->invalid();
   }
+
+  bool isDispatching() const override { return dispatching; }
 
   void takeKeyboardFocus() override {
     ErrorTrap trap;  // refused while the window is not viewable
@@ -128,14 +138,19 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
 
   void onEvent() override {
     ErrorTrap trap;
-    frame->remember();
-    while (XPending(display) > 0) {
+    // The frame may be closed by what an event sets off; it and this window
+    // then go when the last reference below is released.
+    CFrame* f = frame;
+    f->remember();
+    dispatching = true;
+    while (f->isOpen() && XPending(display) > 0) {
       XEvent e;
       XNextEvent(display, &e);
       handle(e);
     }
-    flush();
-    frame->forget();
+    if (f->isOpen()) flush();
+    dispatching = false;
+    f->forget();
   }
 
   void onTimer() override { flush(); }
@@ -167,6 +182,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   IRunLoop* runLoop;
   std::unique_ptr<COffscreenSurface> back;
   cairo_surface_t* windowSurface{nullptr};
+  bool dispatching{false};
 };
 
 void X11Window::handle(XEvent& e) {

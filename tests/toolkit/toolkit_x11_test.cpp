@@ -127,6 +127,18 @@ class ClickView : public CView {
   bool left{false};
 };
 
+// Closes its frame from inside the frame's own event handling.
+class CloseButton : public CView {
+ public:
+  explicit CloseButton(const CRect& r) : CView(r) {}
+  CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override {
+    getFrame()->close();
+    *closed = true;
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+  }
+  bool* closed{nullptr};
+};
+
 class ToolkitX11 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -216,7 +228,16 @@ TEST_F(ToolkitX11, ChildWindowDrawsTakesAClickAndCloses) {
   EXPECT_EQ(view->where, CPoint(70, 50));
   EXPECT_EQ(view->wheel, 1.0);
 
-  frame->close();
+  // A click that closes the frame while its window dispatches the click.
+  bool closed = false;
+  auto* closer = new CloseButton(CRect(150, 10, 190, 40));
+  closer->closed = &closed;
+  frame->addView(closer);
+  XTestFakeMotionEvent(control, DefaultScreen(control), 340, 40, CurrentTime);
+  XTestFakeButtonEvent(control, 1, True, CurrentTime);
+  XTestFakeButtonEvent(control, 1, False, CurrentTime);
+  XFlush(control);
+  ASSERT_TRUE(pump(*loop, [&] { return closed; }));
   EXPECT_TRUE(loop->watches.empty());
   EXPECT_TRUE(loop->timers.empty());
   XSync(control, False);
