@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/document_holder.h"
+#include "document/json_text.h"
+#include "document/preset_json.h"
+#include "document/sequencer_json_writer.h"
+#include "document/slot_json.h"
+#include "document/state_document.h"
+#include "document/stored_state.h"
+#include "engine/engine.h"
+#include "tests/document/preset_fixture.h"
+#include "tests/document/sequencer_fixture.h"
+
+namespace zelk {
+namespace {
+
+using nlohmann::json;
+
+TEST(StateDocument, WriterMembersOrderAndIndent) {
+    EXPECT_EQ(StateDocumentToJsonText(R"({"slots":[]})", R"({"a":1})", false),
+              "{\n    \"format_version\": 1,\n    \"use_sequencer\": false,\n    \"zelk_sample\": {\n"
+              "        \"slots\": []\n    },\n    \"zelk_steps\": {\n        \"a\": 1\n    }\n}");
+    // Text that does not parse leaves its member out; so does an absent part.
+    EXPECT_EQ(StateDocumentToJson("{broken", std::nullopt, std::nullopt), json({{"format_version", 1}}));
+    EXPECT_EQ(StateDocumentToJson(std::nullopt, "[1]", true),
+              json({{"format_version", 1}, {"use_sequencer", true}, {"zelk_steps", {1}}}));
+}
+
+TEST(StateDocument, BuiltFromPartsIsTheSameTextAsThroughPresetText) {
+    const PresetRecord preset = test::FullPreset();
+    const SequencerDocument steps = test::MakeFullDocument();
+    const std::string viaText = StateDocumentToJsonText(PresetToJsonText(preset), SequencerToJsonText(steps), true);
+    const std::string direct =
+        DumpJson(StateDocumentFromParts(PresetToJson(preset), SequencerToJson(steps), true), kStateTextIndent);
+    EXPECT_EQ(direct, viaText);
+}
+
+TEST(StateDocument, ClassifyAndExtract) {
+    struct Case {
+        std::string text;
+        StateDocumentKind kind;
+        std::optional<std::string> preset;
+        std::optional<std::string> steps;
+        std::optional<bool> useSequencer;
+        std::optional<std::int32_t> formatVersion;
+    };
+    const std::string bare = "{ \"slots\" : [ ] }";
+    const Case cases[] = {
+        {R"({"zelk_sample":{"b":1, "a":2},"zelk_steps":{"x":[1, 2]},"use_sequencer":false,"format_version":1})",
+         StateDocumentKind::kStateDocument, R"({"a":2,"b":1})", R"({"x":[1,2]})", false, 1},
+        {bare, StateDocumentKind::kBarePreset, bare, std::nullopt, std::nullopt, std::nullopt},
+        {R"({"slots":[],"zelk_steps":{}})", StateDocumentKind::kStateDocument, std::nullopt, "{}", true,
+         std::nullopt},
+        {R"({"zelk_sample":5,"use_sequencer":"no","format_version":1.5})", StateDocumentKind::kStateDocument, "5",
+         std::nullopt, true, std::nullopt},
+        {R"({"zelk_steps":null,"format_version":2})", StateDocumentKind::kStateDocument, std::nullopt, "null",
+         true, 2},
+        {R"({"other":1})", StateDocumentKind::kUnknown, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"[1]", StateDocumentKind::kUnknown, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"", StateDocumentKind::kUnknown, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClassifyStateDocument(c.text), c.kind) << c.text;
+        EXPECT_EQ(ExtractPresetBytes(c.text), c.preset) << c.text;
+        EXPECT_EQ(ExtractSequencerBytes(c.text), c.steps) << c.text;
+        EXPECT_EQ(ReadUseSequencerFlag(c.text), c.useSequencer) << c.text;
+        EXPECT_EQ(ReadFormatVersion(c.text), c.formatVersion) << c.text;
+    }
+    PresetRecord record;
+    std::string version;
+    EXPECT_EQ(ParsePresetJson(*ExtractPresetBytes(R"({"zelk_sample":5})"), record, version), kPresetUnreadable);
+}
+
+TEST(StoredState, OneParseGivesFlagPresetAndUsableSamples) {
+    PresetRecord preset = test::FullPreset();
+    preset.slots[1].sample_data.clear();
+    preset.slots[2].sample_data = {1, 2, 3};  // not a WAV image: skipped
+    const std::string text = DumpJson(StateDocumentFromParts(PresetToJson(preset), std::nullopt, std::nullopt));
+    const StoredStateContent content = ReadStoredState(text);
+    EXPECT_EQ(content.useSequencer, true);  // missing flag turns the sequencer on
+    ASSERT_TRUE(content.presetRead);
+    EXPECT_EQ(content.preset.rec_input_level, 73);
+    EXPECT_TRUE(content.samples[0]);
+    EXPECT_FALSE(content.samples[1]);
+    EXPECT_FALSE(content.samples[2]);
+    EXPECT_EQ(content.samples[3]->sampleRate, 32000);
+
+    const StoredStateContent bare = ReadStoredState(PresetToJsonText(preset));
+    EXPECT_FALSE(bare.useSequencer);
+    EXPECT_TRUE(bare.presetRead);
+
+    const StoredStateContent refused = ReadStoredState(R"({"zelk_sample":{"version":"v9"},"use_sequencer":false})");
+    EXPECT_EQ(refused.useSequencer, false);
+    EXPECT_FALSE(refused.presetRead);
+
+    const std::string deep = R"({"use_sequencer":false,"zelk_steps":)" + std::string(200000, '[') +
+                             std::string(200000, ']') + "}";
+    const StoredStateContent tooDeep = ReadStoredState(deep);
+    EXPECT_FALSE(tooDeep.useSequencer);
+    EXPECT_FALSE(tooDeep.presetRead);
+}
+
+class HolderTest : public ::testing::Test {
+protected:
+    void Store(const std::string& text) {
+        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
+    }
+    std::string Stored() {
+        std::string text(static_cast<size_t>(engine.GetDocumentSize()), '\0');
+        text.resize(static_cast<size_t>(
+            engine.CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
+        return text;
+    }
+    std::unique_ptr<Engine> enginePtr = std::make_unique<Engine>();
+    Engine& engine = *enginePtr;
+};
+
+TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
+    const PresetRecord preset = test::FullPreset();
+    const std::string steps = SequencerToJsonText(test::MakeFullDocument());
+    Store(StateDocumentToJsonText(PresetToJsonText(preset), steps, false));
+    DocumentHolder holder(engine);
+    holder.Open();
+    EXPECT_EQ(holder.samplerDocument.preset_name, preset.preset_name);
+    EXPECT_EQ(holder.keptSequencerText, steps);
+    EXPECT_FALSE(holder.useSequencer);
+    EXPECT_FALSE(holder.sequencerAttached);
+    EXPECT_TRUE(holder.LoadSequencerDocument());
+    EXPECT_EQ(SequencerToJsonText(holder.sequencerDocument), steps);
+
+    // A refused preset part keeps the sampler document; the flag still applies.
+    Store(R"({"zelk_sample":{"version":"v2"},"use_sequencer":true})");
+    engine.RaiseStateCounter();
+    EXPECT_TRUE(holder.IsStale());
+    holder.PullStateFromEngine();
+    EXPECT_FALSE(holder.IsStale());
+    EXPECT_EQ(holder.samplerDocument.preset_name, preset.preset_name);
+    EXPECT_TRUE(holder.useSequencer);
+    EXPECT_FALSE(holder.keptSequencerText);
+    holder.Close();
+}
+
+TEST_F(HolderTest, SerializeWithoutSequencerPartLeavesStepsOut) {
+    DocumentHolder holder(engine);
+    const json document = json::parse(holder.SerializeDocument());
+    EXPECT_FALSE(document.contains("zelk_steps"));
+    EXPECT_EQ(document["use_sequencer"], true);
+    EXPECT_EQ(document["format_version"], 1);
+    EXPECT_EQ(document["zelk_sample"], PresetToJson(PresetRecord{}));
+
+    holder.keptSequencerText = R"({"kept":true})";
+    EXPECT_EQ(json::parse(holder.SerializeDocument())["zelk_steps"], json({{"kept", true}}));
+    holder.sequencerAttached = true;
+    EXPECT_EQ(json::parse(holder.SerializeDocument())["zelk_steps"], SequencerToJson(SequencerDocument{}));
+}
+
+TEST_F(HolderTest, ProviderPairLengthsAndCopies) {
+    DocumentHolder holder(engine);
+    const std::int32_t length = DocumentHolder::EditorDocumentLength(&holder);
+    ASSERT_GT(length, 10);
+    EXPECT_EQ(holder.HeldDocumentText(), holder.SerializeDocument());
+    std::string buffer(static_cast<size_t>(length), '#');
+    auto* dst = reinterpret_cast<std::uint8_t*>(buffer.data());
+    EXPECT_EQ(DocumentHolder::CopyEditorDocument(&holder, dst, 5), 5);
+    EXPECT_EQ(buffer.substr(0, 6), holder.HeldDocumentText().substr(0, 5) + "#");
+    EXPECT_EQ(DocumentHolder::CopyEditorDocument(&holder, dst, length + 100), length);
+    EXPECT_EQ(buffer, holder.HeldDocumentText());
+    buffer.assign(buffer.size(), '#');
+    EXPECT_EQ(DocumentHolder::CopyEditorDocument(&holder, dst, 0), 0);
+    EXPECT_EQ(DocumentHolder::CopyEditorDocument(&holder, dst, -3), -3);
+    EXPECT_EQ(buffer, std::string(buffer.size(), '#'));
+}
+
+TEST_F(HolderTest, AfterARestoreTheHolderAnswersAndStoresNothingUntilItPulls) {
+    DocumentHolder holder(engine);
+    holder.Open();
+    holder.samplerDocument.preset_name = "Edited";
+    const std::string restored = R"({"zelk_sample":{"preset_name":"Restored","slots":[]}})";
+    Store(restored);
+    engine.RaiseStateCounter();
+    EXPECT_EQ(DocumentHolder::EditorDocumentLength(&holder), 0);
+    holder.Close();
+    EXPECT_EQ(Stored(), restored);  // closing in the gap keeps the restore
+
+    holder.Open();
+    EXPECT_EQ(holder.samplerDocument.preset_name, "Restored");
+    holder.samplerDocument.preset_name = "Edited again";
+    EXPECT_GT(DocumentHolder::EditorDocumentLength(&holder), 0);
+    holder.Close();
+    EXPECT_EQ(ExtractPresetBytes(Stored()).value_or("").find("Edited again") != std::string::npos, true);
+}
+
+}  // namespace
+}  // namespace zelk
