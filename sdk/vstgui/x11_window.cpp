@@ -90,6 +90,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
  public:
   X11Window(CFrame* f, Display* d, ::Window w, int width, int height, IRunLoop* loop)
       : frame(f), display(d), window(w), runLoop(loop) {
+    runLoop->remember();
     makeSurfaces(width, height);
     runLoop->registerEventHandler(ConnectionNumber(display), this);
     runLoop->registerTimer(kRedrawIntervalMs, this);
@@ -111,6 +112,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
     XDestroyWindow(display, window);
     trap.failed(display);
     XCloseDisplay(display);
+    runLoop->forget();
   }
 
   void setSize(int width, int height) override {

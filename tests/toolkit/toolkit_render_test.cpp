@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
+#include "sdk/vstgui/woff_font.h"
 #include "tests/toolkit/demo_views.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
@@ -196,6 +199,24 @@ TEST_F(ToolkitRender, TextPathAndStringWidthAgreeAcrossScales) {
   // Unhinted text measures the same whatever the zoom.
   CFontDesc ui("Segoe UI", 8);
   EXPECT_NEAR(TextEngine::stringWidth(ui, "Hello world") * 2, TextEngine::stringWidth(CFontDesc("Segoe UI", 16), "Hello world"), 0.05);
+}
+
+TEST_F(ToolkitRender, WoffDecodingRefusesDamagedData) {
+  std::ifstream in(resources->path / "Fonts/michroma-latin-400-normal.woff", std::ios::binary);
+  const std::vector<uint8_t> woff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(woff.size(), 44u);
+  const std::vector<uint8_t> font = DecodeWoff(woff);
+  ASSERT_GE(font.size(), 12u);
+  EXPECT_EQ(font[0], 0x00);  // a TrueType file: version 1.0
+  EXPECT_EQ(font[1], 0x01);
+  std::vector<uint8_t> damaged = woff;
+  damaged[0] = 'x';
+  std::vector<uint8_t> truncated(woff.begin(), woff.begin() + 60);
+  std::vector<uint8_t> corrupt = woff;
+  for (size_t i = woff.size() / 2; i < woff.size(); ++i) corrupt[i] ^= 0x5A;
+  for (const auto* bad : {&damaged, &truncated, &corrupt}) EXPECT_TRUE(DecodeWoff(*bad).empty());
+  EXPECT_TRUE(DecodeWoff({}).empty());
+  EXPECT_EQ(UnpackWoffFile((resources->path / "missing.woff").string()), "");
 }
 
 TEST_F(ToolkitRender, PngRoundTripKeepsPixels) {
