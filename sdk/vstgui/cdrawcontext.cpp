@@ -21,7 +21,6 @@ CDrawContext::CDrawContext(cairo_t* target, const CRect& rect, double scaleFacto
     : cr(target), surfaceRect(rect), scale(scaleFactor > 0 ? scaleFactor : 1.0), clipLimit(rect) {
   state.clip = rect;
   cairo_save(cr);  // what the caller had
-  cairo_save(cr);  // the clip level, replaced whenever the clip changes
   applyClip();
 }
 
@@ -32,7 +31,6 @@ CDrawContext::CDrawContext(cairo_surface_t* surface, const CRect& rect, double s
 
 CDrawContext::~CDrawContext() {
   cairo_restore(cr);
-  cairo_restore(cr);
   if (ownsCairo) {
     cairo_surface_flush(cairo_get_target(cr));
     cairo_destroy(cr);
@@ -41,8 +39,8 @@ CDrawContext::~CDrawContext() {
 
 void CDrawContext::applyClip() {
   if (state.clip == appliedClip) return;
-  cairo_restore(cr);
-  cairo_save(cr);
+  // Resetting is cheaper than a save level per clip; clips are never nested here.
+  cairo_reset_clip(cr);
   cairo_identity_matrix(cr);
   // Whole device pixels: cairo clips to a pixel-aligned rectangle without a mask.
   CRect c(state.clip.left * scale, state.clip.top * scale, state.clip.right * scale, state.clip.bottom * scale);

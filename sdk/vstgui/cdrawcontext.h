@@ -76,7 +76,8 @@ class CDrawContext {
   enum PathDrawMode { kPathFilled, kPathFilledEvenOdd, kPathStroked };
 
   // Draws on cr; surfaceRect is the area in units, scale the device pixels
-  // per unit. The context keeps cr's state as it found it.
+  // per unit. The context leaves cr's state as it found it, except that a
+  // clip set on cr beforehand does not limit the drawing.
   CDrawContext(cairo_t* cr, const CRect& surfaceRect, double scaleFactor);
   // Draws on an image surface through a cairo context of its own.
   CDrawContext(cairo_surface_t* surface, const CRect& surfaceRect, double scaleFactor);
