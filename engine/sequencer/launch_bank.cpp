@@ -20,14 +20,13 @@ void LaunchBank::Commit(std::int32_t index) noexcept {
 
 void LaunchBank::Publish(const LaunchBlock& block) noexcept {
     const std::int32_t index = Reserve();
-    blocks_[index] = block;
+    blocks_[index].Store(block);
     Commit(index);
 }
 
 void LaunchBank::Clear() noexcept {
-    const std::int32_t index = Reserve();
-    blocks_[index].Disarm();
-    Commit(index);
+    static const LaunchBlock kUnarmed{};
+    Publish(kUnarmed);
 }
 
 bool LaunchBank::Take(LaunchBlock& out, std::uint64_t& seen) noexcept {
@@ -37,7 +36,7 @@ bool LaunchBank::Take(LaunchBlock& out, std::uint64_t& seen) noexcept {
     const std::int32_t index = latestIndex_.load(std::memory_order_acquire);
     if (index < 0 || index >= kLaunchBankBlocks) return false;
     takenIndex_.store(index, std::memory_order_seq_cst);
-    out = blocks_[index];
+    blocks_[index].Load(out);
     // Two reservations since `before` could have reached the block being copied.
     if (writeCounter_.load(std::memory_order_seq_cst) - before >= 2) {
         out.armed = 0;
@@ -45,6 +44,37 @@ bool LaunchBank::Take(LaunchBlock& out, std::uint64_t& seen) noexcept {
     }
     seen = g;
     return true;
+}
+
+void SceneSlot::WriteWords(const LaunchBlock& block) noexcept {
+    // The exchange orders the odd mark before every word of the write; the
+    // release store publishes them with the new even value.
+    const std::uint64_t before = sequence_.load(std::memory_order_relaxed);
+    sequence_.exchange(before | 1, std::memory_order_acq_rel);
+    block_.Store(block);
+    sequence_.store((before & ~std::uint64_t{1}) + 2, std::memory_order_release);
+}
+
+void SceneSlot::Write(const LaunchBlock& block) noexcept {
+    WriteWords(block);
+    stored_ = block.armed != 0;
+}
+
+void SceneSlot::Empty() noexcept {
+    // A slot never written has nothing a reader could take.
+    if (sequence_.load(std::memory_order_relaxed) == 0) return;
+    static const LaunchBlock kUnarmed{};
+    WriteWords(kUnarmed);
+    stored_ = false;
+}
+
+bool SceneSlot::Read(LaunchBlock& out) const noexcept {
+    const std::uint64_t c = sequence_.load(std::memory_order_acquire);
+    if (c == 0 || (c & 1) != 0) return false;
+    block_.Load(out);
+    // A read-modify-write keeps the copy's loads before the re-check.
+    if (sequence_.fetch_add(0, std::memory_order_acq_rel) != c) return false;
+    return out.armed != 0;
 }
 
 }  // namespace zelk

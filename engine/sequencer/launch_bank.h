@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/sequencer/atomic_words.h"
 #include "engine/sequencer/sequencer_image.h"
 
 namespace zelk {
@@ -25,15 +26,12 @@ struct LaunchBlock {
 };
 
 // One writer thread (the editor), one reader (the audio thread). The writer
-// never writes the latest block nor the one the reader took last.
+// never writes the latest block nor the one the reader took last; a copy the
+// writer may still have overlapped is detected and refused.
 class LaunchBank {
 public:
-    // Writer: a block index that is neither latest nor taken.
-    std::int32_t Reserve() noexcept;
-    LaunchBlock& Block(std::int32_t index) noexcept { return blocks_[index]; }
-    // Writer: makes a reserved, filled block the latest.
-    void Commit(std::int32_t index) noexcept;
-    // Writer: reserve, copy, commit.
+    // Writer: reserve a block that is neither latest nor taken, copy the
+    // block in, make it the latest.
     void Publish(const LaunchBlock& block) noexcept;
     // Writer: a default, unarmed block cancels what the reader has not committed.
     void Clear() noexcept;
@@ -46,18 +44,37 @@ public:
     std::int32_t LatestIndex() const noexcept { return latestIndex_.load(std::memory_order_acquire); }
 
 private:
-    LaunchBlock blocks_[kLaunchBankBlocks];
+    std::int32_t Reserve() noexcept;
+    void Commit(std::int32_t index) noexcept;
+
+    AtomicWords<LaunchBlock> blocks_[kLaunchBankBlocks];
     std::atomic<std::int32_t> latestIndex_{-1};
     std::atomic<std::int32_t> takenIndex_{-1};
     std::atomic<std::int32_t> writeCounter_{0};
     std::atomic<std::uint64_t> generation_{0};
 };
 
-// A stored scene image. `sequence` is 0 while empty, odd while written, even
-// and non-zero while valid.
-struct SceneSlot {
-    LaunchBlock block;
-    std::atomic<std::uint64_t> sequence{0};
+// A stored scene image behind a sequence counter: odd while written, even
+// otherwise, and it only grows, so a copy that spanned any write (emptying
+// included) never matches the value read before it. 0: never written.
+class SceneSlot {
+public:
+    // Writer (one thread at a time): a stored block, or the slot emptied.
+    void Write(const LaunchBlock& block) noexcept;
+    void Empty() noexcept;
+    // Reader: a copy of an armed block, false when the slot is empty or was
+    // being written; never waits.
+    bool Read(LaunchBlock& out) const noexcept;
+    std::uint64_t Sequence() const noexcept { return sequence_.load(std::memory_order_acquire); }
+    // Writer side: the slot holds a valid image.
+    bool Stored() const noexcept { return stored_; }
+
+private:
+    void WriteWords(const LaunchBlock& block) noexcept;
+
+    AtomicWords<LaunchBlock> block_;
+    mutable std::atomic<std::uint64_t> sequence_{0};
+    bool stored_ = false;  // writer only
 };
 
 }  // namespace zelk

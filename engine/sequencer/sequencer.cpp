@@ -66,7 +66,7 @@ std::int32_t Sequencer::EventSampleOffset(const SequencerEvent& event, std::int3
 
 void Sequencer::ComputeChannelTargetMasks(std::uint16_t (&masks)[kSeqMidiChannels]) const noexcept {
     std::fill(std::begin(masks), std::end(masks), std::uint16_t{0});
-    if (!UseSequencer()) return;
+    if (!UseSequencerNow()) return;
     const int count = std::clamp(targetImage_.trackCount, 0, kSeqTrackCount);
     for (int i = 0; i < count; ++i) {
         const TrackImage& t = targetImage_.tracks[i];
@@ -93,6 +93,7 @@ void Sequencer::AdoptSnapshot() noexcept {
 
 void Sequencer::BeginBlock() noexcept {
     AdoptSnapshot();
+    TakeEditorRequests();
     const std::int32_t first = events_.count;
     if (reloadRequested_.exchange(false, std::memory_order_acq_rel)) {
         ReleaseAllTracks(states_, 0.0, events_);

@@ -57,7 +57,8 @@ public:
                       double barLength) noexcept;
     void Stop() noexcept;
     // A scene request made on the audio thread: launches the stored scene at
-    // the beat through state the audio thread owns.
+    // the beat through state the audio thread owns. False, keeping any
+    // earlier request of the block, when the slot is empty or being written.
     bool LaunchSceneSlot(std::int32_t scene, double beat) noexcept;
     // A scene request: launches the slot at the next launch point when the
     // last block ran; the beat obtained, or NaN when nothing was launched.
@@ -76,23 +77,30 @@ public:
     void ScheduleTrackLaunch(const std::int32_t* snapshot, std::size_t count, double beat,
                              std::int32_t track) noexcept;
     void CancelTrackLaunch() noexcept { trackBank_.Clear(); }
+    // A change is a request the next block carries out: the flag, a reload
+    // and a reset; both banks are cleared here.
     void SetUseSequencer(bool on) noexcept;
-    bool UseSequencer() const noexcept { return useSequencer_.load(std::memory_order_relaxed); }
+    // The value last asked for.
+    bool UseSequencer() const noexcept { return useSequencerRequested_.load(std::memory_order_relaxed); }
     void RequestReload() noexcept { reloadRequested_.store(true, std::memory_order_release); }
     void MarkTracksChanged(std::int32_t mask) noexcept { trackChangeMask_.fetch_or(mask, std::memory_order_acq_rel); }
     bool InjectMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) noexcept {
         return injected_.Push(status, data1, data2);
     }
+    // Armed or disarmed by the next block; arming again re-computes the bar.
     void RequestResync(bool on) noexcept;
-    bool IsResyncPending() const noexcept { return resyncArmed_.load(std::memory_order_relaxed); }
+    bool IsResyncPending() const noexcept;
     void SetActiveTrackCount(std::int32_t n) noexcept;
     std::int32_t ActiveTrackCount() const noexcept { return activeTrackCount_.load(std::memory_order_relaxed); }
     void SetTrackOutputOffsets(const std::int32_t* values, std::int32_t count) noexcept;
     std::int32_t TrackOutputOffset(std::int32_t track) const noexcept;
+    // An acceptable snapshot is stored; anything else empties the slot.
     void StoreScene(std::int32_t scene, const std::int32_t* snapshot, std::size_t count) noexcept;
     void SetSceneLaunchResolution(std::int32_t value) noexcept { sceneLaunchResolution_.store(value); }
     std::int32_t SceneLaunchResolution() const noexcept { return sceneLaunchResolution_.load(); }
     std::uint64_t SceneSequence(std::int32_t scene) const noexcept;
+    // Writer side: whether the slot holds a valid image.
+    bool SceneStored(std::int32_t scene) const noexcept;
 
     // ---- Read-outs, read by the editor without synchronisation ----
     std::int64_t TrackStep(std::int32_t track) const noexcept;
@@ -155,6 +163,9 @@ private:
     void QueueInjectedMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) noexcept;
     void SwapInSnapshotBuffer() noexcept;
     void DisarmPendingLaunches() noexcept;
+    void TakeEditorRequests() noexcept;
+    void DecodeLaunch(const std::int32_t* snapshot, LaunchBlock& block) noexcept;
+    bool UseSequencerNow() const noexcept { return useSequencer_; }
 
     // Audio-owned playback.
     PlaybackSchedule schedule_;
@@ -164,7 +175,9 @@ private:
     SequencerImage targetImage_;
     LaunchBlock pendingSceneLaunch_;
     LaunchBlock pendingTrackLaunch_;
-    LaunchBlock sceneRequest_;
+    // Two so that a refused copy never overwrites a ready request.
+    LaunchBlock sceneRequests_[2];
+    int sceneRequestIndex_ = 0;
     bool sceneRequestReady_ = false;
     std::int64_t sceneRequestCount_ = 0;
     std::uint64_t sceneBankSeen_ = 0;
@@ -202,7 +215,12 @@ private:
     std::atomic<std::int32_t> activeTrackCount_{kSeqTrackCount};
     std::atomic<std::int32_t> trackOffsetMs_[kSeqTrackCount] = {};
     std::atomic<bool> resetRequested_{false};
-    std::atomic<bool> useSequencer_{true};
+    // The editor's flag, carried into the audio thread's copy by the next block.
+    std::atomic<bool> useSequencerRequested_{true};
+    std::atomic<bool> useSequencerChanged_{false};
+    bool useSequencer_ = true;
+    // A resync request: kResyncNone, kResyncArm or kResyncDisarm.
+    std::atomic<std::int32_t> resyncRequest_{0};
     std::atomic<bool> reloadRequested_{false};
     std::atomic<std::int32_t> trackChangeMask_{0};
     InjectedMidiRing injected_;

@@ -40,7 +40,7 @@ void Sequencer::TakeLaunches() noexcept {
     trackBank_.Take(pendingTrackLaunch_, trackBankSeen_);
     // A scene request of this block is newer than any bank block taken now.
     if (sceneRequestReady_) {
-        pendingSceneLaunch_ = sceneRequest_;
+        pendingSceneLaunch_ = sceneRequests_[sceneRequestIndex_];
         sceneRequestReady_ = false;
         ++sceneRequestCount_;
     }
@@ -73,7 +73,7 @@ bool Sequencer::ScheduleInputsChanged(bool armed, double resyncBeat) const noexc
 }
 
 void Sequencer::AdvanceClock(double tempo, double p, double blockBeats, double sampleRate, double barLength) noexcept {
-    if (!UseSequencer()) {
+    if (!UseSequencerNow()) {
         Stop();
         return;
     }
@@ -238,17 +238,12 @@ void Sequencer::Stop() noexcept {
 
 bool Sequencer::LaunchSceneSlot(std::int32_t scene, double beat) noexcept {
     if (scene < 0 || scene >= kSceneSlotCount) return false;
-    SceneSlot& slot = sceneSlots_[scene];
-    const std::uint64_t c = slot.sequence.load(std::memory_order_acquire);
-    if (c == 0 || (c & 1) != 0) return false;
-    sceneRequest_ = slot.block;
-    // A read-modify-write keeps the copy's reads before the re-check.
-    if (slot.sequence.fetch_add(0, std::memory_order_acq_rel) != c) {
-        sceneRequestReady_ = false;
-        return false;
-    }
-    sceneRequest_.beat = beat;
-    sceneRequest_.armed = 1;
+    const int spare = 1 - sceneRequestIndex_;
+    LaunchBlock& request = sceneRequests_[spare];
+    if (!sceneSlots_[scene].Read(request)) return false;
+    request.beat = beat;
+    request.armed = 1;
+    sceneRequestIndex_ = spare;
     sceneRequestReady_ = true;
     return true;
 }

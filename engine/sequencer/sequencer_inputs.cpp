@@ -11,6 +11,9 @@ namespace zelk {
 namespace {
 
 constexpr std::int64_t kResyncBarUncomputed = std::numeric_limits<std::int64_t>::min();
+constexpr std::int32_t kResyncNone = 0;
+constexpr std::int32_t kResyncArm = 1;
+constexpr std::int32_t kResyncDisarm = 2;
 
 }  // namespace
 
@@ -32,49 +35,70 @@ void Sequencer::SetSnapshot(const std::int32_t* snapshot, std::size_t count) {
     SwapInSnapshotBuffer();
 }
 
-void Sequencer::ScheduleLaunch(const std::int32_t* snapshot, std::size_t count, double beat) noexcept {
-    if (!IsAcceptableSnapshot(snapshot, count)) return;
-    const std::int32_t index = sceneBank_.Reserve();
-    LaunchBlock& block = sceneBank_.Block(index);
+void Sequencer::DecodeLaunch(const std::int32_t* snapshot, LaunchBlock& block) noexcept {
     DecodeSequencerSnapshot(ActiveTrackCount(), snapshot, block.image);
-    block.beat = beat;
     block.mask = SilentTrackMask(block.image);
     block.armed = 1;
-    sceneBank_.Commit(index);
+}
+
+void Sequencer::ScheduleLaunch(const std::int32_t* snapshot, std::size_t count, double beat) noexcept {
+    if (!IsAcceptableSnapshot(snapshot, count)) return;
+    LaunchBlock block;
+    DecodeLaunch(snapshot, block);
+    block.beat = beat;
+    sceneBank_.Publish(block);
 }
 
 void Sequencer::ScheduleTrackLaunch(const std::int32_t* snapshot, std::size_t count, double beat,
                                     std::int32_t track) noexcept {
     if (track < 0 || track >= kSeqTrackCount || !IsAcceptableSnapshot(snapshot, count)) return;
-    const std::int32_t index = trackBank_.Reserve();
-    LaunchBlock& block = trackBank_.Block(index);
-    DecodeSequencerSnapshot(ActiveTrackCount(), snapshot, block.image);
+    LaunchBlock block;
+    DecodeLaunch(snapshot, block);
     block.beat = beat;
-    block.mask = SilentTrackMask(block.image) & (1 << track);
-    block.armed = 1;
-    trackBank_.Commit(index);
+    block.mask &= 1 << track;
+    trackBank_.Publish(block);
 }
 
+// The audio thread applies the flag, releases everything (its reload also
+// drops any tracks marked changed) and resets; the editor only clears the
+// banks it writes itself.
 void Sequencer::SetUseSequencer(bool on) noexcept {
-    if (useSequencer_.load(std::memory_order_relaxed) == on) return;
-    useSequencer_.store(on, std::memory_order_relaxed);
+    if (useSequencerRequested_.load(std::memory_order_relaxed) == on) return;
+    useSequencerRequested_.store(on, std::memory_order_relaxed);
     sceneBank_.Clear();
     trackBank_.Clear();
+    useSequencerChanged_.store(true, std::memory_order_release);
     reloadRequested_.store(true, std::memory_order_release);
-    trackChangeMask_.store(0, std::memory_order_release);
     resetRequested_.store(true, std::memory_order_release);
 }
 
 void Sequencer::RequestResync(bool on) noexcept {
+    resyncRequest_.store(on ? kResyncArm : kResyncDisarm, std::memory_order_release);
+}
+
+bool Sequencer::IsResyncPending() const noexcept {
+    const std::int32_t request = resyncRequest_.load(std::memory_order_acquire);
+    if (request != kResyncNone) return request == kResyncArm;
+    return resyncArmed_.load(std::memory_order_relaxed);
+}
+
+// Audio thread, start of a block.
+void Sequencer::TakeEditorRequests() noexcept {
+    if (useSequencerChanged_.exchange(false, std::memory_order_acq_rel))
+        useSequencer_ = useSequencerRequested_.load(std::memory_order_relaxed);
+    std::int32_t request = resyncRequest_.load(std::memory_order_acquire);
+    if (request == kResyncNone) return;
     resyncBar_.store(kResyncBarUncomputed, std::memory_order_relaxed);
-    resyncArmed_.store(on, std::memory_order_relaxed);
+    resyncArmed_.store(request == kResyncArm, std::memory_order_relaxed);
+    // A newer request stays for the next block.
+    resyncRequest_.compare_exchange_strong(request, kResyncNone, std::memory_order_acq_rel);
 }
 
 void Sequencer::SetActiveTrackCount(std::int32_t n) noexcept {
     const std::int32_t value = std::clamp(n, 1, kSeqTrackCount);
+    // The reload also drops the tracks marked changed, on the audio thread.
     if (activeTrackCount_.exchange(value, std::memory_order_acq_rel) == value) return;
     reloadRequested_.store(true, std::memory_order_release);
-    trackChangeMask_.store(0, std::memory_order_release);
 }
 
 void Sequencer::SetTrackOutputOffsets(const std::int32_t* values, std::int32_t count) noexcept {
@@ -97,22 +121,22 @@ void Sequencer::StoreScene(std::int32_t scene, const std::int32_t* snapshot, std
     if (scene < 0 || scene >= kSceneSlotCount) return;
     SceneSlot& slot = sceneSlots_[scene];
     if (!IsAcceptableSnapshot(snapshot, count)) {
-        slot.sequence.store(0, std::memory_order_release);
+        slot.Empty();
         return;
     }
-    // The exchange orders the odd mark before every write of the slot.
-    const std::uint64_t before = slot.sequence.load(std::memory_order_relaxed);
-    slot.sequence.exchange(before | 1, std::memory_order_acq_rel);
-    DecodeSequencerSnapshot(ActiveTrackCount(), snapshot, slot.block.image);
-    slot.block.mask = SilentTrackMask(slot.block.image);
-    slot.block.armed = 1;
-    slot.block.beat = 0.0;
-    slot.sequence.store((before & ~std::uint64_t{1}) + 2, std::memory_order_release);
+    LaunchBlock block;
+    DecodeLaunch(snapshot, block);
+    block.beat = 0.0;
+    slot.Write(block);
 }
 
 std::uint64_t Sequencer::SceneSequence(std::int32_t scene) const noexcept {
     if (scene < 0 || scene >= kSceneSlotCount) return 0;
-    return sceneSlots_[scene].sequence.load(std::memory_order_acquire);
+    return sceneSlots_[scene].Sequence();
+}
+
+bool Sequencer::SceneStored(std::int32_t scene) const noexcept {
+    return scene >= 0 && scene < kSceneSlotCount && sceneSlots_[scene].Stored();
 }
 
 }  // namespace zelk
