@@ -3,22 +3,21 @@
 #include <cmath>
 #include <mutex>
 
+#include "plugin/le_words.h"
 #include "pluginterfaces/base/ibstream.h"
 
 namespace zelk {
 namespace {
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::uint32_t GetU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+constexpr std::int64_t kDocumentAt = 12;
+// Beyond this a double would not fit the stored word.
+constexpr double kLargestDimension = 4294967295.0;
 
 // A window size as stored: nearest integer, halves away from zero; 0 unless positive.
-std::uint32_t WindowDimension(double v) { return v > 0.0 ? static_cast<std::uint32_t>(std::lround(v)) : 0u; }
+std::uint32_t WindowDimension(double v) {
+    if (!(v > 0.0)) return 0u;
+    return static_cast<std::uint32_t>(std::round(std::fmin(v, kLargestDimension)));
+}
 
 void RefreshFromProvider(Engine& engine) {
     const DocumentProvider& provider = engine.DocumentProviderLocked();
@@ -33,48 +32,45 @@ void RefreshFromProvider(Engine& engine) {
 
 }  // namespace
 
-void WriteSequencerBlob(Sequencer&, std::vector<std::uint8_t>& out) {
-    PutU32(out, kSequencerBlobCode);
-    PutU32(out, kSequencerBlobVersion);
-    // The six track offsets; the sequencer holds no snapshot or kept bytes yet.
-    for (int t = 0; t < 6; ++t) PutU32(out, 0);
-    PutU32(out, 0);  // snapshot values
-    PutU32(out, 0);  // kept bytes
-}
-
 void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
     std::lock_guard<std::mutex> lock(engine.StateMutex());
     RefreshFromProvider(engine);
     const std::vector<std::uint8_t>& doc = engine.StoredDocumentLocked();
-    PutU32(out, kStateChunkCode);
-    PutU32(out, kStateChunkVersion);
-    PutU32(out, static_cast<std::uint32_t>(doc.size()));
-    out.insert(out.end(), doc.begin(), doc.end());
     std::vector<std::uint8_t>& blob = engine.BlobScratch();
     blob.clear();
     WriteSequencerBlob(engine.GetSequencer(), blob);
-    PutU32(out, static_cast<std::uint32_t>(blob.size()));
+    out.reserve(out.size() + doc.size() + blob.size() + 24);
+    PutLeWord(out, kStateChunkCode);
+    PutLeWord(out, kStateChunkVersion);
+    PutLeWord(out, static_cast<std::uint32_t>(doc.size()));
+    out.insert(out.end(), doc.begin(), doc.end());
+    PutLeWord(out, static_cast<std::uint32_t>(blob.size()));
     out.insert(out.end(), blob.begin(), blob.end());
-    PutU32(out, WindowDimension(engine.EditorWidth()));
-    PutU32(out, WindowDimension(engine.EditorHeight()));
+    PutLeWord(out, WindowDimension(engine.EditorWidth()));
+    PutLeWord(out, WindowDimension(engine.EditorHeight()));
 }
 
 bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
     // Sizes are compared in 64 bits so that no declared length can wrap.
-    if (!bytes || length < 12 || GetU32(bytes) != kStateChunkCode) return false;
-    const std::int64_t d = GetU32(bytes + 8);
-    if (length < 12 + d) return false;
-    engine.StoreDocument(bytes + 12, d);
+    if (!bytes || length < kDocumentAt || GetLeWord(bytes) != kStateChunkCode) return false;
+    const std::int64_t d = GetLeWord(bytes + 8);
+    if (length - kDocumentAt < d) return false;
+    engine.StoreDocument(bytes + kDocumentAt, d);
 
-    std::int64_t end = 12 + d;
-    if (length >= 16 + d) {
-        const std::int64_t b = GetU32(bytes + 12 + d);
-        end = 16 + d + b;
-        if (end > length) end = length;  // the blob does not fit: skipped
+    std::int64_t end = kDocumentAt + d;
+    if (length >= end + 4) {
+        const std::int64_t b = GetLeWord(bytes + end);
+        const std::int64_t blobAt = end + 4;
+        if (length - blobAt < b) {
+            end = length;  // the blob does not fit: skipped, and so is the window size
+        } else {
+            if (b > 0) ReadSequencerBlob(engine.GetSequencer(), bytes + blobAt, b);
+            end = blobAt + b;
+        }
     }
-    if (length >= end + 8) {
-        const std::uint32_t width = GetU32(bytes + end);
-        const std::uint32_t height = GetU32(bytes + end + 4);
+    if (length - end >= 8) {
+        const std::uint32_t width = GetLeWord(bytes + end);
+        const std::uint32_t height = GetLeWord(bytes + end + 4);
         if (width > 0 && height > 0) engine.SetEditorSize(width, height);
     }
     engine.RaiseStateCounter();
@@ -82,15 +78,14 @@ bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t leng
 }
 
 std::vector<std::uint8_t> ReadWholeStream(Steinberg::IBStream& stream) {
-    constexpr Steinberg::int32 kChunk = 4096;
     std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[kChunk];
+    std::uint8_t buffer[kStreamReadBytes];
     for (;;) {
         Steinberg::int32 got = 0;
-        if (stream.read(buffer, kChunk, &got) != Steinberg::kResultOk) break;
+        if (stream.read(buffer, static_cast<Steinberg::int32>(kStreamReadBytes), &got) != Steinberg::kResultOk) break;
         if (got <= 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + (got < kChunk ? got : kChunk));
-        if (got < kChunk) break;
+        bytes.insert(bytes.end(), buffer, buffer + (got < kStreamReadBytes ? got : kStreamReadBytes));
+        if (got < kStreamReadBytes) break;
     }
     return bytes;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "plugin/sequencer_blob.h"
 
 namespace Steinberg {
 class IBStream;
@@ -15,14 +16,14 @@ namespace zelk {
 
 inline constexpr std::uint32_t kStateChunkCode = 0x5A4B5350;     // "ZKSP"
 inline constexpr std::uint32_t kStateChunkVersion = 2;
-inline constexpr std::uint32_t kSequencerBlobCode = 0x5A4B5331;  // "ZKS1"
-inline constexpr std::uint32_t kSequencerBlobVersion = 1;
+inline constexpr std::int64_t kStreamReadBytes = 4096;
 
-// The getState body: the chunk's bytes, assembled under the state mutex.
+// The getState body: the chunk's bytes, assembled under the state mutex
+// (the open editor's provider is asked first; the blob then takes the
+// snapshot mutex, so the order is state mutex, snapshot mutex).
 void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out);
-// The sequencer's part of the chunk.
-void WriteSequencerBlob(Sequencer& sequencer, std::vector<std::uint8_t>& out);
-// Restores what the chunk carries; false when it is refused.
+// Restores what the chunk carries and raises the state counter; false, with
+// nothing changed, when it is refused.
 bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length);
 
 // Reads a host stream 4096 bytes at a time until it ends or fails.
