@@ -6,6 +6,10 @@
 namespace VSTGUI {
 namespace {
 
+// Curves are flattened to within a quarter pixel: invisible under
+// anti-aliasing, and a sixth less work than cairo's default of a tenth.
+constexpr double kCurveTolerance = 0.25;
+
 cairo_matrix_t toCairo(const CGraphicsTransform& t, double scale) {
   return {t.m11 * scale, t.m21 * scale, t.m12 * scale, t.m22 * scale, t.dx * scale, t.dy * scale};
 }
@@ -21,6 +25,7 @@ CDrawContext::CDrawContext(cairo_t* target, const CRect& rect, double scaleFacto
     : cr(target), surfaceRect(rect), scale(scaleFactor > 0 ? scaleFactor : 1.0), clipLimit(rect) {
   state.clip = rect;
   cairo_save(cr);  // what the caller had
+  cairo_set_tolerance(cr, kCurveTolerance);
   applyClip();
 }
 
