@@ -1,9 +1,8 @@
 // How block processing reaches the sampler and the sequencer. Each call
 // uses the member named beside it when that part offers it; until then
-// the block goes on without it (outputs silenced, nothing launched), so the
-// engine builds and runs while those parts grow.
+// the block goes on without it (nothing launched), so the engine builds
+// and runs while those parts grow.
 //
-//   Sampler::RenderRange(const float* input, float** outputs, int count, int offset, int frames)
 //   Sampler::HandleMidi(const MidiVoiceMessage&, bool fromHost)
 //   Sampler::SetModulation(int channel, int target, int amount)
 //   Sampler::SetSlotParamFromAudio(int slot, int param, int value)
@@ -13,22 +12,11 @@
 
 #include <cmath>
 #include <concepts>
-#include <cstring>
 #include <limits>
 
 #include "engine/event_list.h"
 
 namespace zelk::block_calls {
-
-template <typename S>
-void Render(S& sampler, const float* input, float** outputs, int count, int offset, int frames) noexcept {
-    if constexpr (requires { sampler.RenderRange(input, outputs, count, offset, frames); }) {
-        sampler.RenderRange(input, outputs, count, offset, frames);
-    } else {
-        for (int i = 0; i < count; ++i)
-            if (outputs[i]) std::memset(outputs[i] + offset, 0, sizeof(float) * static_cast<std::size_t>(frames));
-    }
-}
 
 template <typename S>
 void HandleMidi(S& sampler, const MidiVoiceMessage& message, bool fromHost) noexcept {

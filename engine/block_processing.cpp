@@ -86,7 +86,7 @@ void Engine::Process(ProcessData& data) noexcept {
     const int rest = RenderSplitAtEvents(
         events_, n,
         [&](int offset, int frames) {
-            block_calls::Render(sampler_, input, out.pointers, out.count, offset, frames);
+            sampler_.RenderRange(input, out.pointers, out.count, offset, frames);
         },
         [&](const EngineEvent& e) { DispatchEvent(e); });
     FlushEvents(rest);

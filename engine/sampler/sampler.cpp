@@ -27,8 +27,11 @@ Sampler::Sampler() { SetMaxBlockLength(kDefaultMaxBlockLength); }
 
 void Sampler::SetMaxBlockLength(int frames) {
     maxBlock_ = frames;
-    // Reserved here so that renders up to this length never grow them.
-    for (auto& b : lfoBuffers_) b.reserve(static_cast<std::size_t>(std::max(frames, kDefaultMaxBlockLength)));
+    // Sized here so that renders up to this length never grow them.
+    const auto n = static_cast<std::size_t>(std::max(frames, kDefaultMaxBlockLength));
+    for (auto& b : lfoBuffers_)
+        if (b.size() < n) b.resize(n);
+    if (scratch_.size() < 2 * n) scratch_.resize(2 * n);
 }
 
 void Sampler::Prepare(double sampleRate) {
@@ -36,6 +39,16 @@ void Sampler::Prepare(double sampleRate) {
     renderRate_ = sampleRate > 0.0 ? sampleRate : kDefaultSampleRate;
     parameterChanges_.Clear();
     sceneCommands_.Clear();
+    padNotes_.Clear();
+    recordCommands_.Clear();
+    auditionMailbox_.FreePending();
+    auditionMailbox_.FreeRetired();
+    audition_.active = false;
+    takes_.FreeAll();
+    StopRecorderWithoutTake();
+    recorder_.Reserve();
+    recordSettings_.meterDb.store(kMeterFloorDb, std::memory_order_relaxed);
+    activity_.Reset();
     transportPlaying_.store(0, std::memory_order_relaxed);
     lastTransport_ = 0;
     if (!preparedOnce_) {
@@ -45,11 +58,19 @@ void Sampler::Prepare(double sampleRate) {
 }
 
 void Sampler::Reset() {
+    audition_.active = false;
     ResetAllVoices();
     sustain_.fill(false);
+    padNotes_.Clear();
+    recordCommands_.Clear();
+    activity_.Reset();
+    StopRecorderWithoutTake();
     for (auto& m : sampleMailboxes_) m.FreeRetired();
     paramMailbox_.FreeRetired();
     mappingsMailbox_.FreeRetired();
+    auditionMailbox_.FreePending();
+    auditionMailbox_.FreeRetired();
+    takes_.FreeAll();
 }
 
 bool Sampler::PublishSlotSample(int slot, const float* samples, int count, double sampleRate) {
@@ -102,17 +123,23 @@ void Sampler::BeginRender(int frames) noexcept {
 void Sampler::TakeSlotSamples() noexcept {
     for (int s = 0; s < kSamplerSlotCount; ++s) {
         std::unique_ptr<SampleBuffer> buffer = sampleMailboxes_[s].Take();
-        if (!buffer) continue;
-        ResetSlotVoices(s);
-        const auto count = static_cast<std::int32_t>(buffer->samples.size());
-        samples_[s] = SlotSample{buffer->samples.data(), count, buffer->sampleRate};
-        SlotSettings& slot = settings_.slots[s];
-        slot.sample_length_smpl = std::max(count, 0);
-        slot.sample_start_smpl = 0;
-        slot.sample_end_smpl = slot.sample_length_smpl;
-        std::swap(buffer, currentBuffers_[s]);
-        sampleMailboxes_[s].Park(buffer);
+        if (buffer) InstallSample(s, std::move(buffer));
     }
+}
+
+// The slot's voices and its audition stop; the replaced sample is parked
+// so that the editor frees it.
+void Sampler::InstallSample(int s, std::unique_ptr<SampleBuffer> buffer) noexcept {
+    ResetSlotVoices(s);
+    if (audition_.slot == s) audition_.active = false;
+    const auto count = static_cast<std::int32_t>(buffer->samples.size());
+    samples_[s] = SlotSample{buffer->samples.data(), count, buffer->sampleRate};
+    SlotSettings& slot = settings_.slots[s];
+    slot.sample_length_smpl = std::max(count, 0);
+    slot.sample_start_smpl = 0;
+    slot.sample_end_smpl = slot.sample_length_smpl;
+    std::swap(buffer, currentBuffers_[s]);
+    sampleMailboxes_[s].Park(buffer);  // refused only when every place is full: then freed here
 }
 
 void Sampler::ApplyParamBlock() noexcept {

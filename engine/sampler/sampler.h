@@ -15,6 +15,8 @@
 #include "engine/mailbox.h"
 #include "engine/sample_buffer.h"
 #include "engine/sampler/lfo.h"
+#include "engine/sampler/record_settings.h"
+#include "engine/sampler/recorder.h"
 #include "engine/sampler/sampler_limits.h"
 #include "engine/sampler/sampler_voice.h"
 #include "engine/sampler/slot_settings.h"
@@ -54,6 +56,23 @@ struct VoiceNoteValues {
     float normalisedVelocity = 1.0f;
 };
 
+// A stretch of a slot's raw sample played on the main output.
+struct AuditionState {
+    bool active = false;
+    std::int32_t slot = 0;
+    std::int32_t startFrame = 0;
+    std::int32_t endFrame = 0;
+    float gain = 0.70710677f;
+    float volume = 1.0f;
+    double position = 0.0;
+};
+
+// One stereo output; right is left again for a one-channel bus.
+struct OutputBus {
+    float* left = nullptr;
+    float* right = nullptr;
+};
+
 // The sequencer's lane moves carry the target in the controller number.
 std::optional<int> DecodeModulationValue(int controller, int value) noexcept;
 
@@ -83,6 +102,36 @@ public:
     std::int32_t PopSceneCommand() noexcept { return zelk::PopSceneCommand(sceneCommands_); }
     std::int32_t SlotModulation(int slot, int target) const noexcept;
 
+    // Editor side of pads, audition, bypass, activity and the recorder.
+    // Pad notes: false for a slot above 5 or a full ring; notes clamp to 0..127.
+    bool PushPadNote(int slot, int note, bool on) noexcept { return zelk::PushPadNote(padNotes_, slot, note, on); }
+    void StartAudition(int slot, int startFrame, int endFrame, int gainDb);
+    void StopAudition();
+    // Volume 0..100; returns the stored 0..1 factor.
+    float SetAuditionVolume(float volume) noexcept;
+    bool SetBypassIndividualOuts(bool bypass) noexcept;
+    std::uint32_t TakeSlotActivity() noexcept { return activity_.Take(); }
+    void SetRecordingInput(int mode, int inputLevel, int monitorLevel) noexcept;
+    bool PushRecordCommand(int slot, bool start) noexcept {
+        return zelk::PushRecordCommand(recordCommands_, slot, start);
+    }
+    // The input meter in dB, -96..12.
+    float InputLevel() const noexcept { return recordSettings_.meterDb.load(std::memory_order_relaxed); }
+    const RecordSettings& Recording() const noexcept { return recordSettings_; }
+    // Claims the offered take: its slot, or -1 when one is claimed or none is offered.
+    int TakeRecording() noexcept;
+    int RecordingLength() const noexcept;
+    int CopyRecording(std::int16_t* destination, int maximum) const noexcept;
+    void ReleaseRecording() noexcept { takes_.Release(); }
+    static constexpr int MaxRecordingFrames() noexcept { return kMaxRecordingFrames; }
+
+    // One render (audio thread): input channel or null, the flat list of
+    // output channel pointers (two per bus, null where missing), frames.
+    void Render(const float* input, float* const* outputs, int count, int frames) noexcept;
+    // The same for frames starting at offset into every given channel.
+    void RenderRange(const float* input, float* const* outputs, int count, int offset, int frames) noexcept;
+    void RenderSlots(const OutputBus* busses, int busCount, int frames, bool toMain) noexcept;
+
     // Start of every render, audio thread: counter, transport, bends, target
     // masks and the hand-overs, in that order.
     void BeginRender(int frames) noexcept;
@@ -111,6 +160,18 @@ public:
     void SetPitchBend(int channel, double bend) noexcept;
     double SlotBendRatio(int slot) const noexcept;
 
+    // Audio thread, steps of a render.
+    void DrainPadNotes() noexcept;
+    void StartPadNote(int slot, int note) noexcept;
+    void ReleasePadNote(int slot, int note) noexcept;
+    void TakeAudition() noexcept;
+    void MixAudition(float* left, float* right, int frames) noexcept;
+    void DrainRecordCommands() noexcept;
+    void StartRecording(int slot) noexcept;
+    void RecordInput(float x) noexcept;
+    void FinishRecording() noexcept;
+    std::uint32_t SlotActivity() const noexcept;
+
     void ResetSlotVoices(int slot) noexcept;
     void ResetAllVoices() noexcept;
     bool IsSlotAudible(int slot) const noexcept;
@@ -128,6 +189,9 @@ public:
     std::uint64_t SampleCounter() const noexcept { return sampleCounter_; }
     double RenderSampleRate() const noexcept { return renderRate_; }
     const MidiMappings& Mappings() const noexcept { return mappings_; }
+    const AuditionState& Audition() const noexcept { return audition_; }
+    const Recorder& GetRecorder() const noexcept { return recorder_; }
+    bool PadHeld(int slot, int note) const noexcept { return padHeld_[slot][note]; }
 
 private:
     void StoreSettings(const SamplerSettings& s) noexcept;
@@ -145,6 +209,13 @@ private:
     bool WithinHoldWindow(std::uint64_t counter) const noexcept;
     void RefreshVoice(int slot, int v, const SlotSettings& e, const SampleRegion& region,
                       const VoiceFilterParams& filter, double bendRatio, float gainCoef) noexcept;
+    void InstallSample(int slot, std::unique_ptr<SampleBuffer> buffer) noexcept;
+    void StopRecorderWithoutTake() noexcept;
+    void RenderInputStage(const float* input, const OutputBus* busses, int busCount, int mode, float gain,
+                          float monitor, int frames, float& peak) noexcept;
+    void RecordOwnOutput(const float* left, float gain, int frames, float& peak) noexcept;
+    void UpdateMeter(int mode, float peak) noexcept;
+    float* ScratchPair(int frames) noexcept;
     double SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive, const LfoPoint** buffer) noexcept;
 
     double sampleRate_ = kDefaultSampleRate;
@@ -184,6 +255,17 @@ private:
     PitchBendResetCounter pitchBendReset_;
     const std::uint16_t* channelTargetMasks_ = nullptr;
     std::array<std::unique_ptr<SampleBuffer>, kSamplerSlotCount> currentBuffers_;
+    RecordSettings recordSettings_;
+    std::atomic<float> auditionVolume_{1.0f};
+    std::atomic<bool> bypassShared_{false};
+    AuditionState audition_;
+    Mailbox<AuditionCommand> auditionMailbox_;
+    PadNoteRing padNotes_;
+    RecordCommandRing recordCommands_;
+    zelk::SlotActivity activity_;
+    Recorder recorder_;
+    OfferMailbox<RecordedTake> takes_;
+    std::vector<float> scratch_;  // two halves of a slot whose bus is missing
 };
 
 }  // namespace zelk

@@ -6,6 +6,8 @@ namespace zelk {
 inline constexpr int kSamplerSlotCount = 6;
 inline constexpr int kVoicesPerSlot = 6;
 inline constexpr int kSamplerVoiceCount = kSamplerSlotCount * kVoicesPerSlot;
+inline constexpr int kSamplerOutputBusses = 6;  // "Stereo Out", "Out 1".."Out 5"
+inline constexpr int kSamplerOutputChannels = 2 * kSamplerOutputBusses;
 inline constexpr int kMidiChannelCount = 16;
 inline constexpr int kMidiNoteCount = 128;
 inline constexpr int kModulationTargetCount = 11;  // targets 1..11; index 0 unused

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/sampler/denormals.h"
+#include "tests/sampler/render_fixture.h"
 #include "tests/sampler/sampler_fixture.h"
 #include "tests/support/alloc_guard.h"
 
@@ -94,6 +95,47 @@ TEST(SamplerRealtime, RendersAndNoteEventsNeitherAllocateNorLock) {
     EXPECT_EQ(guard.Locks(), 0u);
     EXPECT_EQ(h.sampler.Settings().slots[3].filter_lpf, 40);
     EXPECT_EQ(h.sampler.CurrentSample(4).sampleRate, 44100.0);
+}
+
+// Whole renders with pads, auditions, notes on every slot, the input
+// monitored and a take growing: only the finishing of the take allocates.
+TEST(SamplerRealtime, FullRendersWithPadsAuditionNotesAndARecordingAllocateOnlyToFinishTheTake) {
+    test::RenderHarness h;
+    PresetRecord p = BusyPreset();
+    for (int s = 0; s < 6; ++s) p.slots[s].output = s;
+    h.Apply(p);
+    std::vector<float> sample(9600);
+    for (int i = 0; i < 9600; ++i) sample[i] = std::sin(i * 0.05f);
+    for (int s = 0; s < 6; ++s) h.Load(s, sample);
+    for (int j = 0; j < test::RenderHarness::kMaxFrames; ++j) h.input[j] = 0.3f * std::sin(j * 0.01f);
+    h.sampler.SetRecordingInput(1, 60, 40);
+    h.sampler.SetBypassIndividualOuts(false);
+    h.Render(512);  // first use of every buffer
+
+    // Commands pushed or published outside the guard are taken inside it.
+    h.sampler.PushRecordCommand(2, true);
+    for (int s = 0; s < 6; ++s) h.sampler.PushPadNote(s, 50 + s, true);
+    h.sampler.StartAudition(3, 0, 9600, -3);
+    test::AllocGuard guard;
+    for (int round = 0; round < 8; ++round) {
+        for (int c = 0; c < 6; ++c) h.NoteOn(c, 48 + 3 * round, 90);
+        h.RenderRange(0, 100);
+        for (int c = 0; c < 6; ++c) h.sampler.HandleMidi(test::NoteOffMessage(c, 48 + 3 * round), true);
+        h.RenderRange(100, 412);
+    }
+    h.Render(1024, 2);  // every slot but those on the main bus into the scratch buffer
+    EXPECT_EQ(guard.Allocations(), 0u);
+    EXPECT_EQ(guard.Frees(), 0u);
+    EXPECT_EQ(guard.Locks(), 0u);
+    EXPECT_TRUE(h.sampler.GetRecorder().Active());
+    EXPECT_TRUE(h.sampler.Audition().active);
+    EXPECT_EQ(h.sampler.TakeSlotActivity(), 0x3Fu);
+
+    h.sampler.PushRecordCommand(2, false);
+    test::AllocGuard finishing;
+    h.Render(64);
+    EXPECT_EQ(finishing.Allocations(), 4u) << "the new sample and the offered take, each with its samples";
+    EXPECT_EQ(h.sampler.TakeRecording(), 2);
 }
 
 TEST(SamplerRealtime, DenormalsAreFlushedWhileRendering) {
