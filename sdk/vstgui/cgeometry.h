@@ -48,6 +48,12 @@ struct CRect {
   CPoint getBottomRight() const { return {right, bottom}; }
   CPoint getCenter() const { return {left + getWidth() / 2, top + getHeight() / 2}; }
   CPoint getSize() const { return {getWidth(), getHeight()}; }
+  CRect& setSize(const CPoint& size) { return setWidth(size.x).setHeight(size.y); }
+  // Moves this rectangle so that its centre is the other one's.
+  CRect& centerInside(const CRect& r) {
+    const CPoint c = r.getCenter();
+    return offset(c.x - getCenter().x, c.y - getCenter().y);
+  }
   CRect& setTopLeft(const CPoint& p) { left = p.x; top = p.y; return *this; }
   CRect& setBottomRight(const CPoint& p) { right = p.x; bottom = p.y; return *this; }
 

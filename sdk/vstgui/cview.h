@@ -48,6 +48,7 @@ class CView : public CBaseObject {
   float getAlphaValue() const { return alphaValue; }
 
   const CRect& getViewSize() const { return viewSize; }
+  CRect& getViewSize(CRect& r) const { return r = viewSize; }
   virtual void setViewSize(const CRect& rect, bool doInvalid = true);
   const CRect& getMouseableArea() const { return mouseableArea; }
   CRect& getMouseableArea(CRect& r) const { return r = mouseableArea; }

@@ -373,5 +373,23 @@ TEST_F(ToolkitEvents, InvalidationCollectsDirtyAreasInFrameUnits) {
   EXPECT_EQ(drawn, (std::vector<CRect>{CRect(110, 60, 120, 70)})) << "hiding redraws the place";
 }
 
+TEST(ToolkitGeometry, RectanglesHoldTheirLeftAndTopEdgesOnly) {
+  const CRect r(10, 20, 30, 40);
+  struct Case {
+    CPoint p;
+    bool inside;
+  };
+  for (const Case& c : {Case{{10, 20}, true}, Case{{29.99, 39.99}, true}, Case{{30, 25}, false}, Case{{15, 40}, false},
+                        Case{{9.99, 25}, false}}) {
+    EXPECT_EQ(r.pointInside(c.p), c.inside) << c.p.x << "," << c.p.y;
+  }
+  CRect disjoint = r;
+  EXPECT_TRUE(disjoint.bound(CRect(50, 50, 60, 60)).isEmpty());
+  CRect grown = r;
+  EXPECT_EQ(grown.unite(CRect()), r);
+  EXPECT_EQ(CRect(0, 0, 4, 2).centerInside(r), CRect(18, 29, 22, 31));
+  EXPECT_EQ(CRect(0.4, 0.6, 9.2, 9.8).makeIntegral(), CRect(0, 0, 10, 10));
+}
+
 }  // namespace
 }  // namespace zelk::test
