@@ -275,6 +275,11 @@ std::unique_ptr<IPlatformWindow> createWindow(CFrame* frame, uintptr_t parent, i
   XSelectInput(display, window,
                ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                    KeyReleaseMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask);
+  // Hosts that embed with the XEmbed protocol read this before they show us.
+  const Atom xembedInfo = XInternAtom(display, "_XEMBED_INFO", False);
+  const long info[2] = {0, 1};  // protocol version 0, mapped
+  XChangeProperty(display, window, xembedInfo, xembedInfo, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(info), 2);
   XMapWindow(display, window);
   if (trap.failed(display)) {
     XDestroyWindow(display, window);

@@ -202,6 +202,16 @@ TEST_F(ToolkitX11, ChildWindowDrawsTakesAClickAndCloses) {
 
   const ::Window child = OnlyChild(control, parent);
   ASSERT_NE(child, 0u);
+  {
+    const Atom xembedInfo = XInternAtom(control, "_XEMBED_INFO", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(control, child, xembedInfo, 0, 2, False, xembedInfo, &type, &format, &count, &after, &data);
+    EXPECT_EQ(count, 2u) << "XEmbed information for embedding hosts";
+    if (data) XFree(data);
+  }
   ASSERT_TRUE(pump(*loop, [&] { return view->draws > 0; }));
   pump(*loop, [&] { return PixelAt(control, child, 70, 50) == 0xFF0000; });
   EXPECT_EQ(PixelAt(control, child, 70, 50), 0xFF0000u);
