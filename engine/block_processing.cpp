@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/block_calls.h"
 #include "engine/engine.h"
 #include "engine/slot_params.h"
 #include "engine/sub_blocks.h"
@@ -71,8 +70,7 @@ void Engine::Process(ProcessData& data) noexcept {
         return;
     }
     transportCell_->store(HostIsPlaying(data) ? 1 : 0, std::memory_order_relaxed);
-    for (int scene = block_calls::PopSceneCommand(sampler_); scene >= 0;
-         scene = block_calls::PopSceneCommand(sampler_))
+    for (int scene = sampler_.PopSceneCommand(); scene >= 0; scene = sampler_.PopSceneCommand())
         RequestScene(scene);
 
     BlockOutputs out = CollectOutputs(data);
@@ -95,11 +93,11 @@ void Engine::Process(ProcessData& data) noexcept {
 void Engine::DispatchEvent(const EngineEvent& event) noexcept {
     const LaneModulation lane = DecodeLaneModulation(event);
     if (lane.kind == LaneModulation::Kind::kMove) {
-        block_calls::SetModulation(sampler_, event.channel, lane.target, lane.amount);
+        sampler_.SetModulation(event.channel, lane.target, lane.amount);
         return;
     }
     if (lane.kind == LaneModulation::Kind::kDropped) return;
-    block_calls::HandleMidi(sampler_, ToMidiVoiceMessage(event), event.fromSequencer == 0);
+    sampler_.HandleMidi(ToMidiVoiceMessage(event), event.fromSequencer == 0);
 }
 
 void Engine::FlushEvents(int first) noexcept {
@@ -125,12 +123,12 @@ void Engine::ApplyParameterChange(std::int32_t id, IParamValueQueue& queue) noex
     if (!IsPublishedSlotParam(p) || static_cast<unsigned>(slot) > 5u) return;
     const SlotParamRangePair r = SlotParamRange(p);
     const int plain = std::clamp(r.minimum + RoundHalfUp((r.maximum - r.minimum) * v), r.minimum, r.maximum);
-    block_calls::SetSlotParamFromAudio(sampler_, slot, p, plain);
+    sampler_.SetSlotParamFromAudio(slot, p, plain);
 }
 
 void Engine::RequestScene(int scene) noexcept {
     if (static_cast<unsigned>(scene) >= static_cast<unsigned>(kSceneCount)) return;
-    const double beat = block_calls::LaunchRequestedScene(sequencer_, scene);
+    const double beat = sequencer_.LaunchRequestedScene(scene);
     sceneLaunchRing_.Push(SceneLaunch{scene, 0, beat});
 }
 
