@@ -109,6 +109,8 @@ public:
         inputChannelOverride_.store(channel, std::memory_order_relaxed);
     }
     std::int32_t CurrentScene() const { return currentScene_.load(std::memory_order_relaxed); }
+    // A restored document's scene; the audio thread writes it for the host's.
+    void SetCurrentScene(std::int32_t scene) { currentScene_.store(scene, std::memory_order_relaxed); }
 
     Sampler& GetSampler() { return sampler_; }
     Sequencer& GetSequencer() { return sequencer_; }
