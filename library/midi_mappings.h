@@ -12,6 +12,8 @@
 
 namespace zelk {
 
+struct EngineHooks;
+
 inline constexpr int kMinLearnedController = 1;
 inline constexpr int kMaxLearnedController = 127;
 
@@ -33,5 +35,9 @@ MidiLearnList MidiMappingsFromJson(std::string_view text);
 // atomically. True when the file was written.
 bool SaveMidiMappings(std::span<const std::int32_t> mappings);
 std::string MidiMappingsJson(std::span<const std::int32_t> mappings);
+
+// Hands the stored assignments to a newly linked engine through the
+// table's setMidiMappings; nothing when the table or that entry is null.
+void PushMidiMappingsToEngine(const EngineHooks* hooks);
 
 }  // namespace zelk
