@@ -7,6 +7,7 @@
 
 #include "document/json_text.h"
 #include "document/preset_json.h"
+#include "document/sample_text_splice.h"
 #include "document/sequencer_json_reader.h"
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
@@ -46,7 +47,7 @@ void DocumentHolder::PullStateFromEngine() {
     bytes.resize(static_cast<std::size_t>(std::max(copied, 0)));
     pulledCounter_ = counter;
 
-    const std::optional<nlohmann::json> document = ParseJsonObject(BytesAsText(bytes.data(), bytes.size()));
+    const std::optional<nlohmann::json> document = ParseLargeJsonObject(BytesAsText(bytes.data(), bytes.size()));
     keptSequencerText.reset();
     sequencerAttached = false;
     if (!document) return;
@@ -74,15 +75,14 @@ bool DocumentHolder::LoadSequencerDocument() {
 
 std::string DocumentHolder::SerializeDocument() const {
     // Built as one value: the same text as dumping each part and parsing it
-    // back, without dumping and parsing the embedded samples twice.
+    // back, without dumping and parsing the embedded samples even once.
     std::optional<nlohmann::json> steps;
     if (sequencerAttached) {
         steps = SequencerToJson(sequencerDocument);
     } else if (keptSequencerText) {
         steps = ParseJsonValue(*keptSequencerText);
     }
-    return DumpJson(StateDocumentFromParts(PresetToJson(samplerDocument), std::move(steps), useSequencer),
-                    kStateTextIndent);
+    return StateDocumentTextOf(samplerDocument, std::move(steps), useSequencer);
 }
 
 std::int32_t DocumentHolder::EditorDocumentLength(void* context) {

@@ -5,6 +5,7 @@
 
 #include "document/json_readers.h"
 #include "document/json_text.h"
+#include "document/sample_text_splice.h"
 #include "document/slot_json.h"
 #include "document/text_utils.h"
 
@@ -90,7 +91,7 @@ int ParsePresetJsonValue(const nlohmann::json& document, PresetRecord& target, s
 }
 
 int ParsePresetJson(std::string_view text, PresetRecord& target, std::string& otherVersion) {
-    std::optional<nlohmann::json> document = ParseJsonObject(text);
+    std::optional<nlohmann::json> document = ParseLargeJsonObject(text);
     if (!document) return kPresetUnreadable;
     return ParsePresetJsonValue(*document, target, otherVersion);
 }
@@ -100,7 +101,7 @@ int ParsePresetJson(const std::uint8_t* bytes, std::size_t length, PresetRecord&
     return ParsePresetJson(std::string_view(reinterpret_cast<const char*>(bytes), length), target, otherVersion);
 }
 
-nlohmann::json PresetToJson(const PresetRecord& record) {
+nlohmann::json PresetToJson(const PresetRecord& record, bool embedSamples) {
     nlohmann::json document = nlohmann::json::object();
     document["master_output_db"] = record.master_output_db;
     document["mode"] = "multi";
@@ -110,7 +111,7 @@ nlohmann::json PresetToJson(const PresetRecord& record) {
     document["rec_monitor_level"] = record.rec_monitor_level;
     document["saved_by"] = record.saved_by;
     nlohmann::json slots = nlohmann::json::array();
-    for (const SlotRecord& slot : record.slots) slots.push_back(SlotToJson(slot));
+    for (const SlotRecord& slot : record.slots) slots.push_back(SlotToJson(slot, embedSamples));
     document["slots"] = std::move(slots);
     document["version"] = record.version.empty() ? std::string(kAcceptedVersion) : record.version;
     return document;

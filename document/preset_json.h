@@ -27,7 +27,8 @@ int ParsePresetJson(const std::uint8_t* bytes, std::size_t length, PresetRecord&
 // The same for a value already parsed; anything but an object is unreadable.
 int ParsePresetJsonValue(const nlohmann::json& document, PresetRecord& target, std::string& otherVersion);
 
-nlohmann::json PresetToJson(const PresetRecord& record);
+// With embedSamples false every "sample_data" is an empty text.
+nlohmann::json PresetToJson(const PresetRecord& record, bool embedSamples = true);
 std::string PresetToJsonText(const PresetRecord& record);  // indent 4
 
 }  // namespace zelk

@@ -104,13 +104,13 @@ void ParseSlotJson(const nlohmann::json& object, SlotRecord& slot) {
     slot.sample_gain_db = std::clamp(slot.sample_gain_db, -kSlotGainLimitDb, kSlotGainLimitDb);
 }
 
-nlohmann::json SlotToJson(const SlotRecord& slot) {
+nlohmann::json SlotToJson(const SlotRecord& slot, bool embedSample) {
     nlohmann::json object = nlohmann::json::object();
     for (const auto& m : kTextMembers) object[std::string(m.key)] = slot.*m.field;
     for (const auto& m : kBoolMembers) object[std::string(m.key)] = slot.*m.field;
     for (const auto& m : kIntMembers) object[std::string(m.key)] = slot.*m.field;
     for (const auto& m : kEnumMembers) object[std::string(m.key)] = std::string(m.name(slot.*m.field));
-    object[std::string(kSampleDataKey)] = EncodeBase64(slot.sample_data);
+    object[std::string(kSampleDataKey)] = embedSample ? EncodeBase64(slot.sample_data) : std::string();
     return object;
 }
 

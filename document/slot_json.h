@@ -16,7 +16,8 @@ inline constexpr std::int32_t kSlotGainLimitDb = 12;
 // clamped. A sample_data text that is no base64 keeps the slot's bytes.
 void ParseSlotJson(const nlohmann::json& object, SlotRecord& slot);
 
-// Every member, always; the sample as base64 of its WAV bytes.
-nlohmann::json SlotToJson(const SlotRecord& slot);
+// Every member, always; the sample as base64 of its WAV bytes, or as an
+// empty text for a writer that splices the samples in itself.
+nlohmann::json SlotToJson(const SlotRecord& slot, bool embedSample = true);
 
 }  // namespace zelk

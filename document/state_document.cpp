@@ -4,6 +4,7 @@
 
 #include "document/json_readers.h"
 #include "document/json_text.h"
+#include "document/sample_text_splice.h"
 
 namespace zelk {
 namespace {
@@ -84,12 +85,12 @@ std::optional<std::int32_t> FormatVersionOf(const nlohmann::json& document) {
 }
 
 StateDocumentKind ClassifyStateDocument(std::string_view bytes) {
-    const std::optional<nlohmann::json> document = ParseJsonObject(bytes);
+    const std::optional<nlohmann::json> document = ParseLargeJsonObject(bytes);
     return document ? ClassifyStateValue(*document) : StateDocumentKind::kUnknown;
 }
 
 std::optional<std::string> ExtractPresetBytes(std::string_view bytes) {
-    const std::optional<nlohmann::json> document = ParseJsonObject(bytes);
+    const std::optional<nlohmann::json> document = ParseLargeJsonObject(bytes);
     if (!document) return std::nullopt;
     // A bare preset is handed on as it came.
     if (ClassifyStateValue(*document) == StateDocumentKind::kBarePreset) return std::string(bytes);
@@ -97,19 +98,19 @@ std::optional<std::string> ExtractPresetBytes(std::string_view bytes) {
 }
 
 std::optional<std::string> ExtractSequencerBytes(std::string_view bytes) {
-    const std::optional<nlohmann::json> document = ParseJsonObject(bytes);
+    const std::optional<nlohmann::json> document = ParseLargeJsonObject(bytes);
     if (!document) return std::nullopt;
     return Dumped(FindSequencerPart(*document));
 }
 
 std::optional<bool> ReadUseSequencerFlag(std::string_view bytes) {
-    const std::optional<nlohmann::json> document = ParseJsonObject(bytes);
+    const std::optional<nlohmann::json> document = ParseLargeJsonObject(bytes);
     if (!document) return std::nullopt;
     return UseSequencerFlagOf(*document);
 }
 
 std::optional<std::int32_t> ReadFormatVersion(std::string_view bytes) {
-    const std::optional<nlohmann::json> document = ParseJsonObject(bytes);
+    const std::optional<nlohmann::json> document = ParseLargeJsonObject(bytes);
     if (!document) return std::nullopt;
     return FormatVersionOf(*document);
 }

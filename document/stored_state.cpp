@@ -2,13 +2,14 @@
 
 #include "document/json_text.h"
 #include "document/preset_json.h"
+#include "document/sample_text_splice.h"
 #include "document/state_document.h"
 
 namespace zelk {
 
 StoredStateContent ReadStoredState(std::string_view document) {
     StoredStateContent content;
-    const std::optional<nlohmann::json> parsed = ParseJsonObject(document);
+    const std::optional<nlohmann::json> parsed = ParseLargeJsonObject(document);
     if (!parsed) return content;
     content.useSequencer = UseSequencerFlagOf(*parsed);
     const nlohmann::json* preset = FindPresetPart(*parsed);

@@ -5,6 +5,7 @@
 #include "document/document_holder.h"
 #include "document/json_text.h"
 #include "document/preset_json.h"
+#include "document/sample_text_splice.h"
 #include "document/sequencer_json_writer.h"
 #include "document/slot_json.h"
 #include "document/state_document.h"
@@ -100,6 +101,50 @@ TEST(StoredState, OneParseGivesFlagPresetAndUsableSamples) {
     const StoredStateContent tooDeep = ReadStoredState(deep);
     EXPECT_FALSE(tooDeep.useSequencer);
     EXPECT_FALSE(tooDeep.presetRead);
+}
+
+TEST(SampleTextSplice, StateTextIsTheDumpByteForByte) {
+    PresetRecord preset = test::FullPreset();
+    preset.slots[0].sample_data = test::SmallWav(9, 5000);  // a text long enough to be lifted
+    preset.slots[4].sample_data.clear();
+    preset.preset_name = "\"sample_data\": \"\" tricky";
+    preset.slots[1].display_file_name = "sample_data";
+    const std::string longText(5000, 'Q');
+    const std::vector<std::optional<json>> stepsCases = {
+        std::nullopt, SequencerToJson(test::MakeFullDocument()),
+        json({{"sample_data", ""}, {"x", longText}, {longText, 1}})};
+    for (const auto& steps : stepsCases) {
+        for (const std::optional<bool> flag : {std::optional<bool>(), std::optional<bool>(false)}) {
+            const std::string expected =
+                DumpJson(StateDocumentFromParts(PresetToJson(preset), steps, flag), kStateTextIndent);
+            const std::string text = StateDocumentTextOf(preset, steps, flag);
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(ParseLargeJsonObject(text), ParseJsonObject(text));
+        }
+    }
+}
+
+TEST(SampleTextSplice, LiftingParseGivesWhatTheParserGives) {
+    const std::string b64(6000, 'A');
+    const std::vector<std::string> texts = {
+        "{\"s\":\"" + b64 + "\"}",
+        "{\"s\":[\"" + b64 + "\" , \"x\", \"" + b64 + "==\"]}",
+        "{\"" + b64 + "\" : \"" + b64 + "\"}",                     // a long key stays
+        "{\"s\":\"" + b64 + "\",\"n\":\"\\u0000 0\"}",              // a real NUL text
+        "{\"s\":\"" + b64 + "\",\"e\":\"a\\\"b\\\\\"}",           // escapes
+        "{\"s\":\"" + b64 + "\" \"t\":1}",                        // missing comma
+        "{\"s\":\"" + b64 + "\"",                                 // unterminated object
+        "{\"s\":\"" + b64,                                         // unterminated string
+        "[\"" + b64 + "\"]",                                        // no object
+        "{\"s\":\"" + b64 + "\",\"d\":" + std::string(300, '[') + std::string(300, ']') + "}",
+        "{\"s\":\"" + b64 + "\u00e9\"}",
+        "{\"a\":\"\xC3\xA9\",\"s\":\"" + b64 + "\"}",
+    };
+    for (const std::string& text : texts) {
+        for (std::size_t minimum : {std::size_t{1}, kLiftedTextMinBytes, std::size_t{0}}) {
+            EXPECT_EQ(ParseLargeJsonObject(text, minimum), ParseJsonObject(text)) << text.substr(0, 40) << minimum;
+        }
+    }
 }
 
 class HolderTest : public ::testing::Test {
