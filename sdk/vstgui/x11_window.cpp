@@ -90,6 +90,10 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
  public:
   X11Window(CFrame* f, Display* d, ::Window w, int width, int height, IRunLoop* loop)
       : frame(f), display(d), window(w), runLoop(loop) {
+    // The window shares its parent's visual, which need not be the screen's default.
+    XWindowAttributes attributes;
+    visual = XGetWindowAttributes(display, window, &attributes) ? attributes.visual
+                                                                : DefaultVisual(display, DefaultScreen(display));
     runLoop->remember();
     makeSurfaces(width, height);
     runLoop->registerEventHandler(ConnectionNumber(display), this);
@@ -134,7 +138,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
  private:
   void makeSurfaces(int width, int height) {
     back = std::make_unique<COffscreenSurface>(width, height);
-    windowSurface = cairo_xlib_surface_create(display, window, DefaultVisual(display, DefaultScreen(display)),
+    windowSurface = cairo_xlib_surface_create(display, window, visual,
                                               back->getWidth(), back->getHeight());
   }
 
@@ -182,6 +186,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   Display* display;
   ::Window window;
   IRunLoop* runLoop;
+  Visual* visual{nullptr};
   std::unique_ptr<COffscreenSurface> back;
   cairo_surface_t* windowSurface{nullptr};
   bool dispatching{false};
