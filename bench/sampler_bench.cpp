@@ -1,6 +1,8 @@
 // 36 voices (six per slot) at 48 kHz with both filters engaged and
 // modulated (a lane sweeps the high-pass, the LFO and velocity move the
-// low-pass); "realtime_x" is seconds of audio per second of CPU.
+// low-pass); "realtime_x" is seconds of audio per second of CPU. The voice
+// stage alone, then whole renders into six busses with the input
+// monitored and recorded.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -38,9 +40,8 @@ zelk::PresetRecord BenchPreset() {
     return p;
 }
 
-void RenderVoices(benchmark::State& state) {
-    const int frames = static_cast<int>(state.range(0));
-    zelk::Sampler sampler;
+// Six slots with 36 held voices.
+void PrepareVoices(zelk::Sampler& sampler, int frames) {
     sampler.SetMaxBlockLength(frames);
     sampler.Prepare(kRate);
     sampler.TransportCell().store(1);
@@ -52,6 +53,21 @@ void RenderVoices(benchmark::State& state) {
     sampler.BeginRender(0);
     for (int s = 0; s < zelk::kSamplerSlotCount; ++s)
         for (int n = 0; n < zelk::kVoicesPerSlot; ++n) sampler.NoteOn(s, 48 + 5 * n, 40 + 15 * n);
+}
+
+void Report(benchmark::State& state, const zelk::Sampler& sampler, int frames) {
+    int active = 0;
+    for (int s = 0; s < zelk::kSamplerSlotCount; ++s)
+        for (int v = 0; v < zelk::kVoicesPerSlot; ++v) active += sampler.Voice(s, v).Active() ? 1 : 0;
+    state.counters["voices"] = active;
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * frames / kRate, benchmark::Counter::kIsRate);
+}
+
+void RenderVoices(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    zelk::Sampler sampler;
+    PrepareVoices(sampler, frames);
     std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
     int blockCount = 0;
     for (auto _ : state) {
@@ -63,14 +79,34 @@ void RenderVoices(benchmark::State& state) {
         benchmark::DoNotOptimize(left.data());
         benchmark::ClobberMemory();
     }
-    int active = 0;
-    for (int s = 0; s < zelk::kSamplerSlotCount; ++s)
-        for (int v = 0; v < zelk::kVoicesPerSlot; ++v) active += sampler.Voice(s, v).Active() ? 1 : 0;
-    state.counters["voices"] = active;
-    state.counters["realtime_x"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * frames / kRate, benchmark::Counter::kIsRate);
+    Report(state, sampler, frames);
+}
+
+// Slot s on bus s % 3, the input monitored and a take growing.
+void RenderBlocks(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    zelk::Sampler sampler;
+    PrepareVoices(sampler, frames);
+    zelk::PresetRecord preset = BenchPreset();
+    for (int s = 0; s < zelk::kPresetSlotCount; ++s) preset.slots[s].output = s % 3;
+    const zelk::EngineParamBlock block = zelk::BuildEngineParamBlock(preset);
+    sampler.PublishParamBlock(block.data(), zelk::kEngineParamBlockSize);
+    sampler.SetRecordingInput(1, 50, 20);
+    std::vector<float> input(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) input[i] = 0.1f * std::sin(i * 0.2f);
+    std::vector<std::vector<float>> channels(zelk::kSamplerOutputChannels, std::vector<float>(input.size()));
+    float* pointers[zelk::kSamplerOutputChannels];
+    for (int i = 0; i < zelk::kSamplerOutputChannels; ++i) pointers[i] = channels[i].data();
+    sampler.PushRecordCommand(0, true);  // far from its limit in a bench run
+    for (auto _ : state) {
+        sampler.Render(input.data(), pointers, zelk::kSamplerOutputChannels, frames);
+        benchmark::DoNotOptimize(pointers[0]);
+        benchmark::ClobberMemory();
+    }
+    Report(state, sampler, frames);
 }
 
 BENCHMARK(RenderVoices)->Arg(64)->Arg(512);
+BENCHMARK(RenderBlocks)->Arg(64)->Arg(512);
 
 }  // namespace
