@@ -1,0 +1,136 @@
+// Saving and restoring a full instrument: six slots each holding a
+// 30-second sample at 32 kHz and a sequencer of six tracks with eight
+// patterns each. getState asks the editor's document holder for the
+// document and writes the chunk; setState reads the stream 4096 bytes at a
+// time, restores the chunk and reads the stored document as the restore
+// push does (one parse, samples decoded to float). "document_bytes" is the
+// size of the state document.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "document/document_holder.h"
+#include "document/state_document.h"
+#include "document/stored_state.h"
+#include "document/wav16.h"
+#include "engine/engine.h"
+#include "engine/sequencer/snapshot_codec.h"
+#include "plugin/state_chunk.h"
+#include "pluginterfaces/base/ibstream.h"
+
+namespace {
+
+constexpr int kSampleRate = 32000;
+constexpr int kSampleSeconds = 30;
+constexpr int kTracks = 6;
+constexpr int kPatterns = 8;
+
+// A stream the bench owns on the stack; nothing asks it for interfaces.
+class ReadStream : public Steinberg::IBStream {
+public:
+    explicit ReadStream(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 n, Steinberg::int32* got) override {
+        const size_t count = std::min(static_cast<size_t>(n), bytes_.size() - at_);
+        if (count > 0) std::memcpy(buffer, bytes_.data() + at_, count);
+        at_ += count;
+        if (got) *got = static_cast<Steinberg::int32>(count);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32*) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64, Steinberg::int32, Steinberg::int64*) override {
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API tell(Steinberg::int64*) override { return Steinberg::kResultFalse; }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+    size_t at_ = 0;
+};
+
+zelk::SequencerDocument FullSequencer() {
+    zelk::SequencerDocument document;
+    for (int t = 0; t < kTracks; ++t) {
+        zelk::SequencerTrack track;
+        track.name = "Track " + std::to_string(t + 1);
+        for (int p = 0; p < kPatterns; ++p) {
+            zelk::SequencerPattern pattern;
+            for (int lane = 0; lane < zelk::kLaneCount; ++lane) {
+                pattern.lanes[static_cast<size_t>(lane)] = zelk::MakeDefaultLane(lane);
+            }
+            auto& gate = pattern.lanes[zelk::kLaneGate].steps;
+            for (size_t s = 0; s < gate.size(); s += 2) gate[s] = 1;
+            track.patterns.push_back(pattern);
+        }
+        document.tracks.push_back(track);
+    }
+    return document;
+}
+
+void FillHolder(zelk::DocumentHolder& holder) {
+    std::mt19937 random(1);
+    for (int slot = 0; slot < zelk::kPresetSlotCount; ++slot) {
+        std::vector<std::int16_t> samples(static_cast<size_t>(kSampleRate) * kSampleSeconds);
+        for (std::int16_t& s : samples) s = static_cast<std::int16_t>(random() & 0xFFF0);  // 12-bit, as recorded
+        zelk::SlotRecord& record = holder.samplerDocument.slots[static_cast<size_t>(slot)];
+        record.sample_data = zelk::EncodeWav16Mono(samples, kSampleRate);
+        record.sample_length_smpl = record.sample_end_smpl = static_cast<std::int32_t>(samples.size());
+    }
+    holder.sequencerDocument = FullSequencer();
+    holder.sequencerAttached = true;
+}
+
+struct Instrument {
+    std::unique_ptr<zelk::Engine> engine = std::make_unique<zelk::Engine>();
+    zelk::DocumentHolder holder{*engine};
+    Instrument() {
+        holder.Open();
+        FillHolder(holder);
+        const std::vector<std::int32_t> snapshot = zelk::EncodeSequencerSnapshot(zelk::SequencerImage{});
+        engine->GetSequencer().SetSnapshot(snapshot.data(), snapshot.size());
+    }
+};
+
+void BM_GetState(benchmark::State& state) {
+    Instrument instrument;
+    std::vector<std::uint8_t> chunk;
+    for (auto _ : state) {
+        chunk.clear();
+        zelk::WriteStateChunk(*instrument.engine, chunk);
+        benchmark::DoNotOptimize(chunk.data());
+    }
+    state.counters["document_bytes"] = static_cast<double>(instrument.holder.HeldDocumentText().size());
+    state.counters["chunk_bytes"] = static_cast<double>(chunk.size());
+}
+BENCHMARK(BM_GetState)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SetState(benchmark::State& state) {
+    Instrument source;
+    std::vector<std::uint8_t> chunk;
+    zelk::WriteStateChunk(*source.engine, chunk);
+    auto target = std::make_unique<zelk::Engine>();
+    for (auto _ : state) {
+        ReadStream stream(chunk);
+        const std::vector<std::uint8_t> bytes = zelk::ReadWholeStream(stream);
+        zelk::ReadStateChunk(*target, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        std::vector<std::uint8_t> document(static_cast<size_t>(target->GetDocumentSize()));
+        target->CopyDocument(document.data(), static_cast<std::int32_t>(document.size()));
+        const zelk::StoredStateContent content = zelk::ReadStoredState(zelk::BytesAsText(document.data(), document.size()));
+        for (const auto& sample : content.samples) {
+            if (sample) benchmark::DoNotOptimize(zelk::Pcm16ToFloat(*sample).data());
+        }
+    }
+    state.counters["document_bytes"] = static_cast<double>(target->GetDocumentSize());
+}
+BENCHMARK(BM_SetState)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
