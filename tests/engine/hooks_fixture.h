@@ -30,8 +30,24 @@ public:
         bus.channelBuffers32 = pointers;
     }
 
-    // One block at the current position, then the position moves on.
+    // One block at the current position, its sequencer events recorded,
+    // then the position moves on.
     void Block(bool playing = true) {
+        Process(playing);
+        for (const EngineEvent& e : engine->BlockEvents())
+            if (e.fromSequencer) played.push_back({position, e});
+        Advance(playing);
+    }
+    // The same without recording: nothing allocates outside the engine.
+    void QuietBlock(bool playing = true) {
+        Process(playing);
+        Advance(playing);
+    }
+    // Counted in blocks, so positions carry no accumulated rounding.
+    void Advance(bool playing) {
+        if (playing) position = static_cast<double>(++blocks) * kBeatsPerBlock;
+    }
+    void Process(bool playing) {
         using Steinberg::Vst::ProcessContext;
         context.state = playing ? (ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid |
                                    ProcessContext::kTempoValid)
@@ -46,10 +62,6 @@ public:
         data.outputs = &bus;
         data.processContext = &context;
         engine->Process(data);
-        for (const EngineEvent& e : engine->BlockEvents())
-            if (e.fromSequencer) played.push_back({position, e});
-        // Counted in blocks, so positions carry no accumulated rounding.
-        if (playing) position = static_cast<double>(++blocks) * kBeatsPerBlock;
     }
     // Blocks until the position reaches `beat`.
     void PlayUntil(double beat) {
