@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto* engine = new zelk::Engine();  // one instance, as a host keeps it
     const std::uint64_t counter = engine->StateCounter();
     const std::vector<std::uint8_t> before = StoredDocument(*engine);
-    if (!zelk::ReadStateChunk(*engine, data, static_cast<std::int64_t>(size))) {
+    if (!zelk::RestoreStateChunk(*engine, data, static_cast<std::int64_t>(size))) {
         if (engine->StateCounter() != counter || StoredDocument(*engine) != before) std::abort();
         return 0;
     }

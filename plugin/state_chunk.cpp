@@ -3,7 +3,9 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/engine_hooks.h"
 #include "plugin/le_words.h"
+#include "plugin/state_restore.h"
 #include "pluginterfaces/base/ibstream.h"
 
 namespace zelk {
@@ -73,7 +75,16 @@ bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t leng
         const std::uint32_t height = GetLeWord(bytes + end + 4);
         if (width > 0 && height > 0) engine.SetEditorSize(width, height);
     }
+    ApplyStoredSequencerDocument(engine, bytes + kDocumentAt, d);
     engine.RaiseStateCounter();
+    return true;
+}
+
+bool RestoreStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
+    if (!ReadStateChunk(engine, bytes, length)) return false;
+    // No lock is held here: the hooks take the state mutex themselves.
+    const EngineHooks hooks = MakeEngineHooks(&engine);
+    OnStateRestored(&hooks);
     return true;
 }
 

@@ -25,6 +25,9 @@ void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out);
 // Restores what the chunk carries and raises the state counter; false, with
 // nothing changed, when it is refused.
 bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length);
+// The setState body: ReadStateChunk, then, when the chunk was taken, the
+// stored document pushed into the engine through a hooks table.
+bool RestoreStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length);
 
 // Reads a host stream 4096 bytes at a time until it ends or fails.
 std::vector<std::uint8_t> ReadWholeStream(Steinberg::IBStream& stream);
