@@ -2,9 +2,8 @@
 // 30-second sample at 32 kHz and a sequencer of six tracks with eight
 // patterns each. getState asks the editor's document holder for the
 // document and writes the chunk; setState reads the stream 4096 bytes at a
-// time, restores the chunk and reads the stored document as the restore
-// push does (one parse, samples decoded to float). "document_bytes" is the
-// size of the state document.
+// time, restores the chunk and pushes the stored document into the engine
+// through its hooks. "document_bytes" is the size of the state document.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +13,6 @@
 #include <vector>
 
 #include "document/document_holder.h"
-#include "document/state_document.h"
-#include "document/stored_state.h"
 #include "document/wav16.h"
 #include "engine/engine.h"
 #include "engine/sequencer/snapshot_codec.h"
@@ -121,13 +118,7 @@ void BM_SetState(benchmark::State& state) {
     for (auto _ : state) {
         ReadStream stream(chunk);
         const std::vector<std::uint8_t> bytes = zelk::ReadWholeStream(stream);
-        zelk::ReadStateChunk(*target, bytes.data(), static_cast<std::int64_t>(bytes.size()));
-        std::vector<std::uint8_t> document(static_cast<size_t>(target->GetDocumentSize()));
-        target->CopyDocument(document.data(), static_cast<std::int32_t>(document.size()));
-        const zelk::StoredStateContent content = zelk::ReadStoredState(zelk::BytesAsText(document.data(), document.size()));
-        for (const auto& sample : content.samples) {
-            if (sample) benchmark::DoNotOptimize(zelk::Pcm16ToFloat(*sample).data());
-        }
+        zelk::RestoreStateChunk(*target, bytes.data(), static_cast<std::int64_t>(bytes.size()));
     }
     state.counters["document_bytes"] = static_cast<double>(target->GetDocumentSize());
 }
