@@ -4,8 +4,10 @@
 #include <new>
 
 #include "engine/engine.h"
+#include "engine/engine_hooks.h"
 #include "engine/engine_registry.h"
 #include "engine/slot_params.h"
+#include "library/midi_mappings.h"
 #include "plugin/controller_parameters.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
@@ -53,6 +55,9 @@ tresult PLUGIN_API ZelkSampleController::notify(Vst::IMessage* message) {
     InstallEngineCallbacks(
         *engine, [this](int slot, int param, int value) { ReportSlotParam(slot, param, value); },
         [this](int scene) { ReportScene(scene); });
+    // The engine starts with the MIDI-learn assignments stored now.
+    const EngineHooks hooks = MakeEngineHooks(engine);
+    PushMidiMappingsToEngine(&hooks);
     return kResultOk;
 }
 
