@@ -107,9 +107,14 @@ inline float SamplerVoice::ReadSample(double position) const noexcept {
     return samples_[i];
 }
 
-inline float SamplerVoice::ReadWithCrossfade() const noexcept {
-    const double loopLength = region_.loopEnd - region_.loopStart;
-    if (loopMode_ == 1 && region_.loopOn && loopLength > 0.0 && region_.crossfade > 0.0) {
+// Whether the loop crossfades at all; fixed while a chunk renders.
+inline bool SamplerVoice::Crossfades() const noexcept {
+    return loopMode_ == 1 && region_.loopOn && region_.loopEnd - region_.loopStart > 0.0 && region_.crossfade > 0.0;
+}
+
+inline float SamplerVoice::ReadWithCrossfade(bool crossfades) const noexcept {
+    if (crossfades) {
+        const double loopLength = region_.loopEnd - region_.loopStart;
         const bool forward = direction_ > 0.0;
         const double d = forward ? region_.loopEnd - position_ : position_ - region_.loopStart;
         if (d < region_.crossfade) {
@@ -210,13 +215,14 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
     float x[kRenderChunk];
     double lfoOffset[kRenderChunk];
     float envelope[kRenderChunk];
+    const bool crossfades = Crossfades();
     int n = 0;
     for (; n < frames; ++n) {
         if (state_ == PlaybackState::kStopped || env_.state == EnvelopeState::kDone) {
             active_ = false;
             break;
         }
-        const float s = ReadWithCrossfade();
+        const float s = ReadWithCrossfade(crossfades);
         const LfoPoint m = StepModulation(slotLfo, n);
         lfoOffset[n] = std::clamp(m.lowPassOffset * 100.0, -100.0, 100.0);
         x[n] = s * sampleGain_;

@@ -70,7 +70,8 @@ private:
     static constexpr int kRenderChunk = 64;
     int RenderChunk(float* outLeft, float* outRight, int frames, const LfoPoint* slotLfo) noexcept;
     [[gnu::always_inline]] float ReadSample(double position) const noexcept;
-    [[gnu::always_inline]] float ReadWithCrossfade() const noexcept;
+    [[gnu::always_inline]] bool Crossfades() const noexcept;
+    [[gnu::always_inline]] float ReadWithCrossfade(bool crossfades) const noexcept;
     [[gnu::always_inline]] LfoPoint StepModulation(const LfoPoint* slotLfo, int i) noexcept;
     [[gnu::always_inline]] double StepEnvelope() noexcept;
     [[gnu::always_inline]] void Advance(double ratio) noexcept;

@@ -74,4 +74,107 @@ void VoiceFilter::ReevaluateLowPass() noexcept {
     countdown_ = 16;
 }
 
+namespace {
+
+// A section's coefficients and states in locals for a run of samples: the
+// same arithmetic as Biquad::Run without a store and reload per sample.
+struct LocalSection {
+    double b0, b1, b2, a1, a2, s1, s2;
+    explicit LocalSection(const Biquad& q) noexcept
+        : b0(q.b0), b1(q.b1), b2(q.b2), a1(q.a1), a2(q.a2), s1(q.s1), s2(q.s2) {}
+    double Run(double x) noexcept {
+        const double y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
+    void SetSteadyState(double x) noexcept {
+        s1 = (b1 + b2 - a1 - a2) * x;
+        s2 = (b2 - a2) * x;
+    }
+    void StoreInto(Biquad& q) const noexcept {
+        q.s1 = s1;
+        q.s2 = s2;
+    }
+};
+
+}  // namespace
+
+// RunHighPass over x[0..n).
+void VoiceFilter::HighPassBlock(float* x, int n) noexcept {
+    LocalSection h0(hp_[0]), h1(hp_[1]);
+    float mix = hpMix_;
+    const float step = hpStep_;
+    const bool on = hpOn_;
+    for (int i = 0; i < n; ++i) {
+        const float in = x[i];
+        if (!on && !(mix > 0.0f)) continue;
+        if (mix <= 0.0f) {
+            h0.s1 = h0.s2 = 0.0;
+            h1.s1 = h1.s2 = 0.0;
+        }
+        float y = static_cast<float>(h0.Run(in));
+        y = static_cast<float>(h1.Run(y));
+        if (!(on && mix == 1.0f)) mix = RampStep(mix, step, on);  // at its rail it stays there
+        x[i] = in + (y - in) * mix;
+    }
+    h0.StoreInto(hp_[0]);
+    h1.StoreInto(hp_[1]);
+    hpMix_ = mix;
+}
+
+// RunLowPass over x[0..n): the cutoff is re-evaluated every 16 samples
+// and the sections run in between with their states in locals.
+void VoiceFilter::LowPassBlock(float* x, const double* lfoOffsets, int n) noexcept {
+    const auto tracking = [this] {
+        return lpActive_ && (lfoDrivesLp_ || velocityOffset_ > 0.0 || lpSmoothed_ != lpTarget_);
+    };
+    int i = 0;
+    while (i < n) {
+        int run = n - i;
+        if (tracking()) {
+            if (countdown_ < 1) {
+                lfoOffset_ = lfoOffsets[i];
+                ReevaluateLowPass();
+            }
+            // Only a re-evaluation changes what is tracked; the countdown
+            // runs while it is.
+            if (tracking()) {
+                run = std::min(run, countdown_);
+                countdown_ -= run;
+            } else {
+                --countdown_;
+            }
+        }
+        const bool rising = lpActive_ && lpCurrent_ < 100;
+        if (rising || lpMix_ > 0.0f) LowPassRun(x + i, run, rising);
+        i += run;
+    }
+    lfoOffset_ = lfoOffsets[n - 1];
+}
+
+void VoiceFilter::LowPassRun(float* x, int n, bool rising) noexcept {
+    LocalSection l0(lp_[0]), l1(lp_[1]), l2(lp_[2]);
+    float mix = lpMix_;
+    const float step = lpStep_;
+    for (int i = 0; i < n; ++i) {
+        const float in = x[i];
+        if (!rising && !(mix > 0.0f)) break;  // faded out: the rest passes unchanged
+        if (mix <= 0.0f) {
+            l0.SetSteadyState(in);
+            l1.SetSteadyState(in);
+            l2.SetSteadyState(in);
+        }
+        float y = static_cast<float>(l0.Run(in));
+        y = static_cast<float>(l1.Run(y));
+        y = static_cast<float>(l2.Run(y));
+        if (!(rising && mix == 1.0f)) mix = RampStep(mix, step, rising);
+        x[i] = in + (y - in) * mix;
+    }
+    l0.StoreInto(lp_[0]);
+    l1.StoreInto(lp_[1]);
+    l2.StoreInto(lp_[2]);
+    lpMix_ = mix;
+}
+
 }  // namespace zelk

@@ -57,6 +57,9 @@ private:
     float RunDrive(float x) noexcept;
     float RunLowPass(float x) noexcept;
     void ReevaluateLowPass() noexcept;
+    void HighPassBlock(float* x, int n) noexcept;
+    void LowPassBlock(float* x, const double* lfoOffsets, int n) noexcept;
+    void LowPassRun(float* x, int n, bool rising) noexcept;
 
     VoiceFilterParams last_{};
     bool cached_ = false;
@@ -116,14 +119,11 @@ inline float VoiceFilter::RunLowPass(float x) noexcept {
 inline float VoiceFilter::Process(float x) noexcept { return RunLowPass(RunDrive(RunHighPass(x))); }
 
 inline void VoiceFilter::ProcessBlock(float* x, const double* lfoOffsets, int n) noexcept {
-    if (hpOn_ || hpMix_ > 0.0f)
-        for (int i = 0; i < n; ++i) x[i] = RunHighPass(x[i]);
+    if (n <= 0) return;
+    if (hpOn_ || hpMix_ > 0.0f) HighPassBlock(x, n);
     if (driveOn_ || driveCurrent_ != 1.0f)
         for (int i = 0; i < n; ++i) x[i] = RunDrive(x[i]);
-    for (int i = 0; i < n; ++i) {
-        lfoOffset_ = lfoOffsets[i];
-        x[i] = RunLowPass(x[i]);
-    }
+    LowPassBlock(x, lfoOffsets, n);
 }
 
 }  // namespace zelk

@@ -154,5 +154,53 @@ TEST(VoiceLfo, FadesInOverTheDelay) {
     EXPECT_EQ(odd.Target(), 0);
 }
 
+// The block form runs its sections on local states between re-evaluations;
+// it must match the per-sample form exactly through fades, sweeps and
+// the velocity and LFO offsets switching the cutoff tracking on and off.
+TEST(VoiceFilter, BlocksMatchSampleBySampleProcessingExactly) {
+    struct Step {
+        VoiceFilterParams params;
+        double velocity;
+        int frames;
+    };
+    VoiceFilterParams lfo = Params(30, 20, 50);
+    lfo.lfoTarget = 1;
+    lfo.lfoDepth = 60;
+    lfo.lowPassResonance = 70;
+    lfo.highPassResonance = 40;
+    const Step steps[] = {{Params(30, 0, 60), 0.0, 100}, {Params(0, 0, 100), 0.0, 300}, {lfo, 0.0, 90},
+                          {Params(45, 10, 30), 20.0, 77}, {Params(45, 10, 30), 0.0, 700},
+                          {Params(45, 10, 30), 25.0, 50},
+                          {Params(0, 0, 100), 35.0, 200}, {Params(0, 0, 100), 0.0, 500}, {Params(60, 0, 20), 0.0, 33}};
+    VoiceFilter single = StartedFilter(steps[0].params);
+    VoiceFilter block = StartedFilter(steps[0].params);
+    int t = 0;
+    for (const Step& s : steps) {
+        single.Update(s.params);
+        block.Update(s.params);
+        single.SetVelocityOffset(s.velocity);
+        block.SetVelocityOffset(s.velocity);
+        std::vector<float> x(static_cast<std::size_t>(s.frames));
+        std::vector<double> offsets(x.size());
+        for (int i = 0; i < s.frames; ++i, ++t) {
+            x[i] = 0.6f * static_cast<float>(std::sin(t * 0.07) + 0.3 * std::sin(t * 1.9));
+            offsets[i] = 80.0 * std::sin(t * 0.01);
+        }
+        std::vector<float> y = x;
+        for (int i = 0; i < s.frames; ++i) {
+            single.SetLfoOffset(offsets[i]);
+            y[i] = single.Process(x[i]);
+        }
+        for (int base = 0; base < s.frames; base += 64) {
+            const int n = std::min(64, s.frames - base);
+            block.ProcessBlock(x.data() + base, offsets.data() + base, n);
+        }
+        for (int i = 0; i < s.frames; ++i) ASSERT_EQ(x[i], y[i]) << t << " " << i;
+        EXPECT_EQ(block.CurrentLowPassIndex(), single.CurrentLowPassIndex());
+        EXPECT_EQ(block.LowPassMix(), single.LowPassMix());
+        EXPECT_EQ(block.HighPassMix(), single.HighPassMix());
+    }
+}
+
 }  // namespace
 }  // namespace zelk
