@@ -86,7 +86,7 @@ TEST(HooksThreads, EditorPublishesWhileTheAudioThreadPlays) {
                       static_cast<std::int64_t>(hooks.getBarPhase(e) + hooks.getSongPosition(e));
         }
     });
-    std::size_t allocations = 0;
+    std::size_t allocations = 0, locks = 0;
     int inconsistent = 0;
     for (int b = 0; b < 5000; ++b) {
         {
@@ -94,6 +94,7 @@ TEST(HooksThreads, EditorPublishesWhileTheAudioThreadPlays) {
             if (b % 10 == 0) e->RequestScene(b % 8);
             h.QuietBlock();
             allocations += guard.Allocations();
+            locks += guard.Locks();
         }
         if (b % 400 == 399) {  // a host loop back by four beats
             h.blocks -= 200;
@@ -105,6 +106,7 @@ TEST(HooksThreads, EditorPublishesWhileTheAudioThreadPlays) {
     done.store(true);
     editor.join();
     EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(locks, 0u);
     EXPECT_EQ(inconsistent, 0);
     EXPECT_GT(scheduled.load(), 0);
     EXPECT_NE(polled, 0);
