@@ -37,10 +37,9 @@ bool LaunchBank::Take(LaunchBlock& out, std::uint64_t& seen) noexcept {
     if (index < 0 || index >= kLaunchBankBlocks) return false;
     takenIndex_.store(index, std::memory_order_seq_cst);
     blocks_[index].Load(out);
-    // The copy's loads stay before the re-check; two reservations since
-    // `before` could have reached the block being copied.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (writeCounter_.load(std::memory_order_seq_cst) - before >= 2) {
+    // A read-modify-write keeps the copy's loads before the re-check; two
+    // reservations since `before` could have reached the block being copied.
+    if (writeCounter_.fetch_add(0, std::memory_order_acq_rel) - before >= 2) {
         out.armed = 0;
         return false;
     }
