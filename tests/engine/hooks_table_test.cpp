@@ -101,6 +101,34 @@ TEST(HooksTable, RingEntriesRefuseOtherSlotsAndAFullRing) {
     EXPECT_FALSE(h.hooks.stopRecording(e, 0));
 }
 
+TEST(HooksTable, AuditionOnlyForASlotAndItsVolumeClamped) {
+    HookedEngine h;
+    Engine* e = h.engine.get();
+    const AuditionState& a = e->GetSampler().Audition();
+    const std::vector<float> samples(32000, 0.25f);
+    h.hooks.setSlotSample(e, 0, samples.data(), 32000, 32000.0);
+    h.Block(false);
+    for (int slot : {-1, 6}) {
+        h.hooks.startAudition(e, slot, 0, 32000, 0);
+        h.Block(false);
+        EXPECT_FALSE(a.active) << slot;
+    }
+    h.hooks.startAudition(e, 0, 0, 32000, 0);
+    h.hooks.setAuditionVolume(e, 150);
+    h.Block(false);
+    EXPECT_TRUE(a.active);
+    EXPECT_EQ(a.volume, 1.0f);
+    h.hooks.setAuditionVolume(e, -5);
+    h.Block(false);
+    EXPECT_EQ(a.volume, 0.0f);
+    h.hooks.setAuditionVolume(e, 30);
+    h.Block(false);
+    EXPECT_FLOAT_EQ(a.volume, 0.3f);
+    h.hooks.stopAudition(e);
+    h.Block(false);
+    EXPECT_FALSE(a.active);
+}
+
 TEST(HooksTable, ReadOutsAnswerTheirSentinels) {
     HookedEngine h;
     Engine* e = h.engine.get();
