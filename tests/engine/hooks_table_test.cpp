@@ -129,6 +129,17 @@ TEST(HooksTable, AuditionOnlyForASlotAndItsVolumeClamped) {
     EXPECT_FALSE(a.active);
 }
 
+TEST(HooksTable, BypassReachesTheNextRender) {
+    HookedEngine h;
+    Engine* e = h.engine.get();
+    h.hooks.setBypassIndividualOuts(e, true);
+    h.Block(false);
+    EXPECT_TRUE(e->GetSampler().Settings().bypassIndividualOuts);
+    h.hooks.setBypassIndividualOuts(e, false);
+    h.Block(false);
+    EXPECT_FALSE(e->GetSampler().Settings().bypassIndividualOuts);
+}
+
 TEST(HooksTable, ReadOutsAnswerTheirSentinels) {
     HookedEngine h;
     Engine* e = h.engine.get();
