@@ -1,0 +1,21 @@
+// Reading a preset file that came from outside the program: only regular
+// files of a bounded size, so that a pipe cannot block the editor and a
+// giant file cannot exhaust memory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zelk {
+
+// Far above the largest preset the program writes (six 30-second samples,
+// base64 encoded, and a sequencer document).
+inline constexpr std::uintmax_t kMaxPresetFileBytes = 256u * 1024u * 1024u;
+
+enum class PresetFileRead { kRead, kUnreadable, kTooLarge };
+
+// Links to regular files are followed. The text changes only on kRead.
+PresetFileRead ReadPresetFileBytes(const std::filesystem::path& path, std::string& out);
+
+}  // namespace zelk
