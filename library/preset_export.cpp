@@ -1,0 +1,164 @@
+#include "library/preset_export.h"
+
+#include <array>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "document/preset_json.h"
+#include "document/state_document.h"
+#include "document/text_utils.h"
+#include "library/ascii_case.h"
+#include "library/file_helpers.h"
+#include "library/file_names.h"
+#include "library/preset_file_reading.h"
+#include "library/preset_library.h"
+#include "library/preset_listing.h"
+#include "library/sample_names.h"
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMessageChosenMissing = "Selected folder no longer exists.";
+constexpr std::string_view kMessageCannotCreate = "Could not create the destination folder.";
+constexpr std::string_view kWavExtension = ".wav";
+
+bool IsOnlyDots(std::string_view text) { return text.find_first_not_of('.') == std::string_view::npos; }
+
+bool FolderReady(const fs::path& folder) {
+    std::error_code error;
+    if (fs::exists(folder, error)) return true;
+    fs::create_directories(folder, error);
+    return !error && fs::is_directory(folder, error);
+}
+
+// The sample folder name P of a preset file, or E of a library folder.
+std::string PresetExportName(const fs::path& presetFile) {
+    return ExportPathComponent(UnescapeFileName(FileNameText(presetFile.stem())), kExportPresetFallbackName);
+}
+
+std::string FolderExportName(const fs::path& libraryFolder) {
+    return ExportPathComponent(UnescapeFileName(FileNameText(libraryFolder)), kExportFolderFallbackName);
+}
+
+std::string SampleBaseName(const SlotRecord& slot) {
+    return slot.display_file_name.empty() ? SampleDisplayName(slot.source_file_name) : slot.display_file_name;
+}
+
+std::optional<PresetRecord> ReadPresetRecord(const fs::path& file) {
+    std::string bytes;
+    if (ReadPresetFileBytes(file, bytes) != PresetFileRead::kRead) return std::nullopt;
+    const std::optional<std::string> presetPart = ExtractPresetBytes(bytes);
+    if (!presetPart) return std::nullopt;
+    PresetRecord record;
+    std::string otherVersion;
+    if (ParsePresetJson(*presetPart, record, otherVersion) != kPresetRead) return std::nullopt;
+    return record;
+}
+
+int32_t ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFolder) {
+    std::vector<std::string> usedLowerNames;
+    bool folderReady = false;
+    int32_t written = 0;
+    for (size_t index = 0; index < preset.slots.size(); ++index) {
+        const SlotRecord& slot = preset.slots[index];
+        if (slot.sample_data.empty()) continue;
+        const std::string slotNumber = std::to_string(index + 1);
+        std::string name = ExportPathComponent(SampleBaseName(slot), "slot " + slotNumber);
+        const std::string lower = AsciiLowerCase(name);
+        bool taken = false;
+        for (const std::string& used : usedLowerNames) taken = taken || used == lower;
+        if (taken) {
+            name += " (slot " + slotNumber + ")";
+        } else {
+            usedLowerNames.push_back(lower);
+        }
+        if (!folderReady && !(folderReady = FolderReady(sampleFolder))) break;
+        const std::string_view bytes(reinterpret_cast<const char*>(slot.sample_data.data()), slot.sample_data.size());
+        if (WriteFileAtomically(sampleFolder / (name + std::string(kWavExtension)), bytes)) ++written;
+    }
+    return written;
+}
+
+}  // namespace
+
+std::string ExportPathComponent(std::string_view name, std::string_view fallback) {
+    std::string result = SanitizeExportName(MakeValidUtf8(name));
+    for (char& c : result) {
+        if (c == '\0') c = '-';
+    }
+    if (IsOnlyDots(result)) return std::string(fallback);
+    return result;
+}
+
+void CopyFolderPresets(const fs::path& libraryFolder, const fs::path& exportFolder, ExportSummary& summary) {
+    for (const fs::path& file : ListPresetFiles(libraryFolder)) {
+        std::string bytes;
+        if (ReadPresetFileBytes(file, bytes) != PresetFileRead::kRead) {
+            ++summary.failed;
+            continue;
+        }
+        if (WriteFileAtomically(exportFolder / file.filename(), bytes)) {
+            ++summary.exported;
+        } else {
+            ++summary.failed;
+        }
+    }
+}
+
+int32_t ExportFolderSamples(const fs::path& libraryFolder, const fs::path& samplesFolder) {
+    int32_t written = 0;
+    for (const fs::path& file : ListPresetFiles(libraryFolder)) {
+        const std::optional<PresetRecord> preset = ReadPresetRecord(file);
+        if (preset) written += ExportPresetSamples(*preset, samplesFolder / PresetExportName(file));
+    }
+    return written;
+}
+
+void ExportPresetsToFolder(ExportSummary& summary, const fs::path& chosenFolder, std::string& message) {
+    summary.exported = 0;
+    summary.failed = 0;
+    std::error_code error;
+    if (chosenFolder.empty() || !fs::exists(chosenFolder, error)) {
+        message = std::string(kMessageChosenMissing);
+        return;
+    }
+    const fs::path exportFolder = chosenFolder / kExportFolderName;
+    if (!FolderReady(exportFolder)) {
+        message = std::string(kMessageCannotCreate);
+        return;
+    }
+    const fs::path root = PresetsRootPath();
+    const std::vector<fs::path> libraryFolders = ListSubfolders(root);
+    CopyFolderPresets(root, exportFolder, summary);
+    for (const fs::path& folder : libraryFolders) {
+        const fs::path target = exportFolder / folder.filename();
+        if (FolderReady(target)) {
+            CopyFolderPresets(folder, target, summary);
+        } else {
+            summary.failed += static_cast<int32_t>(ListPresetFiles(folder).size());
+        }
+    }
+    const fs::path samplesFolder = exportFolder / kExportSamplesFolderName;
+    int32_t samples = ExportFolderSamples(root, samplesFolder);
+    for (const fs::path& folder : libraryFolders) {
+        samples += ExportFolderSamples(folder, samplesFolder / FolderExportName(folder));
+    }
+    summary.samples_written = samples;
+}
+
+std::string FormatExportResult(const ExportSummary& summary) {
+    if (summary.exported == 0 && summary.failed == 0) return "No presets to export yet.";
+    std::string text = "Exported " + std::to_string(summary.exported) + (summary.exported == 1 ? " preset" : " presets") +
+                       " and " + std::to_string(summary.samples_written) +
+                       (summary.samples_written == 1 ? " sample" : " samples") + " as WAV in \"samples\".";
+    if (summary.failed > 0) {
+        text += "\n" + std::to_string(summary.failed) + (summary.failed == 1 ? " preset" : " presets") +
+                " could not be written.";
+    }
+    return text;
+}
+
+}  // namespace zelk

@@ -1,0 +1,42 @@
+// Exporting the user library into a chosen folder: every preset file
+// copied unchanged into "Zelk Sample Presets", every embedded slot sample
+// written as a WAV file below its "samples" folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zelk {
+
+inline constexpr std::string_view kExportFolderName = "Zelk Sample Presets";
+inline constexpr std::string_view kExportSamplesFolderName = "samples";
+// Stand-ins for names that would leave their folder or name none.
+inline constexpr std::string_view kExportPresetFallbackName = "preset";
+inline constexpr std::string_view kExportFolderFallbackName = "folder";
+
+struct ExportSummary {
+    int32_t exported = 0;
+    int32_t failed = 0;
+    int32_t samples_written = 0;
+};
+
+// The message is written only when the export cannot start.
+void ExportPresetsToFolder(ExportSummary& summary, const std::filesystem::path& chosenFolder, std::string& message);
+
+// Copies the preset files directly in the library folder, byte for byte.
+void CopyFolderPresets(const std::filesystem::path& libraryFolder, const std::filesystem::path& exportFolder,
+                       ExportSummary& summary);
+
+// The number of WAV files written for the presets directly in the folder.
+int32_t ExportFolderSamples(const std::filesystem::path& libraryFolder, const std::filesystem::path& samplesFolder);
+
+// One path component from a name: valid UTF-8, SanitizeExportName, no NUL
+// byte; the fallback when that is empty or only dots, so that it never
+// names its own folder or the one above.
+std::string ExportPathComponent(std::string_view name, std::string_view fallback);
+
+std::string FormatExportResult(const ExportSummary& summary);
+
+}  // namespace zelk
