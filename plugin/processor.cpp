@@ -99,7 +99,7 @@ tresult PLUGIN_API ZelkSampleProcessor::getState(IBStream* state) {
 tresult PLUGIN_API ZelkSampleProcessor::setState(IBStream* state) {
     if (!state) return kResultFalse;
     std::vector<std::uint8_t> bytes = ReadWholeStream(*state);
-    ReadStateChunk(*engine_, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    RestoreStateChunk(*engine_, bytes.data(), static_cast<std::int64_t>(bytes.size()));
     return kResultOk;
 }
 
