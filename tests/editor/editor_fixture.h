@@ -1,0 +1,192 @@
+// An EditorCore on a fresh Engine, a temporary user data folder, and fake
+// window parts that record what the commands asked of them.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/wav16.h"
+#include "engine/engine.h"
+#include "engine/engine_hooks.h"
+#include "library/file_helpers.h"
+#include "tests/library/temp_folder.h"
+#include "tests/library/user_data_env.h"
+#include "ui/editor/editor_core.h"
+
+namespace zelk::test {
+
+struct Alert {
+    std::string title;
+    std::string message;
+};
+
+class FakeMessages : public vst3::EditorMessages {
+public:
+    void ShowAlert(const std::string& title, const std::string& message) override {
+        alerts.push_back({title, message});
+    }
+    void AskConfirm(const std::string& title, const std::string& message, const std::string& confirmLabel,
+                    std::function<void()> onConfirm) override {
+        confirmTitle = title;
+        confirmMessage = message;
+        confirmLabelText = confirmLabel;
+        pendingConfirm = std::move(onConfirm);
+    }
+    void AskPrompt(const std::string& title, const std::string& label, const std::string& confirmLabel,
+                   const std::string& defaultText, std::function<void(const std::string&)> onConfirm,
+                   bool requireNonEmpty) override {
+        promptTitle = title + "|" + label + "|" + confirmLabel + "|" + defaultText;
+        promptNeedsText = requireNonEmpty;
+        pendingPrompt = std::move(onConfirm);
+    }
+    void ShowStatusText(const std::string& name, const std::string& value) override {
+        statusName = name;
+        statusValue = value;
+    }
+    // Answers the open question as the user would.
+    void Confirm() {
+        auto callback = std::move(pendingConfirm);
+        pendingConfirm = nullptr;
+        if (callback) callback();
+    }
+    void Type(const std::string& text) {
+        auto callback = std::move(pendingPrompt);
+        pendingPrompt = nullptr;
+        if (callback) callback(text);
+    }
+
+    std::vector<Alert> alerts;
+    std::string confirmTitle, confirmMessage, confirmLabelText;
+    std::function<void()> pendingConfirm;
+    std::string promptTitle;
+    bool promptNeedsText = false;
+    std::function<void(const std::string&)> pendingPrompt;
+    std::string statusName, statusValue;
+};
+
+class FakeChooser : public vst3::FileChooser {
+public:
+    std::optional<std::string> Run(const vst3::FileChooserRequest& request) override {
+        requests.push_back(request);
+        return answer;
+    }
+    std::optional<std::string> answer;  // nothing: the user cancels
+    std::vector<vst3::FileChooserRequest> requests;
+};
+
+class CountingViews : public vst3::EditorViews {
+public:
+    void SyncSamplerPanel() override { ++samplerSyncs; }
+    void RefreshTopBar() override { ++topBarRefreshes; }
+    void RefreshSequencerPanel() override { ++sequencerRefreshes; }
+    void SyncWaveformDialog() override { ++waveformSyncs; }
+    void RecordUndoStep(bool newStep) override { undoSteps.push_back(newStep); }
+    int samplerSyncs = 0, topBarRefreshes = 0, sequencerRefreshes = 0, waveformSyncs = 0;
+    std::vector<bool> undoSteps;
+};
+
+// Every sample an editor hands to an engine, in order, then passed on.
+struct PushedSample {
+    Engine* engine;
+    int slot;
+    std::vector<float> samples;
+    double rate;
+};
+inline std::vector<PushedSample>& PushedSamples() {
+    static std::vector<PushedSample> pushed;
+    return pushed;
+}
+inline void RecordSlotSample(Engine* engine, std::int32_t slot, const float* samples, std::int32_t count,
+                             double rate) {
+    PushedSamples().push_back({engine, slot, std::vector<float>(samples, samples + count), rate});
+    MakeEngineHooks(engine).setSlotSample(engine, slot, samples, count, rate);
+}
+
+struct Audition {
+    int slot, start, end, gain;
+};
+inline std::vector<Audition>& Auditions() {
+    static std::vector<Audition> started;
+    return started;
+}
+inline void RecordAudition(Engine*, std::int32_t slot, std::int32_t start, std::int32_t end, std::int32_t gain) {
+    Auditions().push_back({slot, start, end, gain});
+}
+
+// One editor on its own engine; several may share the user data folder.
+struct EditorUnderTest {
+    EditorUnderTest() : engine(std::make_unique<Engine>()) {
+        presetBrowser.nameField = "";
+        vst3::EditorServices services;
+        services.messages = &messages;
+        services.chooser = &chooser;
+        services.views = &views;
+        services.presetBrowser = &presetBrowser;
+        services.loadSampleDialog = &sampleDialog;
+        services.clock = [this] { return nowMs; };
+        core = std::make_unique<vst3::EditorCore>(*engine, services);
+        core->hooks.setSlotSample = &RecordSlotSample;
+        core->hooks.startAudition = &RecordAudition;
+    }
+
+    FakeMessages messages;
+    FakeChooser chooser;
+    CountingViews views;
+    vst3::PresetBrowserModel presetBrowser;
+    vst3::SampleBrowserModel sampleDialog;
+    double nowMs = 10000.0;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<vst3::EditorCore> core;
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PushedSamples().clear();
+        Auditions().clear();
+    }
+
+    vst3::EditorCore& core() { return *editor.core; }
+    std::filesystem::path PresetsRoot() const { return userData.UserData() / "PresetStorage" / "Presets"; }
+
+    TemporaryUserData userData;
+    TempFolder scratch;
+    EditorUnderTest editor;
+};
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+    ASSERT_TRUE(WriteFileAtomically(path, bytes)) << path;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::string text;
+    ReadFileToString(path, text);
+    return text;
+}
+
+inline std::vector<std::uint8_t> MonoWav(std::vector<std::int16_t> samples, std::int32_t rate) {
+    return EncodeWav16Mono(samples, rate);
+}
+
+inline std::string AsText(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The names directly in a folder, sorted.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace zelk::test

@@ -1,0 +1,339 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/preset_json.h"
+#include "document/sequencer_json_writer.h"
+#include "document/state_document.h"
+#include "library/file_names.h"
+#include "library/user_folders.h"
+#include "tests/document/sequencer_fixture.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace zelk::test {
+namespace {
+
+namespace fs = std::filesystem;
+using vst3::kPresetBrowserSave;
+
+std::string PresetText(const std::string& name, std::int32_t master = 0) {
+    PresetRecord record;
+    record.preset_name = name;
+    record.master_output_db = master;
+    record.slots[1].sample_data = EncodeWav16Mono(std::vector<std::int16_t>(64, 1000), 32000);
+    return PresetToJsonText(record);
+}
+
+std::string SequencerText(int tracks) {
+    SequencerDocument sequencer;
+    for (int i = 0; i < tracks; ++i) sequencer.tracks.push_back(MakeFullTrack(i));
+    return SequencerToJsonText(sequencer);
+}
+
+class PresetCommandsTest : public EditorTest {
+protected:
+    void OpenForSaving(const std::string& name) {
+        core().presetBrowserMode = kPresetBrowserSave;
+        core().RefreshPresetBrowser(true);
+        editor.presetBrowser.nameField = name;
+    }
+};
+
+TEST_F(PresetCommandsTest, SavingOverACaseVariantAsksFirstThenLeavesOneFile) {
+    WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
+    OpenForSaving("bass");
+
+    core().SavePresetFromBrowser();
+    EXPECT_TRUE(editor.presetBrowser.overwriteQuestion);
+    EXPECT_EQ(NamesIn(PresetsRoot()), std::vector<std::string>{"Bass.json"});
+
+    core().SavePresetFromBrowser();
+    EXPECT_EQ(NamesIn(PresetsRoot()), std::vector<std::string>{"bass.json"});
+    EXPECT_FALSE(core().overwritePending);
+    EXPECT_FALSE(editor.presetBrowser.open);
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "bass");
+    EXPECT_EQ(ClassifyStateDocument(ReadText(PresetsRoot() / "bass.json")), StateDocumentKind::kStateDocument);
+}
+
+TEST_F(PresetCommandsTest, TheOverwriteQuestionHoldsOnlyForTheNameItWasAskedFor) {
+    WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
+    WriteBytes(PresetsRoot() / "Kick.json", PresetText("Kick"));
+    OpenForSaving("bass");
+    core().SavePresetFromBrowser();
+    ASSERT_TRUE(core().overwritePending);
+
+    editor.presetBrowser.nameField = "kick";
+    core().SavePresetFromBrowser();
+    EXPECT_EQ(ReadText(PresetsRoot() / "Kick.json"), PresetText("Kick"));
+    EXPECT_FALSE(fs::exists(PresetsRoot() / "kick.json"));
+
+    core().SavePresetFromBrowser();
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "kick.json"}));
+}
+
+TEST_F(PresetCommandsTest, AFailedWriteKeepsTheOldPresetAndTheQuestion) {
+    WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
+    fs::create_directories(PresetsRoot() / "bass.json.tmp");  // the temporary file cannot be made
+    OpenForSaving("bass");
+    core().SavePresetFromBrowser();
+    core().SavePresetFromBrowser();
+    EXPECT_EQ(ReadText(PresetsRoot() / "Bass.json"), PresetText("Bass"));
+    EXPECT_FALSE(fs::exists(PresetsRoot() / "bass.json"));
+    EXPECT_TRUE(core().overwritePending);
+    EXPECT_TRUE(editor.presetBrowser.open);
+}
+
+TEST_F(PresetCommandsTest, SavingCutsTheNameAtACharacterAndRecreatesARemovedFolder) {
+    fs::create_directories(PresetsRoot() / "Drums");
+    OpenForSaving("");
+    core().SelectPresetFolder(1);
+    ASSERT_EQ(core().selectedPresetFolder, "Drums");
+    fs::remove_all(PresetsRoot() / "Drums");
+
+    core().SavePresetFromBrowser();  // an empty name does nothing
+    EXPECT_FALSE(fs::exists(PresetsRoot() / "Drums"));
+
+    // 29 ASCII bytes, then a two-byte character that would end at byte 31.
+    const std::string name = std::string(29, 'a') + "\xC3\xA4" "b";
+    editor.presetBrowser.nameField = "  " + name + " ";
+    core().SavePresetFromBrowser();
+    const std::string expected = std::string(29, 'a');
+    EXPECT_EQ(NamesIn(PresetsRoot() / "Drums"), std::vector<std::string>{expected + ".json"});
+    EXPECT_EQ(core().document.samplerDocument.preset_name, expected);
+}
+
+TEST_F(PresetCommandsTest, LoadingNamesThePresetAfterItsFileAndPushesIt) {
+    const fs::path file = scratch.path() / "My%2FKit.json";
+    WriteBytes(file, PresetText("Something else", -6));
+    ASSERT_TRUE(core().LoadPresetFile(file));
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "My/Kit");
+    EXPECT_EQ(core().document.samplerDocument.master_output_db, -6);
+    ASSERT_EQ(PushedSamples().size(), 1u);
+    EXPECT_EQ(PushedSamples()[0].slot, 1);
+    EXPECT_EQ(editor.views.undoSteps, std::vector<bool>{true});  // one step of its own
+    EXPECT_EQ(editor.views.topBarRefreshes, 1);
+    EXPECT_FALSE(core().LoadPresetFile(scratch.path() / "missing.json"));
+}
+
+TEST_F(PresetCommandsTest, WhatAFileHoldsDecidesWhatALoadChanges) {
+    core().document.keptSequencerText = SequencerText(2);
+    ASSERT_TRUE(core().document.LoadSequencerDocument());
+    core().document.useSequencer = false;
+    const SequencerDocument before = core().document.sequencerDocument;
+
+    struct Case {
+        const char* what;
+        std::string text;
+        bool applied;
+        bool useSequencerAfter;
+        size_t tracksAfter;
+    };
+    const std::string otherVersion = R"({"slots": [], "version": "v2"})";
+    const Case cases[] = {
+        {"bare preset", PresetText("x"), true, false, 2},
+        {"state document without flag", StateDocumentToJsonText(PresetText("x"), SequencerText(3), std::nullopt),
+         true, true, 3},
+        {"unreadable sequencer part", StateDocumentToJsonText(PresetText("x"), R"({"tracks": 5})", false), true,
+         false, 2},
+        {"other version, no sequencer", StateDocumentToJsonText(otherVersion, std::nullopt, true), false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core().document.sequencerDocument = before;
+        core().document.sequencerAttached = true;
+        core().document.useSequencer = false;
+        core().document.samplerDocument.preset_name = "Kept";
+        const fs::path file = scratch.path() / "Loaded.json";
+        WriteBytes(file, c.text);
+        EXPECT_EQ(core().LoadPresetFile(file), c.applied);
+        EXPECT_EQ(core().document.useSequencer, c.useSequencerAfter);
+        EXPECT_TRUE(core().document.sequencerAttached);
+        EXPECT_EQ(core().document.sequencerDocument.tracks.size(), c.tracksAfter);
+        EXPECT_EQ(core().document.samplerDocument.preset_name, c.applied ? "Loaded" : "Kept");
+    }
+}
+
+TEST_F(PresetCommandsTest, ASecondClickWithin350MsClosesTheBrowserWithoutLoadingAgain) {
+    WriteBytes(PresetsRoot() / "A.json", PresetText("A"));
+    WriteBytes(PresetsRoot() / "B.json", PresetText("B"));
+    core().RefreshPresetBrowser(true);
+    ASSERT_EQ(core().presetEntries.size(), 2u);
+    const auto click = [&](int row, double at) {
+        editor.nowMs = at;
+        core().LoadPresetFromBrowser(row);
+    };
+
+    click(0, 1000);
+    EXPECT_EQ(PushedSamples().size(), 1u);
+    click(0, 1349);
+    EXPECT_EQ(PushedSamples().size(), 1u);
+    EXPECT_FALSE(editor.presetBrowser.open);
+
+    editor.presetBrowser.open = true;
+    click(1, 1400);
+    click(0, 1500);  // another row within 350 ms loads
+    EXPECT_EQ(PushedSamples().size(), 3u);
+    click(0, 1850);  // the same row 350 ms later loads again
+    EXPECT_EQ(PushedSamples().size(), 4u);
+    EXPECT_TRUE(editor.presetBrowser.open);
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "A");
+}
+
+TEST_F(PresetCommandsTest, ClickingARowInSaveModeTakesItsNameAndClearsTheQuestion) {
+    WriteBytes(PresetsRoot() / "Lead.json", PresetText("Lead"));
+    OpenForSaving("lead");
+    core().SavePresetFromBrowser();
+    ASSERT_TRUE(editor.presetBrowser.overwriteQuestion);
+    core().LoadPresetFromBrowser(0);
+    EXPECT_EQ(editor.presetBrowser.nameField, "Lead");
+    EXPECT_FALSE(editor.presetBrowser.overwriteQuestion);
+    EXPECT_FALSE(core().overwritePending);
+    EXPECT_TRUE(PushedSamples().empty());
+}
+
+TEST(PresetSizeText, UnitsOfAThousand) {
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+    } const cases[] = {
+        {0, "0 KB"}, {499, "0 KB"}, {1400, "1 KB"}, {999999, "1000 KB"}, {1000000, "1.0 MB"}, {12345678, "12.3 MB"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vst3::PresetSizeTextFor(c.bytes), c.text) << c.bytes;
+}
+
+TEST_F(PresetCommandsTest, TheSizeEstimateCountsTextSamplesAndTheKeptSequencer) {
+    const std::string empty = core().PresetSizeText();
+    const std::size_t jsonBytes = PresetToJsonText(core().document.samplerDocument).size();
+    EXPECT_EQ(empty, vst3::PresetSizeTextFor(jsonBytes));
+
+    SlotRecord& slot = core().document.samplerDocument.slots[0];
+    slot.sample_id = "x";
+    slot.sample_data.assign(899999, 0);  // base64: 1,200,000 bytes
+    const std::uint64_t withSample = 1200000 + PresetToJson(core().document.samplerDocument, false).dump(4).size();
+    EXPECT_EQ(core().PresetSizeText(), vst3::PresetSizeTextFor(withSample));
+    EXPECT_EQ(core().presetSizeKey, "x:899999;:0;:0;:0;:0;:0;");
+
+    core().document.keptSequencerText = std::string(200000, ' ');
+    EXPECT_EQ(core().PresetSizeText(), vst3::PresetSizeTextFor(withSample));  // cached: same key
+    core().presetSizeKey.clear();
+    EXPECT_EQ(core().PresetSizeText(), vst3::PresetSizeTextFor(withSample + 200000));
+}
+
+TEST_F(PresetCommandsTest, CreatingAFolderCleansTheNameAndSelectsIt) {
+    core().RefreshPresetBrowser(true);
+    core().CreatePresetFolder();
+    EXPECT_EQ(editor.messages.promptTitle, "New folder|Folder name:|Create|");
+    EXPECT_TRUE(editor.messages.promptNeedsText);
+    editor.messages.Type(" .drums/kit ");
+    EXPECT_TRUE(fs::is_directory(PresetsRoot() / "-drums-kit"));
+    EXPECT_EQ(core().selectedPresetFolder, "-drums-kit");
+    EXPECT_EQ(editor.presetBrowser.selectedFolderRow, 1);
+
+    core().CreatePresetFolder();
+    editor.messages.Type("Home");
+    EXPECT_TRUE(fs::is_directory(PresetsRoot() / "Home"));
+    core().CreatePresetFolder();
+    editor.messages.Type(" \t ");
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"-drums-kit", "Home"}));
+}
+
+TEST_F(PresetCommandsTest, DeletingAFolderAsksAndChecksTheListAtConfirmation) {
+    fs::create_directories(PresetsRoot() / "A%2FB");
+    fs::create_directories(PresetsRoot() / "Keep");
+    WriteBytes(PresetsRoot() / "A%2FB" / "x.json", PresetText("x"));
+    core().RefreshPresetBrowser(true);
+    core().SelectPresetFolder(1);
+
+    core().DeletePresetFolder(0);
+    core().DeletePresetFolder(3);
+    EXPECT_FALSE(editor.messages.pendingConfirm);
+
+    core().DeletePresetFolder(1);
+    EXPECT_EQ(editor.messages.confirmTitle, "Delete folder");
+    EXPECT_EQ(editor.messages.confirmMessage, "Delete folder \"A/B\" ?");
+    EXPECT_EQ(editor.messages.confirmLabelText, "Delete");
+    editor.messages.Confirm();
+    EXPECT_EQ(NamesIn(PresetsRoot()), std::vector<std::string>{"Keep"});
+    EXPECT_EQ(core().selectedPresetFolder, "");
+
+    // Asked for "Keep", which left the list before the answer came.
+    core().DeletePresetFolder(1);
+    fs::rename(PresetsRoot() / "Keep", PresetsRoot() / "Other");
+    core().RefreshPresetBrowser(false);
+    fs::rename(PresetsRoot() / "Other", PresetsRoot() / "Keep");
+    editor.messages.Confirm();
+    EXPECT_TRUE(fs::exists(PresetsRoot() / "Keep"));
+}
+
+TEST_F(PresetCommandsTest, DeletingAPresetRemovesTheFileAskedAbout) {
+    WriteBytes(PresetsRoot() / "B.json", PresetText("B"));
+    WriteBytes(PresetsRoot() / "C.json", PresetText("C"));
+    core().RefreshPresetBrowser(true);
+
+    core().DeletePresetFromBrowser(0);
+    EXPECT_EQ(editor.messages.confirmMessage, "Delete \"B\" ?");
+    // A new preset moves every row before the answer: nothing else is deleted.
+    WriteBytes(PresetsRoot() / "A.json", PresetText("A"));
+    core().RefreshPresetBrowser(false);
+    editor.messages.Confirm();
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"A.json", "B.json", "C.json"}));
+
+    core().DeletePresetFromBrowser(1);
+    editor.messages.Confirm();
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"A.json", "C.json"}));
+    EXPECT_EQ(editor.presetBrowser.fileRows.size(), 2u);
+}
+
+// The factory content lies in a bundle: it is listed and loaded, never
+// written to or deleted from.
+class FactoryPresetsTest : public PresetCommandsTest {
+protected:
+    void SetUp() override {
+        PresetCommandsTest::SetUp();
+        saved_ = FactoryFolderStorage();
+        const fs::path resources = scratch.path() / "Resources";
+        fs::create_directories(resources / "Factory");
+        FactoryFolderStorage() = resources / "Factory";
+        factoryPresets_ = resources / "Presets";
+        WriteBytes(factoryPresets_ / "Kits" / "Kit.json", PresetText("Kit"));
+        WriteBytes(factoryPresets_ / "Init.json", PresetText("Init"));
+    }
+    void TearDown() override { FactoryFolderStorage() = saved_; }
+
+    fs::path saved_;
+    fs::path factoryPresets_;
+};
+
+TEST_F(FactoryPresetsTest, FactoryRowsAreWalkedAndLoadedButNeverDeleted) {
+    core().RefreshPresetBrowser(true);
+    ASSERT_EQ(editor.presetBrowser.folderRows.back().name, "Factory");
+    core().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    ASSERT_EQ(core().presetEntries.size(), 2u);
+    EXPECT_TRUE(core().presetEntries[0].isFolder);
+    EXPECT_FALSE(editor.presetBrowser.fileRows[1].deletable);
+
+    core().DeletePresetFromBrowser(1);
+    EXPECT_FALSE(editor.messages.pendingConfirm);
+    core().LoadPresetFromBrowser(0);
+    EXPECT_EQ(core().factorySubPath, std::vector<std::string>{"Kits"});
+    core().LoadPresetFromBrowser(0);
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "Kit");
+
+    // Saving while the factory is shown writes nothing there.
+    core().presetBrowserMode = kPresetBrowserSave;
+    editor.presetBrowser.nameField = "Mine";
+    core().SavePresetFromBrowser();
+    EXPECT_EQ(NamesIn(factoryPresets_ / "Kits"), std::vector<std::string>{"Kit.json"});
+}
+
+TEST_F(FactoryPresetsTest, SaveModeListsNoFactoryRow) {
+    core().presetBrowserMode = kPresetBrowserSave;
+    core().RefreshPresetBrowser(true);
+    ASSERT_EQ(editor.presetBrowser.folderRows.size(), 1u);
+    EXPECT_EQ(editor.presetBrowser.folderRows[0].name, "Home");
+    EXPECT_TRUE(editor.presetBrowser.nameFieldVisible);
+}
+
+}  // namespace
+}  // namespace zelk::test
