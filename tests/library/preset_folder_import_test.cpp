@@ -52,17 +52,19 @@ TEST_F(FolderImport, StopsAtTheLibraryCapacity) {
     for (int i = 0; i < 900; ++i) PutInLibrary("old " + std::to_string(i) + ".json");
     for (int i = 0; i < 95; ++i) PutInLibrary("Folder/old " + std::to_string(i) + ".json");
     for (int i = 0; i < 10; ++i) Put("new " + std::to_string(i) + ".json");
-    Put("Sub/more.json");
 
     const ImportSummary summary = Run("");
     EXPECT_EQ(summary.imported, 5);
-    EXPECT_EQ(summary.not_imported, 6);
-    EXPECT_EQ(summary.folders_created, 0);
-    EXPECT_EQ(FormatImportResult(summary), "Imported 5 presets.\nLibrary full (max 1000): 6 presets not imported.");
+    EXPECT_EQ(summary.not_imported, 5);
+    EXPECT_EQ(FormatImportResult(summary), "Imported 5 presets.\nLibrary full (max 1000): 5 presets not imported.");
     EXPECT_EQ(CountPresetFiles(PresetsRootPath()), 1000);
-    EXPECT_FALSE(fs::exists(PresetsRootPath() / "Sub"));
-    // The single-file import has no limit; the folder import has none left.
+
+    // A full library takes nothing more and creates no folder for it.
+    Put("Sub/more.json");
+    EXPECT_EQ(FormatImportResult(Run("")), "Imported 0 presets.\nLibrary full (max 1000): 11 presets not imported.");
     EXPECT_EQ(FormatImportResult(Run("Named")), "Imported 0 presets.\nLibrary full (max 1000): 11 presets not imported.");
+    EXPECT_FALSE(fs::exists(PresetsRootPath() / "Sub"));
+    EXPECT_FALSE(fs::exists(PresetsRootPath() / "Named"));
 }
 
 TEST_F(FolderImport, HomeModeMirrorsFirstLevelSubfolders) {
