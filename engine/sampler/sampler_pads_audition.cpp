@@ -29,7 +29,7 @@ void Sampler::StartAudition(int slot, int startFrame, int endFrame, int gainDb) 
 void Sampler::StopAudition() { auditionMailbox_.Publish(std::make_unique<AuditionCommand>()); }
 
 float Sampler::SetAuditionVolume(float volume) noexcept {
-    const float v = std::clamp(volume, 0.0f, 100.0f) * 0.01f;
+    const float v = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 100.0f) * 0.01f;
     auditionVolume_.store(v, std::memory_order_relaxed);
     return v;
 }

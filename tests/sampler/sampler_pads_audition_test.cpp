@@ -153,6 +153,7 @@ TEST_F(PadsAndAuditionTest, AnAuditionClampsItsStretchAndPlaysTheRawSampleOnTheM
         EXPECT_EQ(h.Out(0, 0, 10), 0.0f);
     }
     EXPECT_FLOAT_EQ(h.sampler.SetAuditionVolume(42.0f), 0.42f);
+    EXPECT_EQ(h.sampler.SetAuditionVolume(NAN), 0.0f);
 }
 
 TEST_F(PadsAndAuditionTest, AnAuditionStepsByTheRateRatioAndTheMasterGainAppliesToIt) {
