@@ -6,6 +6,7 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 
 #include "sdk/vstgui/runloop.h"
@@ -92,8 +93,11 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
       : frame(f), display(d), window(w), runLoop(loop) {
     // The window shares its parent's visual, which need not be the screen's default.
     XWindowAttributes attributes;
-    visual = XGetWindowAttributes(display, window, &attributes) ? attributes.visual
-                                                                : DefaultVisual(display, DefaultScreen(display));
+    const bool known = XGetWindowAttributes(display, window, &attributes) != 0;
+    visual = known ? attributes.visual : DefaultVisual(display, DefaultScreen(display));
+    depth = known ? attributes.depth : DefaultDepth(display, DefaultScreen(display));
+    directBlit = SharesImageLayout(display, visual, depth);
+    if (directBlit) gc = XCreateGC(display, window, 0, nullptr);
     runLoop->remember();
     makeSurfaces(width, height);
     runLoop->registerEventHandler(ConnectionNumber(display), this);
@@ -103,15 +107,20 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   ~X11Window() override {
     runLoop->unregisterTimer(this);
     runLoop->unregisterEventHandler(this);
-    // cairo keeps per-display resources until its device is finished.
-    cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(windowSurface));
-    cairo_surface_flush(windowSurface);
-    cairo_device_flush(device);
-    XSync(display, False);
-    cairo_surface_destroy(windowSurface);
-    back.reset();  // may hold a copy of itself on the display
-    cairo_device_finish(device);
-    cairo_device_destroy(device);
+    if (windowSurface) {
+      // cairo keeps per-display resources until its device is finished.
+      cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(windowSurface));
+      cairo_surface_flush(windowSurface);
+      cairo_device_flush(device);
+      XSync(display, False);
+      cairo_surface_destroy(windowSurface);
+      back.reset();  // may hold a copy of itself on the display
+      cairo_device_finish(device);
+      cairo_device_destroy(device);
+    }
+    destroyImage();
+    back.reset();
+    if (gc) XFreeGC(display, gc);
     ErrorTrap trap;
     XDestroyWindow(display, window);
     trap.failed(display);
@@ -122,7 +131,9 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   void setSize(int width, int height) override {
     if (width == back->getWidth() && height == back->getHeight()) return;
     XResizeWindow(display, window, static_cast<unsigned>(std::max(width, 1)), static_cast<unsigned>(std::max(height, 1)));
-    cairo_surface_destroy(windowSurface);
+    if (windowSurface) cairo_surface_destroy(windowSurface);
+    windowSurface = nullptr;
+    destroyImage();
     makeSurfaces(width, height);
     frame->invalid();
   }
@@ -136,10 +147,36 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   }
 
  private:
+  // With the common 32-bit true-colour layout the back buffer's pixels go to
+  // the window as they are (XPutImage); otherwise through cairo's xlib surface.
+  static bool SharesImageLayout(Display* d, Visual* v, int depth) {
+    return (depth == 24 || depth == 32) && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
+           v->blue_mask == 0xFF && ImageByteOrder(d) == LSBFirst;
+  }
+
   void makeSurfaces(int width, int height) {
     back = std::make_unique<COffscreenSurface>(width, height);
-    windowSurface = cairo_xlib_surface_create(display, window, visual,
-                                              back->getWidth(), back->getHeight());
+    cairo_surface_t* s = back->getSurface();
+    if (directBlit) {
+      image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                           reinterpret_cast<char*>(cairo_image_surface_get_data(s)),
+                           static_cast<unsigned>(back->getWidth()), static_cast<unsigned>(back->getHeight()), 32,
+                           cairo_image_surface_get_stride(s));
+      if (image) return;
+      directBlit = false;
+    }
+    windowSurface = cairo_xlib_surface_create(display, window, visual, back->getWidth(), back->getHeight());
+  }
+
+  void destroyImage() {
+    if (!image) return;
+    image->data = nullptr;  // the back buffer owns the pixels
+    XDestroyImage(image);
+    image = nullptr;
+  }
+
+  void syncWindow() {
+    if (windowSurface) cairo_surface_flush(windowSurface);
   }
 
   void onEvent() override {
@@ -166,6 +203,15 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   void handleKey(XKeyEvent& k, bool press);
 
   void blit(const CRect& px) {
+    if (image) {
+      const int x = std::max(0, static_cast<int>(px.left)), y = std::max(0, static_cast<int>(px.top));
+      const int r = std::min(back->getWidth(), static_cast<int>(px.right));
+      const int b = std::min(back->getHeight(), static_cast<int>(px.bottom));
+      if (r <= x || b <= y) return;
+      cairo_surface_flush(back->getSurface());
+      XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(r - x), static_cast<unsigned>(b - y));
+      return;
+    }
     cairo_t* cr = cairo_create(windowSurface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, back->getSurface(), 0, 0);
@@ -178,7 +224,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
     std::vector<CRect> rects;
     if (!frame->renderDirtyTo(*back, &rects)) return;
     for (const CRect& r : rects) blit(r);
-    cairo_surface_flush(windowSurface);
+    syncWindow();
     XFlush(display);
   }
 
@@ -189,6 +235,10 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   Visual* visual{nullptr};
   std::unique_ptr<COffscreenSurface> back;
   cairo_surface_t* windowSurface{nullptr};
+  int depth{24};
+  bool directBlit{false};
+  XImage* image{nullptr};
+  GC gc{nullptr};
   bool dispatching{false};
 };
 
@@ -196,7 +246,7 @@ void X11Window::handle(XEvent& e) {
   switch (e.type) {
     case Expose:
       blit(CRect(e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height));
-      cairo_surface_flush(windowSurface);
+      syncWindow();
       break;
     case ButtonPress: handleButton(e.xbutton, true); break;
     case ButtonRelease: handleButton(e.xbutton, false); break;

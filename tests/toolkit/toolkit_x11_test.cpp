@@ -56,7 +56,9 @@ class PrivateXServer {
   // fork and exec rather than posix_spawn, so that the server is told to
   // end when this process dies, even in a crash.
   bool launch() {
-    std::vector<std::string> args{"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    // -noreset: the server must not regenerate (refusing connections for a
+    // moment) each time its last client goes, as the readiness probe does.
+    std::vector<std::string> args{"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
