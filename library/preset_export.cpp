@@ -34,6 +34,15 @@ bool FolderReady(const fs::path& folder) {
     return !error && fs::is_directory(folder, error);
 }
 
+// Every folder below the export folder is refused when it is a link, so
+// that nothing is written outside the export folder through one.
+bool IsLink(const fs::path& path) {
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+bool InnerFolderReady(const fs::path& folder) { return !IsLink(folder) && FolderReady(folder); }
+
 // The sample folder name P of a preset file, or E of a library folder.
 std::string PresetExportName(const fs::path& presetFile) {
     return ExportPathComponent(UnescapeFileName(FileNameText(presetFile.stem())), kExportPresetFallbackName);
@@ -75,7 +84,7 @@ int32_t ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFo
         } else {
             usedLowerNames.push_back(lower);
         }
-        if (!folderReady && !(folderReady = FolderReady(sampleFolder))) break;
+        if (!folderReady && !(folderReady = InnerFolderReady(sampleFolder))) break;
         const std::string_view bytes(reinterpret_cast<const char*>(slot.sample_data.data()), slot.sample_data.size());
         if (WriteFileAtomically(sampleFolder / (name + std::string(kWavExtension)), bytes)) ++written;
     }
@@ -135,16 +144,20 @@ void ExportPresetsToFolder(ExportSummary& summary, const fs::path& chosenFolder,
     CopyFolderPresets(root, exportFolder, summary);
     for (const fs::path& folder : libraryFolders) {
         const fs::path target = exportFolder / folder.filename();
-        if (FolderReady(target)) {
+        if (InnerFolderReady(target)) {
             CopyFolderPresets(folder, target, summary);
         } else {
             summary.failed += static_cast<int32_t>(ListPresetFiles(folder).size());
         }
     }
     const fs::path samplesFolder = exportFolder / kExportSamplesFolderName;
-    int32_t samples = ExportFolderSamples(root, samplesFolder);
-    for (const fs::path& folder : libraryFolders) {
-        samples += ExportFolderSamples(folder, samplesFolder / FolderExportName(folder));
+    int32_t samples = 0;
+    if (!IsLink(samplesFolder)) {
+        samples += ExportFolderSamples(root, samplesFolder);
+        for (const fs::path& folder : libraryFolders) {
+            const fs::path folderSamples = samplesFolder / FolderExportName(folder);
+            if (!IsLink(folderSamples)) samples += ExportFolderSamples(folder, folderSamples);
+        }
     }
     summary.samples_written = samples;
 }

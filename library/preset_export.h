@@ -29,7 +29,8 @@ void ExportPresetsToFolder(ExportSummary& summary, const std::filesystem::path& 
 void CopyFolderPresets(const std::filesystem::path& libraryFolder, const std::filesystem::path& exportFolder,
                        ExportSummary& summary);
 
-// The number of WAV files written for the presets directly in the folder.
+// The number of WAV files written for the presets directly in the folder;
+// a preset's sample folder that is a link gets none.
 int32_t ExportFolderSamples(const std::filesystem::path& libraryFolder, const std::filesystem::path& samplesFolder);
 
 // One path component from a name: valid UTF-8, SanitizeExportName, no NUL

@@ -125,6 +125,24 @@ TEST_F(PresetExport, DottedNamesNeverLeaveTheExportFolder) {
     EXPECT_EQ(test::TreeContents(chosen.path().parent_path() / "samples").size(), 0u);
 }
 
+TEST_F(PresetExport, LinksInsideAnEarlierExportAreNotWrittenThrough) {
+    PutInLibrary("Drums.json", test::StatePresetText({"Kick"}));
+    PutInLibrary("Kit/Snare.json", test::StatePresetText({"Snare"}));
+    PutInLibrary("Keys/Organ.json", test::StatePresetText({"Organ"}));
+    test::TempFolder outside;
+    fs::create_directories(ExportFolder() / "samples");
+    fs::create_directory_symlink(outside.path(), ExportFolder() / "samples" / "Drums");
+    fs::create_directory_symlink(outside.path(), ExportFolder() / "samples" / "Kit");
+    fs::create_directory_symlink(outside.path(), ExportFolder() / "Keys");
+
+    const ExportSummary summary = Run();
+    EXPECT_EQ(summary.exported, 2);
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(summary.samples_written, 1);
+    EXPECT_TRUE(fs::is_regular_file(ExportFolder() / "samples/Keys/Organ/Organ.wav"));
+    EXPECT_TRUE(test::TreeContents(outside.path()).empty());
+}
+
 TEST_F(PresetExport, ExportPathComponents) {
     struct Case {
         const char* name;
