@@ -25,9 +25,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // The temporary file holds every byte on disk before it replaces the
-// target, so a crash leaves either the old or the new content.
+// target, so a crash leaves either the old or the new content. A leftover
+// "<name>.tmp" (or a link planted under that name) is removed and the file
+// made anew, never opened through a link.
 bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;

@@ -75,6 +75,17 @@ TEST_F(WriteFileAtomicallyTest, FailuresLeaveOldTargetUntouched) {
     EXPECT_EQ(Content(folder.path() / "plain"), "file");
 }
 
+TEST_F(WriteFileAtomicallyTest, ALinkPlantedAsTheTemporaryIsNeverWrittenThrough) {
+    const fs::path victim = folder.path() / "victim.txt";
+    Put(victim, "someone else's file");
+    const fs::path target = folder.path() / "export.json";
+    fs::create_symlink(victim, folder.path() / "export.json.tmp");
+    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    EXPECT_EQ(Content(victim), "someone else's file");
+    EXPECT_EQ(Content(target), "new");
+    EXPECT_FALSE(fs::is_symlink(target));
+}
+
 TEST(ReadFileToString, Cases) {
     test::TempFolder folder;
     std::string text = "unchanged";
