@@ -327,6 +327,17 @@ TEST_F(FactoryPresetsTest, FactoryRowsAreWalkedAndLoadedButNeverDeleted) {
     EXPECT_EQ(NamesIn(factoryPresets_ / "Kits"), std::vector<std::string>{"Kit.json"});
 }
 
+TEST_F(FactoryPresetsTest, NoSampleExportReplacesAFactoryFile) {
+    const fs::path factorySample = FactoryFolderStorage() / "Kick.wav";
+    WriteBytes(factorySample, "factory");
+    core().SelectedSlotRecord().sample_data = MonoWav({1, 2, 3}, 48000);
+    editor.chooser.answer = factorySample.string();
+    core().RunSaveSlotSampleAsWavDialog();
+    EXPECT_EQ(ReadText(factorySample), "factory");
+    ASSERT_EQ(editor.messages.alerts.size(), 1u);
+    EXPECT_EQ(editor.messages.alerts[0].title, "Save slot sample as WAV");
+}
+
 TEST_F(FactoryPresetsTest, SaveModeListsNoFactoryRow) {
     core().presetBrowserMode = kPresetBrowserSave;
     core().RefreshPresetBrowser(true);

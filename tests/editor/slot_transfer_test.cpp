@@ -224,8 +224,7 @@ TEST_F(SlotClipboardTest, CopyInOneEnginePasteInAnother) {
     EXPECT_EQ(sequencer.tracks[2].name, MakeFullTrack(2).name);
     EXPECT_EQ(sequencer.chordPresets[0].patterns[2], 2);
     EXPECT_EQ(sequencer.chordPresets[1].patterns[2], std::nullopt);  // null clears the choice
-    ASSERT_TRUE(sequencer.current_track_pattern_indices);
-    EXPECT_EQ((*sequencer.current_track_pattern_indices)[2], 1);
+    EXPECT_EQ(other.core->patternChoice.patternIndex[2], 1);
 }
 
 TEST_F(SlotClipboardTest, TheFileHoldsTheTrackOnlyWhileTheSequencerIsAttached) {

@@ -18,9 +18,7 @@ double SteadyClockMs() {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-namespace {
-
-bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
+bool IsBelowFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
     if (folder.empty() || path.empty()) return false;
     const std::filesystem::path p = path.lexically_normal();
     const std::filesystem::path f = (folder / "").lexically_normal();
@@ -28,10 +26,8 @@ bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& fol
     return p.string().compare(0, folderText.size(), folderText) == 0 || p == folder.lexically_normal();
 }
 
-}  // namespace
-
 bool IsInFactoryContent(const std::filesystem::path& path) {
-    return IsBelow(path, FactoryFolderPath()) || IsBelow(path, FactoryPresetsPath());
+    return IsBelowFolder(path, FactoryFolderPath()) || IsBelowFolder(path, FactoryPresetsPath());
 }
 
 std::string LastComponentText(const std::filesystem::path& path) {
@@ -66,6 +62,7 @@ void EditorCore::PushSamplerState() {
         const EngineParamBlock block = BuildEngineParamBlock(document.samplerDocument);
         hooks.setSamplerParams(hooks.engine, block.data(), kEngineParamBlockSize);
     }
+    Views().ReportChangedSlotParams();
     PushUndoSnapshot();
 }
 
@@ -77,19 +74,27 @@ void EditorCore::PushUndoSnapshot() {
     lastUndoPushMs = now;
 }
 
-void EditorCore::CompileSequencerImage() {
-    const SequencerDocument& sequencer = document.sequencerDocument;
+PatternChoice DefaultPatternChoice() {
     PatternChoice choice;
-    if (sequencer.current_track_pattern_indices) {
-        const std::vector<std::int32_t>& indices = *sequencer.current_track_pattern_indices;
-        for (std::size_t t = 0; t < choice.patternIndex.size() && t < indices.size(); ++t)
-            choice.patternIndex[t] = std::clamp(indices[t], 0, kMaxPatternIndex);
-    }
-    sequencerImage = BuildSequencerImage(sequencer, choice, kSeqTrackCount);
+    choice.firstPatternForUnselected = true;
+    return choice;
+}
+
+void EditorCore::ResetPatternChoice() {
+    patternChoice = DefaultPatternChoice();
+    const std::optional<std::vector<std::int32_t>>& indices = document.sequencerDocument.current_track_pattern_indices;
+    if (!indices) return;
+    for (std::size_t t = 0; t < patternChoice.patternIndex.size() && t < indices->size(); ++t)
+        patternChoice.patternIndex[t] = (*indices)[t];
+}
+
+void EditorCore::CompileSequencerImage() {
+    if (!document.sequencerAttached) return;
+    sequencerImage = BuildSequencerImage(document.sequencerDocument, patternChoice, kSeqTrackCount);
 }
 
 void EditorCore::PushSequencerState() {
-    ApplySceneSnapshots(engine, BuildSceneSnapshots(document.sequencerDocument));
+    if (document.sequencerAttached) ApplySceneSnapshots(engine, BuildSceneSnapshots(document.sequencerDocument));
     if (hooks.setSequencerSnapshot == nullptr) return;
     const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(sequencerImage);
     hooks.setSequencerSnapshot(hooks.engine, snapshot.data(), static_cast<std::int32_t>(snapshot.size()));
@@ -109,21 +114,16 @@ void EditorCore::AssignTrack(const SequencerTrack& track, const ScenePatternChoi
     if (t < kSceneTrackCount) {
         const std::size_t scenes = std::min(sequencer.chordPresets.size(), choices.size());
         for (std::size_t s = 0; s < scenes; ++s) sequencer.chordPresets[s].patterns[t] = choices[s];
-    }
-    std::int32_t current = 0;
-    const std::int32_t scene = sequencer.current_scene_index.value_or(0);
-    if (t < kSceneTrackCount && scene >= 0 && static_cast<std::size_t>(scene) < sequencer.chordPresets.size()) {
-        const std::optional<std::int32_t>& chosen = sequencer.chordPresets[static_cast<std::size_t>(scene)].patterns[t];
-        if (chosen) current = std::clamp(*chosen - 1, 0, kMaxPatternIndex);
-    }
-    if (t < static_cast<std::size_t>(kMaxTrackPatternIndices)) {
-        std::vector<std::int32_t>& indices = sequencer.current_track_pattern_indices.emplace(
-            sequencer.current_track_pattern_indices.value_or(std::vector<std::int32_t>{}));
-        if (indices.size() <= t) indices.resize(t + 1, 0);
-        indices[t] = current;
+        // The track plays what the current scene now chooses for it.
+        std::int32_t chosen = 1;
+        const std::int32_t scene = sequencer.current_scene_index.value_or(0);
+        if (scene >= 0 && static_cast<std::size_t>(scene) < sequencer.chordPresets.size())
+            chosen = sequencer.chordPresets[static_cast<std::size_t>(scene)].patterns[t].value_or(1);
+        patternChoice.patternIndex[t] = std::clamp(chosen - 1, 0, kMaxPatternIndex);
     }
     CompileSequencerImage();
     PushSequencerState();
+    PushUndoSnapshot();
     Views().RefreshSequencerPanel();
 }
 

@@ -15,6 +15,7 @@
 #include "document/document_holder.h"
 #include "document/preset_record.h"
 #include "engine/engine_hooks.h"
+#include "engine/image_builder.h"
 #include "engine/sequencer/sequencer_image.h"
 #include "library/preset_library.h"
 #include "library/slot_clipboard.h"
@@ -30,6 +31,10 @@ inline constexpr std::size_t kPresetNameMaxBytes = 30;
 
 inline constexpr int kPresetBrowserLoad = 0;
 inline constexpr int kPresetBrowserSave = 1;
+
+// Every track on pattern 0, no scene, missing scene choices meaning the
+// first pattern.
+PatternChoice DefaultPatternChoice();
 
 // The sample browser's state; the rows of its dialog index currentEntries.
 struct SampleBrowserState {
@@ -68,6 +73,8 @@ public:
     DocumentHolder document;
     EditorServices services;
     int selectedSlot = 0;
+    // The current pattern of each track, the input of the compiled image.
+    PatternChoice patternChoice = DefaultPatternChoice();
     SequencerImage sequencerImage;
 
     // Preset browser state.
@@ -98,6 +105,9 @@ public:
     void PushSamplerState();
     void PushUndoSnapshot();
     void CompileSequencerImage();
+    // After a sequencer document was read: every track on the pattern the
+    // document names, pattern 0 where it names none.
+    void ResetPatternChoice();
     void PushSequencerState();
     void AssignTrack(const SequencerTrack& track, const ScenePatternChoices& choices, int trackIndex);
     std::vector<ScenePattern> ScenePatternsOfTrack(int trackIndex) const;
@@ -173,6 +183,10 @@ private:
 // The message every writer gives when there is no user data folder.
 inline constexpr const char* kNoUserDataMessage =
     "The user data folder could not be found, so nothing was written.";
+
+// True when the path is the folder or lies below it, compared lexically;
+// false for an empty folder.
+bool IsBelowFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // True when the path lies in the factory content (samples or presets),
 // which nothing writes into or deletes from.

@@ -51,6 +51,9 @@ public:
 class EditorViews {
 public:
     virtual ~EditorViews() = default;
+    // After a new parameter block went to the engine: the slot parameters
+    // that changed are reported to the host.
+    virtual void ReportChangedSlotParams() {}
     virtual void SyncSamplerPanel() {}
     virtual void RefreshTopBar() {}
     virtual void RefreshSequencerPanel() {}

@@ -102,6 +102,7 @@ bool EditorCore::ApplySequencerPart(const nlohmann::json& parsed) {
     document.keptSequencerText = std::move(text);
     document.sequencerDocument = std::move(sequencer);
     document.sequencerAttached = true;
+    ResetPatternChoice();
     CompileSequencerImage();
     PushSequencerState();
     Views().RefreshSequencerPanel();
@@ -143,7 +144,7 @@ void EditorCore::LoadPresetFromBrowser(int index) {
 
 void EditorCore::SavePresetFromBrowser() {
     PresetBrowserModel* browser = services.presetBrowser;
-    if (browser == nullptr) return;
+    if (browser == nullptr || factoryPresetsSelected) return;  // the factory presets are never written
     const std::string name = GetPresetNameFromField();
     if (name.empty()) return;
     std::optional<PresetEntry> replaced;
@@ -168,7 +169,7 @@ void EditorCore::SavePresetFromBrowser() {
         Alert("Save preset", kNoUserDataMessage);
         return;
     }
-    if (factoryPresetsSelected || IsInFactoryContent(folder)) return;
+    if (IsInFactoryContent(folder)) return;
     if (!EnsureFolderExists(folder)) return;
     const fs::path target = folder / PresetPathForName(name);
     if (!WriteFileAtomically(target, document.SerializeDocument())) return;
@@ -180,10 +181,7 @@ void EditorCore::SavePresetFromBrowser() {
     overwritePendingName.clear();
     document.samplerDocument.preset_name = name;
     Views().RefreshTopBar();
-    browser->open = false;
-    browser->overwriteQuestion = false;
-    browser->Changed();
-    UpdatePresetBrowserTextEdit();
+    ClosePresetBrowser();
 }
 
 void EditorCore::CreatePresetFolder() {
@@ -247,9 +245,7 @@ void EditorCore::ConfirmedPresetDeletion(std::size_t index, const fs::path& path
     if (index >= presetEntries.size() || factoryPresetsSelected) return;
     const PresetEntry& entry = presetEntries[index];
     if (entry.isFolder || entry.path != path || IsInFactoryContent(path)) return;
-    const fs::path root = PresetsRootPath();
-    if (root.empty() || path.lexically_normal().string().rfind((root / "").lexically_normal().string(), 0) != 0)
-        return;
+    if (!IsBelowFolder(path, PresetsRootPath())) return;
     std::error_code error;
     fs::remove(path, error);
     RefreshPresetBrowser(false);

@@ -244,8 +244,7 @@ void EditorCore::ListSampleFolder() {
     }
     SortByName(folders);
     SortByName(files);
-    const fs::path recordings = RecordingsFolderPath();
-    const bool inRecordings = !recordings.empty() && folder.string().rfind(recordings.string(), 0) == 0;
+    const bool inRecordings = IsBelowFolder(folder, RecordingsFolderPath());
     std::vector<BrowserRow> rows;
     for (const fs::path& path : folders) {
         state.currentEntries.push_back(path);
