@@ -114,6 +114,11 @@ TEST_F(PresetCommandsTest, LoadingNamesThePresetAfterItsFileAndPushesIt) {
     EXPECT_EQ(editor.views.undoSteps, std::vector<bool>{true});  // one step of its own
     EXPECT_EQ(editor.views.topBarRefreshes, 1);
     EXPECT_FALSE(core().LoadPresetFile(scratch.path() / "missing.json"));
+
+    const fs::path odd = scratch.path() / "Kit\xFE.json";
+    WriteBytes(odd, PresetText("x"));
+    ASSERT_TRUE(core().LoadPresetFile(odd));
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "Kit\xEF\xBF\xBD");
 }
 
 TEST_F(PresetCommandsTest, WhatAFileHoldsDecidesWhatALoadChanges) {

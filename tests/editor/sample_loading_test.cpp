@@ -120,6 +120,16 @@ TEST_F(SampleLoadingTest, ALongFileIsCutTo30SecondsAndTheAlertComesAfterTheLoad)
     EXPECT_NE(core().document.samplerDocument.slots[4].sample_id, firstId);
 }
 
+TEST_F(SampleLoadingTest, NamesFromFileNamesReachTheDocumentAsValidUtf8) {
+    const fs::path path = WriteWav("Hat\xFF.wav", ConstantWav({1000}, 64));
+    core().LoadSampleFileIntoSlot(path);
+    const SlotRecord& slot = core().SelectedSlotRecord();
+    EXPECT_EQ(slot.source_file_name, "Hat\xEF\xBF\xBD.wav");
+    EXPECT_EQ(slot.display_file_name, "Hat\xEF\xBF\xBD");
+    EXPECT_EQ(slot.sample_path, (scratch.path() / "Hat\xEF\xBF\xBD.wav").string());
+    EXPECT_EQ(editor.messages.statusValue, "Hat\xEF\xBF\xBD.wav");
+}
+
 TEST_F(SampleLoadingTest, UnreadableFilesAreSilentUndecodableOnesAlert) {
     core().LoadSampleFileIntoSlot(scratch.path() / "missing.wav");
     EXPECT_TRUE(editor.messages.alerts.empty());
