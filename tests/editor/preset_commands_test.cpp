@@ -185,6 +185,23 @@ TEST_F(PresetCommandsTest, ASecondClickWithin350MsClosesTheBrowserWithoutLoading
     EXPECT_EQ(core().document.samplerDocument.preset_name, "A");
 }
 
+TEST_F(PresetCommandsTest, UpAndDownStepThroughThePresetsWithoutWrapping) {
+    core().RefreshPresetBrowser(true);
+    EXPECT_FALSE(core().StepPresetSelection(1));
+    WriteBytes(PresetsRoot() / "A.json", PresetText("A"));
+    WriteBytes(PresetsRoot() / "B.json", PresetText("B"));
+    core().RefreshPresetBrowser(false);
+
+    EXPECT_TRUE(core().StepPresetSelection(-1));  // no current preset: Up takes the last
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "B");
+    EXPECT_TRUE(core().StepPresetSelection(-1));
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "A");
+    EXPECT_TRUE(core().StepPresetSelection(-1));
+    EXPECT_EQ(core().document.samplerDocument.preset_name, "A");
+    EXPECT_TRUE(editor.presetBrowser.open);
+    EXPECT_TRUE(core().lastPresetClickName.empty());
+}
+
 TEST_F(PresetCommandsTest, ClickingARowInSaveModeTakesItsNameAndClearsTheQuestion) {
     WriteBytes(PresetsRoot() / "Lead.json", PresetText("Lead"));
     OpenForSaving("lead");

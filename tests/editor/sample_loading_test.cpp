@@ -175,6 +175,27 @@ TEST_F(SampleLoadingTest, BrowserClicksLoadOnceCloseOnADoubleClickAndReauditionL
     EXPECT_EQ(Auditions().size(), 2u);
 }
 
+TEST_F(SampleLoadingTest, UpAndDownStepThroughTheFilesWithoutWrapping) {
+    fs::create_directories(scratch.path() / "sub");
+    BrowseScratch();
+    EXPECT_FALSE(core().StepLoadDialogSelection(1));  // only a folder: the key is not used
+    WriteWav("a.wav", ConstantWav({100}, 64));
+    WriteWav("b.wav", ConstantWav({200}, 64));
+    core().RefreshLoadDialog();
+    editor.sampleDialog.open = true;
+
+    EXPECT_TRUE(core().StepLoadDialogSelection(1));
+    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "a.wav");
+    EXPECT_TRUE(core().StepLoadDialogSelection(1));  // at once: never a double click
+    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "b.wav");
+    EXPECT_TRUE(core().StepLoadDialogSelection(1));
+    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "b.wav");
+    EXPECT_TRUE(core().StepLoadDialogSelection(-1));
+    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "a.wav");
+    EXPECT_EQ(PushedSamples().size(), 3u);
+    EXPECT_TRUE(editor.sampleDialog.open);
+}
+
 TEST_F(SampleLoadingTest, TheReloadGuardComparesWholePaths) {
     WriteWav("a.wav", ConstantWav({100}, 64));
     WriteWav("sub/a.wav", ConstantWav({300}, 64));

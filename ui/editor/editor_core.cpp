@@ -178,4 +178,12 @@ void EditorCore::RestartAudition() {
     auditionActive = true;
 }
 
+std::optional<std::size_t> StepTarget(std::size_t candidates, std::optional<std::size_t> current, int direction) {
+    if (candidates == 0) return std::nullopt;
+    if (!current) return direction < 0 ? candidates - 1 : 0;
+    const auto target = static_cast<std::int64_t>(*current) + (direction < 0 ? -1 : 1);
+    if (target < 0 || target >= static_cast<std::int64_t>(candidates)) return std::nullopt;
+    return static_cast<std::size_t>(target);
+}
+
 }  // namespace zelk::vst3

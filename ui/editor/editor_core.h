@@ -128,6 +128,10 @@ public:
     void RefreshLoadDialog();
     void SelectLoadDialogRoot(int index);
     void CloseLoadSampleDialog();
+    // Up (-1) and Down (+1) in the open browser: the neighbouring file is
+    // loaded as by a click that never counts as a double click. False when
+    // the folder lists no file, so the key goes elsewhere.
+    bool StepLoadDialogSelection(int direction);
 
     // Preset library.
     bool LoadPresetFile(const std::filesystem::path& path);
@@ -144,6 +148,8 @@ public:
     void ClosePresetBrowser();
     void UpdatePresetBrowserTextEdit();
     std::string GetPresetNameFromField() const;
+    // The same for the preset browser's presets.
+    bool StepPresetSelection(int direction);
 
     // Sample export.
     void RunSaveSlotSampleAsWavDialog();
@@ -199,6 +205,10 @@ std::string PresetSizeTextFor(std::uint64_t bytes);
 // A typed preset or folder name: "/", ":" (and a backslash when asked) become "-",
 // white space leaves both ends, a leading "." becomes "-".
 std::string CleanTypedName(std::string text, bool backslashToo);
+
+// Up and Down through a list of candidates: from the current one by one
+// step without wrapping, else to the last (up) or the first (down).
+std::optional<std::size_t> StepTarget(std::size_t candidates, std::optional<std::size_t> current, int direction);
 
 // The last component of a path as text, also for a path ending in a separator.
 std::string LastComponentText(const std::filesystem::path& path);

@@ -100,4 +100,24 @@ std::string EditorCore::GetPresetNameFromField() const {
     return CutUtf8(MakeValidUtf8(CleanTypedName(*browser->nameField, false)), kPresetNameMaxBytes);
 }
 
+bool EditorCore::StepPresetSelection(int direction) {
+    const std::string reference =
+        presetBrowserMode == kPresetBrowserSave ? GetPresetNameFromField() : document.samplerDocument.preset_name;
+    std::vector<std::size_t> presets;
+    std::optional<std::size_t> current;
+    for (std::size_t i = 0; i < presetEntries.size(); ++i) {
+        if (presetEntries[i].isFolder) continue;
+        if (presetEntries[i].displayName == reference) current = presets.size();
+        presets.push_back(i);
+    }
+    if (presets.empty()) return false;
+    const std::optional<std::size_t> target = StepTarget(presets.size(), current, direction);
+    if (!target) return true;
+    lastPresetClickName.clear();
+    lastPresetClickTime = 0.0;
+    LoadPresetFromBrowser(static_cast<int>(presets[*target]));
+    lastPresetClickName.clear();
+    return true;
+}
+
 }  // namespace zelk::vst3

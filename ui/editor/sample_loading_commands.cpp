@@ -274,4 +274,23 @@ void EditorCore::CloseLoadSampleDialog() {
     dialog->Changed();
 }
 
+bool EditorCore::StepLoadDialogSelection(int direction) {
+    std::vector<std::size_t> files;
+    std::optional<std::size_t> current;
+    const auto& entries = sampleBrowser.currentEntries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (IsFolderNoFollow(entries[i])) continue;
+        if (FileNameText(entries[i]) == sampleBrowser.lastLoadedName) current = files.size();
+        files.push_back(i);
+    }
+    if (files.empty()) return false;
+    const std::optional<std::size_t> target = StepTarget(files.size(), current, direction);
+    if (!target) return true;
+    sampleBrowser.lastClickedName.clear();
+    sampleBrowser.lastClickTime = 0.0;
+    LoadSampleFromDialog(static_cast<int>(files[*target]));
+    sampleBrowser.lastClickedName.clear();
+    return true;
+}
+
 }  // namespace zelk::vst3
