@@ -132,6 +132,10 @@ TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget)
     core().RunSaveSlotSampleAsWavDialog();
     EXPECT_EQ(ReadText(target), "old");
 
+    editor.chooser.answer = "relative.wav";
+    core().RunSaveSlotSampleAsWavDialog();
+    EXPECT_FALSE(fs::exists("relative.wav"));
+
     const std::size_t asked = editor.chooser.requests.size();
     core().SelectedSlotRecord().sample_data.clear();
     core().RunSaveSlotSampleAsWavDialog();

@@ -26,6 +26,8 @@ std::optional<std::string> EditorCore::ChooseWavTarget(const std::string& title)
 
 void EditorCore::WriteExport(const std::string& title, const std::string& path,
                              const std::vector<std::uint8_t>& bytes) {
+    // A relative answer would land in the host's working folder.
+    if (!fs::path(path).is_absolute()) return;
     if (IsInFactoryContent(fs::path(path))) {
         Alert(title, "Files in the factory content cannot be replaced.");
         return;
