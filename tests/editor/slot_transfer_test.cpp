@@ -132,9 +132,14 @@ TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget)
     core().RunSaveSlotSampleAsWavDialog();
     EXPECT_EQ(ReadText(target), "old");
 
+    // A relative answer is refused; the working folder is a scratch one here.
+    const fs::path working = fs::current_path();
+    fs::create_directories(scratch.path() / "cwd");
+    fs::current_path(scratch.path() / "cwd");
     editor.chooser.answer = "relative.wav";
     core().RunSaveSlotSampleAsWavDialog();
-    EXPECT_FALSE(fs::exists("relative.wav"));
+    fs::current_path(working);
+    EXPECT_TRUE(NamesIn(scratch.path() / "cwd").empty());
 
     const std::size_t asked = editor.chooser.requests.size();
     core().SelectedSlotRecord().sample_data.clear();
