@@ -57,7 +57,8 @@ TEST(SequencerThreads, EditorPublishesWhileTheAudioThreadPlays) {
     });
     int inconsistent = 0;
     // However the threads are scheduled, both sides overlap for a while.
-    for (int b = 0; b < 3000 || editorRounds.load() < 300; ++b) {
+    const int roundsBefore = editorRounds.load();
+    for (int b = 0; b < 3000 || editorRounds.load() - roundsBefore < 300; ++b) {
         const double p = b * 0.02;
         position.store(p);
         seq->RunBlock({true, 120.0, p, 4.0}, 48000.0, 480);
@@ -67,7 +68,7 @@ TEST(SequencerThreads, EditorPublishesWhileTheAudioThreadPlays) {
     done.store(true);
     editor.join();
     EXPECT_EQ(inconsistent, 0);
-    EXPECT_GE(editorRounds.load(), 300);
+    EXPECT_GE(editorRounds.load() - roundsBefore, 300);
     (void)polled.load();
 }
 
