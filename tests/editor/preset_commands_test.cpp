@@ -360,6 +360,23 @@ TEST_F(FactoryPresetsTest, NoSampleExportReplacesAFactoryFile) {
     EXPECT_EQ(editor.messages.alerts[0].title, "Save slot sample as WAV");
 }
 
+TEST_F(FactoryPresetsTest, OpeningToSaveLeavesTheFactoryAndDisarmsTheQuestion) {
+    core().OpenPresetBrowser(vst3::kPresetBrowserLoad);
+    core().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    ASSERT_TRUE(core().factoryPresetsSelected);
+    core().OpenPresetBrowser(vst3::kPresetBrowserLoad);  // the same chip closes it
+    EXPECT_FALSE(editor.presetBrowser.open);
+
+    core().overwritePending = true;
+    core().document.samplerDocument.preset_name = std::string(40, 'n');
+    core().OpenPresetBrowser(kPresetBrowserSave);
+    EXPECT_TRUE(editor.presetBrowser.open);
+    EXPECT_EQ(editor.presetBrowser.mode, kPresetBrowserSave);
+    EXPECT_FALSE(core().factoryPresetsSelected);
+    EXPECT_FALSE(core().overwritePending);
+    EXPECT_EQ(editor.presetBrowser.nameField, std::string(30, 'n'));
+}
+
 TEST_F(FactoryPresetsTest, SaveModeListsNoFactoryRow) {
     core().presetBrowserMode = kPresetBrowserSave;
     core().RefreshPresetBrowser(true);

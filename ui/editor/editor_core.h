@@ -143,6 +143,9 @@ public:
     void DeletePresetFromBrowser(int index);
     std::filesystem::path SelectedPresetFolderPath() const;
     std::string PresetSizeText();
+    // The presets and save chips: the open browser closes (the same chip
+    // stops there), then it opens in that mode with the question disarmed.
+    void OpenPresetBrowser(int mode);
     void RefreshPresetBrowser(bool open);
     void SelectPresetFolder(int row);
     void ClosePresetBrowser();

@@ -68,6 +68,28 @@ void EditorCore::RefreshPresetBrowser(bool open) {
     UpdatePresetBrowserTextEdit();
 }
 
+void EditorCore::OpenPresetBrowser(int mode) {
+    PresetBrowserModel* browser = services.presetBrowser;
+    if (browser == nullptr) return;
+    if (browser->open) {
+        ClosePresetBrowser();
+        if (presetBrowserMode == mode) return;
+    }
+    presetBrowserMode = mode;
+    overwritePending = false;
+    overwritePendingName.clear();
+    lastPresetClickName.clear();
+    if (mode == kPresetBrowserSave) {
+        if (factoryPresetsSelected) {
+            factoryPresetsSelected = false;
+            factorySubPath.clear();
+        }
+        if (browser->nameField)
+            browser->nameField = CutUtf8(document.samplerDocument.preset_name, kPresetNameMaxBytes);
+    }
+    RefreshPresetBrowser(true);
+}
+
 void EditorCore::SelectPresetFolder(int row) {
     factorySubPath.clear();
     const bool userFolder = row >= 1 && static_cast<std::size_t>(row - 1) < presetFolderNames.size();
