@@ -17,49 +17,9 @@ void MoveOwned(SlotRecord& to, SlotRecord& from) noexcept {
     to.sample_data = std::exchange(from.sample_data, {});
 }
 
-// Copies every number (the fields after sample_data) of from into to.
+// Copies every number of from into to.
 void CopyNumbers(SlotRecord& to, const SlotRecord& from) noexcept {
-    to.sample_length_smpl = from.sample_length_smpl;
-    to.sample_start_smpl = from.sample_start_smpl;
-    to.sample_end_smpl = from.sample_end_smpl;
-    to.sample_start_pm = from.sample_start_pm;
-    to.sample_end_pm = from.sample_end_pm;
-    to.sample_loop_pm = from.sample_loop_pm;
-    to.sample_start_offset_smpl = from.sample_start_offset_smpl;
-    to.sample_end_offset_smpl = from.sample_end_offset_smpl;
-    to.sample_loop_offset_smpl = from.sample_loop_offset_smpl;
-    to.sample_gain_db = from.sample_gain_db;
-    to.loop_mode = from.loop_mode;
-    to.loop_crossfade_perc = from.loop_crossfade_perc;
-    to.random_start_perc = from.random_start_perc;
-    to.mute = from.mute;
-    to.solo = from.solo;
-    to.root_key = from.root_key;
-    to.octave = from.octave;
-    to.coarse = from.coarse;
-    to.fine = from.fine;
-    to.lfo_rate = from.lfo_rate;
-    to.lfo_depth = from.lfo_depth;
-    to.lfo_delay = from.lfo_delay;
-    to.lfo_target = from.lfo_target;
-    to.lfo_phase_mode = from.lfo_phase_mode;
-    to.filter_hpf = from.filter_hpf;
-    to.filter_gain = from.filter_gain;
-    to.filter_lpf = from.filter_lpf;
-    to.filter_vel_to_lpf = from.filter_vel_to_lpf;
-    to.filter_hpf_reso = from.filter_hpf_reso;
-    to.filter_lpf_reso = from.filter_lpf_reso;
-    to.env_attack = from.env_attack;
-    to.env_release = from.env_release;
-    to.output_spread = from.output_spread;
-    to.output_pan = from.output_pan;
-    to.output_level = from.output_level;
-    to.vel_to_level = from.vel_to_level;
-    to.voice_mode = from.voice_mode;
-    to.portamento_time = from.portamento_time;
-    to.output = from.output;
-    to.channel = from.channel;
-    to.key = from.key;
+    static_cast<SlotSettings&>(to) = static_cast<const SlotSettings&>(from);
 }
 
 }  // namespace
