@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace zelk::test {
 
 std::string PluginModule::ModulePathInBundle(const std::string& bundlePath) {
@@ -47,6 +49,11 @@ PluginModule::~PluginModule() {
 
 void* PluginModule::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
-std::string BuiltBundlePath() { return ZELK_TEST_BUNDLE_PATH; }
+// ZELK_TEST_BUNDLE points the host tests at another bundle, such as the
+// installed release build.
+std::string BuiltBundlePath() {
+    if (const char* other = std::getenv("ZELK_TEST_BUNDLE"); other && *other) return other;
+    return ZELK_TEST_BUNDLE_PATH;
+}
 
 }  // namespace zelk::test
