@@ -51,6 +51,16 @@ TEST_F(SamplerInEngineTest, AHostNoteSoundsFromItsOffset) {
     EXPECT_LT(Out(0, 0, 200), kCentre);
 }
 
+TEST_F(SamplerInEngineTest, TheStarterPhraseIsHeardOnSlotZeroWhenTheTransportPlays) {
+    block.Run(256);  // stopped: the sequencer plays nothing
+    EXPECT_EQ(Out(0, 0, 255), 0.0f);
+    block.Play(0.0);
+    block.Run(480);  // its first note is at beat 0, on channel 1, which slot 0 answers
+    EXPECT_GT(Out(0, 0, 0), 0.0f);
+    EXPECT_GT(Out(0, 1, 479), 0.0f);
+    for (int bus = 1; bus < 6; ++bus) EXPECT_EQ(Out(bus, 0, 479), 0.0f) << bus;
+}
+
 TEST_F(SamplerInEngineTest, ASlotOnOutOneIsHeardThereAndWithBypassOnTheMainBus) {
     preset.slots[2].output = 1;
     Publish();
