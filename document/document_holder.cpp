@@ -49,12 +49,19 @@ void DocumentHolder::PullStateFromEngine() {
 
     const std::optional<nlohmann::json> document = ParseLargeJsonObject(BytesAsText(bytes.data(), bytes.size()));
     keptSequencerText.reset();
+    keptPresetPart.reset();
     sequencerAttached = false;
+    // Nothing of the previous project survives a pull.
+    samplerDocument = PresetRecord{};
     if (!document) return;
     if (const nlohmann::json* preset = FindPresetPart(*document)) {
         PresetRecord record;
         std::string otherVersion;
-        if (ParsePresetJsonValue(*preset, record, otherVersion) == kPresetRead) samplerDocument = std::move(record);
+        if (ParsePresetJsonValue(*preset, record, otherVersion) == kPresetRead) {
+            samplerDocument = std::move(record);
+        } else {
+            keptPresetPart = *preset;
+        }
     }
     if (const nlohmann::json* steps = FindSequencerPart(*document)) keptSequencerText = DumpJson(*steps);
     if (const std::optional<bool> flag = UseSequencerFlagOf(*document)) useSequencer = *flag;
@@ -82,6 +89,8 @@ std::string DocumentHolder::SerializeDocument() const {
     } else if (keptSequencerText) {
         steps = ParseJsonValue(*keptSequencerText);
     }
+    if (keptPresetPart && SamePresetRecord(samplerDocument, PresetRecord{}))
+        return DumpJson(StateDocumentFromParts(*keptPresetPart, std::move(steps), useSequencer), kStateTextIndent);
     return StateDocumentTextOf(samplerDocument, std::move(steps), useSequencer);
 }
 

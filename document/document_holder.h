@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "document/preset_record.h"
 #include "document/sequencer_document.h"
 
@@ -27,6 +29,11 @@ public:
     // The "zelk_steps" part of the last document pulled, written back while
     // no sequencer document is attached.
     std::optional<std::string> keptSequencerText;
+    // The "zelk_sample" part of the last document pulled when it could not
+    // be read (a newer version, say): written back unchanged for as long as
+    // the sampler document is still the reset one, so opening the editor
+    // never replaces a project's sampler part with an empty preset.
+    std::optional<nlohmann::json> keptPresetPart;
     bool useSequencer = true;
 
     // Registers the provider and pulls the stored document.
@@ -35,8 +42,9 @@ public:
     // pulled the last restore stores nothing, so the restore survives.
     void Close();
 
-    // Reads the engine's stored document; the sampler document is replaced
-    // only by a readable preset part, the sequencer part is kept as text.
+    // Reads the engine's stored document: the sampler document is reset and
+    // then replaced by a readable preset part (an unreadable one is kept),
+    // the sequencer part is kept as text.
     void PullStateFromEngine();
     // True while the engine was restored after the last pull.
     bool IsStale() const;

@@ -66,4 +66,21 @@ void CopySlotRecords(const PresetRecord& from, PresetRecord& to) {
     for (int s = 0; s < kPresetSlotCount; ++s) to.slots[s] = from.slots[s];
 }
 
+bool SameSlotRecord(const SlotRecord& a, const SlotRecord& b) {
+    return static_cast<const SlotSettings&>(a) == static_cast<const SlotSettings&>(b) &&
+           a.sample_id == b.sample_id && a.sample_path == b.sample_path &&
+           a.source_folder_id == b.source_folder_id && a.source_file_name == b.source_file_name &&
+           a.display_file_name == b.display_file_name && a.sample_data == b.sample_data;
+}
+
+bool SamePresetRecord(const PresetRecord& a, const PresetRecord& b) {
+    if (a.mode != b.mode || a.master_output_db != b.master_output_db || a.preset_name != b.preset_name ||
+        a.rec_input_mode != b.rec_input_mode || a.rec_input_level != b.rec_input_level ||
+        a.rec_monitor_level != b.rec_monitor_level || a.saved_by != b.saved_by || a.version != b.version)
+        return false;
+    for (int i = 0; i < kPresetSlotCount; ++i)
+        if (!SameSlotRecord(a.slots[i], b.slots[i])) return false;
+    return true;
+}
+
 }  // namespace zelk

@@ -54,6 +54,10 @@ struct PresetRecord {
 std::int32_t DefaultSlotChannel(int slotIndex);
 std::int32_t DefaultSlotKey(int slotIndex);
 
+// Every field, texts and sample bytes included, alike.
+bool SameSlotRecord(const SlotRecord& a, const SlotRecord& b);
+bool SamePresetRecord(const PresetRecord& a, const PresetRecord& b);
+
 // Copy-assigns the six slots of from into to, in slot order.
 void CopySlotRecords(const PresetRecord& from, PresetRecord& to);
 

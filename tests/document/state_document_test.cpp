@@ -175,15 +175,26 @@ TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
     EXPECT_TRUE(holder.LoadSequencerDocument());
     EXPECT_EQ(SequencerToJsonText(holder.sequencerDocument), steps);
 
-    // A refused preset part keeps the sampler document; the flag still applies.
-    Store(R"({"zelk_sample":{"version":"v2"},"use_sequencer":true})");
+    // A refused preset part resets the sampler document, nothing of the
+    // previous project is kept, and the part itself is written back as it
+    // came; the flag still applies.
+    const std::string newer = R"({"preset_name":"Future song","slots":[],"version":"v2"})";
+    Store(R"({"zelk_sample":)" + newer + R"(,"use_sequencer":true})");
     engine.RaiseStateCounter();
     EXPECT_TRUE(holder.IsStale());
     holder.PullStateFromEngine();
     EXPECT_FALSE(holder.IsStale());
-    EXPECT_EQ(holder.samplerDocument.preset_name, preset.preset_name);
+    EXPECT_EQ(holder.samplerDocument.preset_name, "New Preset");
     EXPECT_TRUE(holder.useSequencer);
     EXPECT_FALSE(holder.keptSequencerText);
+    EXPECT_EQ(json::parse(holder.SerializeDocument())["zelk_sample"], json::parse(newer));
+    holder.Close();
+    EXPECT_EQ(json::parse(Stored())["zelk_sample"], json::parse(newer));
+
+    // Once the user has made a sampler document of their own, that is saved.
+    holder.Open();
+    holder.samplerDocument.preset_name = "Mine";
+    EXPECT_EQ(json::parse(holder.SerializeDocument())["zelk_sample"]["preset_name"], "Mine");
     holder.Close();
 }
 
