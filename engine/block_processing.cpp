@@ -70,6 +70,7 @@ void Engine::Process(ProcessData& data) noexcept {
         return;
     }
     transportCell_->store(HostIsPlaying(data) ? 1 : 0, std::memory_order_relaxed);
+    sampler_.ApplyTransport();
     for (int scene = sampler_.PopSceneCommand(); scene >= 0; scene = sampler_.PopSceneCommand())
         RequestScene(scene);
 

@@ -100,16 +100,20 @@ bool Sampler::PublishMidiMappings(const std::int32_t* ccs, int count) {
 
 std::int32_t Sampler::SlotModulation(int slot, int target) const noexcept {
     if (!IsSlot(slot) || target < 1 || target > kModulationTargetCount) return 0;
-    return modulation_[slot][target - 1];
+    return modulationShown_[slot][target - 1].load(std::memory_order_relaxed);
 }
 
-void Sampler::BeginRender(int frames) noexcept {
-    sampleCounter_ += static_cast<std::uint64_t>(std::max(frames, 0));
+void Sampler::ApplyTransport() noexcept {
     const std::int32_t playing = transportPlaying_.load(std::memory_order_relaxed);
     if (playing != lastTransport_) {
         lastTransport_ = playing;
         if (playing == 0) ResetAllVoices();
     }
+}
+
+void Sampler::BeginRender(int frames) noexcept {
+    sampleCounter_ += static_cast<std::uint64_t>(std::max(frames, 0));
+    ApplyTransport();
     if (pitchBendReset_.Consume()) {
         pitchBend_.fill(0.0);
         lastBend_ = 0.0;

@@ -90,6 +90,10 @@ public:
     void SetChannelTargetMasks(const std::uint16_t* masks) { channelTargetMasks_ = masks; }
     // Where the engine publishes the host's playing state each block.
     std::atomic<std::int32_t>& TransportCell() { return transportPlaying_; }
+    // Takes a change of the transport cell: a stop silences every voice.
+    // The engine calls it before the block's events reach the sampler, so a
+    // note at the start of a stopping block still plays.
+    void ApplyTransport() noexcept;
 
     // Editor side of the hand-overs; false when refused.
     bool PublishSlotSample(int slot, const float* samples, int count, double sampleRate);
@@ -232,6 +236,8 @@ private:
     std::array<double, kMidiChannelCount> pitchBend_{};
     double lastBend_ = 0.0;
     std::array<ModulationOffsets, kSamplerSlotCount> modulation_{};
+    // What the editor reads of modulation_, copied after every render.
+    std::array<std::array<std::atomic<std::int32_t>, kModulationTargetCount>, kSamplerSlotCount> modulationShown_{};
     std::array<std::uint16_t, kMidiNoteCount> heldMask_{};
     std::array<std::int32_t, kMidiChannelCount> heldCount_{};
     std::array<bool, kMidiChannelCount> sustain_{};

@@ -83,7 +83,7 @@ TEST(HooksThreads, EditorPublishesWhileTheAudioThreadPlays) {
             if (hooks.popSceneLaunch(e, &beat) >= 0 && !std::isnan(beat)) scheduled.fetch_add(1);
             polled += hooks.getTrackStep(e, i % 6) +
                       static_cast<std::int64_t>(hooks.getTrackNotesLow(e, 0) & 1) + hooks.isPlaying(e) +
-                      hooks.isResyncPending(e) +
+                      hooks.isResyncPending(e) + hooks.getSlotModulation(e, i % 6, 1 + i % 11) +
                       static_cast<std::int64_t>(hooks.getBarPhase(e) + hooks.getSongPosition(e));
         }
     });

@@ -61,6 +61,17 @@ TEST_F(SamplerInEngineTest, TheStarterPhraseIsHeardOnSlotZeroWhenTheTransportPla
     for (int bus = 1; bus < 6; ++bus) EXPECT_EQ(Out(bus, 0, 479), 0.0f) << bus;
 }
 
+TEST_F(SamplerInEngineTest, ANoteAtTheStartOfTheBlockWhereTheTransportStopsStillPlays) {
+    block.Play(0.0);
+    block.Run(64);
+    block.Run(64);
+    block.context.state = 0;  // the host stops
+    block.events.AddNoteOn(0, 5, 60, 1.0f);  // slot 5 listens on channel 6; the sequencer plays on 1
+    block.Run(64);
+    EXPECT_FLOAT_EQ(Out(0, 0, 0), kCentre);
+    EXPECT_FLOAT_EQ(Out(0, 0, 63), kCentre);
+}
+
 TEST_F(SamplerInEngineTest, ASlotOnOutOneIsHeardThereAndWithBypassOnTheMainBus) {
     preset.slots[2].output = 1;
     Publish();
