@@ -230,7 +230,8 @@ void Sampler::ResetAllVoices() noexcept {
     heldMask_.fill(0);
     heldCount_.fill(0);
     sustainedMask_.fill(0);
-    for (ModulationOffsets& m : modulation_) m.fill(0);
+    for (int s = 0; s < kSamplerSlotCount; ++s)
+        for (int t = 0; t < kModulationTargetCount; ++t) SetModulationOffset(s, t, 0);
     for (int s = 0; s < kSamplerSlotCount; ++s) ResetSlotVoices(s);
 }
 

@@ -236,8 +236,12 @@ private:
     std::array<double, kMidiChannelCount> pitchBend_{};
     double lastBend_ = 0.0;
     std::array<ModulationOffsets, kSamplerSlotCount> modulation_{};
-    // What the editor reads of modulation_, copied after every render.
+    // What the editor reads of modulation_, written with it.
     std::array<std::array<std::atomic<std::int32_t>, kModulationTargetCount>, kSamplerSlotCount> modulationShown_{};
+    void SetModulationOffset(int slot, int index, std::int32_t value) noexcept {
+        modulation_[slot][index] = value;
+        modulationShown_[slot][index].store(value, std::memory_order_relaxed);
+    }
     std::array<std::uint16_t, kMidiNoteCount> heldMask_{};
     std::array<std::int32_t, kMidiChannelCount> heldCount_{};
     std::array<bool, kMidiChannelCount> sustain_{};

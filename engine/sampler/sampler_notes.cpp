@@ -201,7 +201,7 @@ void Sampler::SetModulation(int channel, int target, int value) noexcept {
     const int c = std::clamp(channel, 0, 15);
     for (int s = 0; s < kSamplerSlotCount; ++s)
         if (settings_.mode == 1 || std::clamp(settings_.slots[s].channel, 1, 16) == c + 1)
-            modulation_[s][target - 1] = v;
+            SetModulationOffset(s, target - 1, v);
 }
 
 void Sampler::ApplySequencerTargetMasks(const std::uint16_t* masks) noexcept {
@@ -212,7 +212,7 @@ void Sampler::ApplySequencerTargetMasks(const std::uint16_t* masks) noexcept {
         const std::uint16_t mask =
             settings_.mode == 1 ? all : masks[std::clamp(settings_.slots[s].channel, 1, 16) - 1];
         for (int t = 1; t <= kModulationTargetCount; ++t)
-            if ((mask & (1u << (t - 1))) == 0) modulation_[s][t - 1] = 0;
+            if ((mask & (1u << (t - 1))) == 0) SetModulationOffset(s, t - 1, 0);
     }
 }
 

@@ -81,9 +81,6 @@ void Sampler::Render(const float* input, float* const* outputs, int count, int f
     if (mode == kRecordOwnOutput && main != nullptr) RecordOwnOutput(main->left, gain, n, peak);
     UpdateMeter(mode, peak);
     activity_.Publish(SlotActivity());
-    for (int slot = 0; slot < kSamplerSlotCount; ++slot)
-        for (int t = 0; t < kModulationTargetCount; ++t)
-            modulationShown_[slot][t].store(modulation_[slot][t], std::memory_order_relaxed);
 }
 
 // Bus 0 starts with the monitored input or with silence; in input mode the
