@@ -76,14 +76,20 @@ int32_t ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFo
         if (slot.sample_data.empty()) continue;
         const std::string slotNumber = std::to_string(index + 1);
         std::string name = ExportPathComponent(SampleBaseName(slot), "slot " + slotNumber);
-        const std::string lower = AsciiLowerCase(name);
-        bool taken = false;
-        for (const std::string& used : usedLowerNames) taken = taken || used == lower;
-        if (taken) {
-            name += " (slot " + slotNumber + ")";
-        } else {
-            usedLowerNames.push_back(lower);
+        const auto taken = [&](const std::string& candidate) {
+            const std::string lower = AsciiLowerCase(candidate);
+            for (const std::string& used : usedLowerNames)
+                if (used == lower) return true;
+            return false;
+        };
+        // A name used before gets the slot number; should that be taken too
+        // (a slot named "a (slot 2)"), a counter, so no file replaces another.
+        if (taken(name)) {
+            const std::string suffixed = name + " (slot " + slotNumber + ")";
+            name = suffixed;
+            for (int n = 2; taken(name); ++n) name = suffixed + " " + std::to_string(n);
         }
+        usedLowerNames.push_back(AsciiLowerCase(name));
         if (!folderReady && !(folderReady = InnerFolderReady(sampleFolder))) break;
         const std::string_view bytes(reinterpret_cast<const char*>(slot.sample_data.data()), slot.sample_data.size());
         if (WriteFileAtomically(sampleFolder / (name + std::string(kWavExtension)), bytes)) ++written;

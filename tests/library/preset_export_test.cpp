@@ -83,6 +83,19 @@ TEST_F(PresetExport, CopiesPresetsAndWritesEverySampleAsWav) {
     EXPECT_EQ(test::ReadBytes(ExportFolder() / "samples/Drums/Kick.wav"), WavText(1));
 }
 
+TEST_F(PresetExport, ASlotNamedLikeAnotherSuffixedNameStillGetsAFileOfItsOwn) {
+    const std::string names = PutInLibrary("Names.json", test::StatePresetText({"a", "a", "a (slot 2)"}));
+    const ExportSummary summary = Run();
+    EXPECT_EQ(summary.samples_written, 3);
+    const Tree expected = {
+        {"Names.json", names},
+        {"samples/Names/a.wav", WavText(1)},
+        {"samples/Names/a (slot 2).wav", WavText(2)},
+        {"samples/Names/a (slot 2) (slot 3).wav", WavText(3)},
+    };
+    EXPECT_EQ(test::TreeContents(ExportFolder()), expected);
+}
+
 TEST_F(PresetExport, SampleNamesFallBackToTheSourceFileAndTheSlot) {
     PresetRecord record;
     record.slots[0].source_file_name = "/somewhere/Loop 7.wav";
