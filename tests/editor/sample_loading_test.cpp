@@ -255,6 +255,16 @@ TEST_F(SampleLoadingTest, AddingAFolderListsItOnceAndSelectsIt) {
     EXPECT_TRUE(editor.sampleDialog.folderRows.back().deletable);
 }
 
+TEST_F(SampleLoadingTest, AFolderWhoseNameIsNotUtf8IsRefusedWithAMessage) {
+    const fs::path odd = scratch.path() / "caf\xE9";
+    fs::create_directories(odd);
+    editor.chooser.answer = odd.string();
+    core().AddSampleFolder();
+    EXPECT_TRUE(LoadPreferences().sample_folders.empty());
+    ASSERT_EQ(editor.messages.alerts.size(), 1u);
+    EXPECT_EQ(editor.messages.alerts[0].title, "Add sample folder");
+}
+
 TEST_F(SampleLoadingTest, RemovingAFolderAsksAndDropsEveryCopyOfIt) {
     Preferences preferences;
     const std::string kept = (scratch.path() / "kept").string();

@@ -144,6 +144,12 @@ void EditorCore::AddSampleFolder() {
         Alert("Add sample folder", kNoUserDataMessage);
         return;
     }
+    // The preferences hold UTF-8 text: a path that is not would come back
+    // as another, missing folder.
+    if (MakeValidUtf8(*chosen) != *chosen) {
+        Alert("Add sample folder", "This folder's name cannot be stored: rename it and add it again.");
+        return;
+    }
     Preferences preferences = LoadPreferences();
     std::vector<std::string>& folders = preferences.sample_folders;
     if (std::find(folders.begin(), folders.end(), *chosen) == folders.end()) {
