@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "document/little_endian.h"
+
 namespace zelk {
 namespace {
 
@@ -13,22 +15,6 @@ constexpr uint64_t kChunkHeaderBytes = 8;
 constexpr uint64_t kFirstChunkOffset = 12;
 
 void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t GetU32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 bool TagIs(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
@@ -47,13 +33,13 @@ WavChunks WalkChunks(const uint8_t* bytes, uint64_t length) {
     uint64_t offset = kFirstChunkOffset;
     while (offset <= length && length - offset >= kChunkHeaderBytes) {
         const uint8_t* chunk = bytes + offset;
-        const uint64_t size = GetU32(chunk + 4);
+        const uint64_t size = GetLe32(chunk + 4);
         const uint64_t body = offset + kChunkHeaderBytes;
         if (body + size > length) break;
         if (TagIs(chunk, "fmt ") && size >= kFmtChunkSize) {
-            found.formatUsable = GetU16(chunk + 8) == kFormatPcm && GetU16(chunk + 10) == kMonoChannels &&
-                                 GetU16(chunk + 22) == kBitsPerSample;
-            found.rate = GetU32(chunk + 12);
+            found.formatUsable = GetLe16(chunk + 8) == kFormatPcm && GetLe16(chunk + 10) == kMonoChannels &&
+                                 GetLe16(chunk + 22) == kBitsPerSample;
+            found.rate = GetLe32(chunk + 12);
         } else if (TagIs(chunk, "data")) {
             found.hasData = true;
             found.dataStart = body;
@@ -72,19 +58,19 @@ std::vector<uint8_t> EncodeWav16Mono(std::span<const int16_t> samples, int32_t s
     std::vector<uint8_t> out;
     out.reserve(kWavHeaderBytes + dataBytes);
     PutTag(out, "RIFF");
-    PutU32(out, dataBytes + 36);
+    PutLe32(out, dataBytes + 36);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutU32(out, kFmtChunkSize);
-    PutU16(out, kFormatPcm);
-    PutU16(out, kMonoChannels);
-    PutU32(out, rate);
-    PutU32(out, rate * 2);
-    PutU16(out, 2);
-    PutU16(out, kBitsPerSample);
+    PutLe32(out, kFmtChunkSize);
+    PutLe16(out, kFormatPcm);
+    PutLe16(out, kMonoChannels);
+    PutLe32(out, rate);
+    PutLe32(out, rate * 2);
+    PutLe16(out, 2);
+    PutLe16(out, kBitsPerSample);
     PutTag(out, "data");
-    PutU32(out, dataBytes);
-    for (int16_t s : samples) PutU16(out, static_cast<uint16_t>(s));
+    PutLe32(out, dataBytes);
+    for (int16_t s : samples) PutLe16(out, static_cast<uint16_t>(s));
     return out;
 }
 
@@ -99,7 +85,7 @@ std::optional<Int16Sample> ParseWav16Mono(const uint8_t* bytes, size_t length) {
     const uint64_t count = chunks.dataSize / 2;
     sample.samples.resize(count);
     const uint8_t* data = bytes + chunks.dataStart;
-    for (uint64_t i = 0; i < count; ++i) sample.samples[i] = static_cast<int16_t>(GetU16(data + 2 * i));
+    for (uint64_t i = 0; i < count; ++i) sample.samples[i] = static_cast<int16_t>(GetLe16(data + 2 * i));
     return sample;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "document/little_endian.h"
 #include "document/wav16.h"
 #include "library/resampling.h"
 
@@ -21,13 +22,6 @@ constexpr uint64_t kSubFormatOffset = 24;
 // Keeps the limit far inside 64 bits whatever rate and seconds are given.
 constexpr double kMaxSampleLimit = 4.0e18;
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 bool IsSupportedLayout(uint16_t formatCode, uint16_t bits) {
     if (formatCode == kWavFormatPcm) return bits == 8 || bits == 16 || bits == 24 || bits == 32;
     if (formatCode == kWavFormatFloat) return bits == 32 || bits == 64;
@@ -35,12 +29,12 @@ bool IsSupportedLayout(uint16_t formatCode, uint16_t bits) {
 }
 
 void ReadFormatChunk(const uint8_t* body, uint64_t usable, WavLayout& layout) {
-    layout.formatCode = ReadU16(body);
-    layout.channels = ReadU16(body + 2);
-    layout.sampleRate = ReadU32(body + 4);
-    layout.bitsPerValue = ReadU16(body + 14);
+    layout.formatCode = GetLe16(body);
+    layout.channels = GetLe16(body + 2);
+    layout.sampleRate = GetLe32(body + 4);
+    layout.bitsPerValue = GetLe16(body + 14);
     if (layout.formatCode == kWavFormatExtensible && usable >= kMinExtensibleFormatBytes) {
-        layout.formatCode = ReadU16(body + kSubFormatOffset);
+        layout.formatCode = GetLe16(body + kSubFormatOffset);
     }
 }
 
@@ -55,7 +49,7 @@ WavStatus InspectWav(const uint8_t* bytes, size_t length, WavLayout& layout) {
     // 64-bit offsets: declared sizes near 4 GiB cannot wrap the walk.
     for (uint64_t offset = kFirstChunkOffset; offset <= total && total - offset >= kChunkHeaderBytes;) {
         const uint8_t* header = bytes + offset;
-        const uint32_t declared = ReadU32(header + 4);
+        const uint32_t declared = GetLe32(header + 4);
         const uint64_t bodyStart = offset + kChunkHeaderBytes;
         const uint64_t usable = std::min<uint64_t>(declared, total - bodyStart);
         if (std::memcmp(header, "fmt ", 4) == 0 && usable >= kMinFormatBytes) {
@@ -79,9 +73,9 @@ WavStatus InspectWav(const uint8_t* bytes, size_t length, WavLayout& layout) {
 float DecodePcmSample(const uint8_t* data, uint64_t valueIndex, int bitsPerValue, bool isFloat) {
     const uint8_t* p = data + valueIndex * static_cast<uint64_t>(bitsPerValue / 8);
     if (isFloat) {
-        if (bitsPerValue == 32) return std::bit_cast<float>(ReadU32(p));
+        if (bitsPerValue == 32) return std::bit_cast<float>(GetLe32(p));
         if (bitsPerValue == 64) {
-            const uint64_t bits = uint64_t{ReadU32(p)} | (uint64_t{ReadU32(p + 4)} << 32);
+            const uint64_t bits = uint64_t{GetLe32(p)} | (uint64_t{GetLe32(p + 4)} << 32);
             return static_cast<float>(std::bit_cast<double>(bits));
         }
         return 0.0f;
@@ -90,7 +84,7 @@ float DecodePcmSample(const uint8_t* data, uint64_t valueIndex, int bitsPerValue
         case 8:
             return static_cast<float>(p[0] - 128) * 0.0078125f;
         case 16:
-            return static_cast<float>(static_cast<int16_t>(ReadU16(p))) * (1.0f / 32768.0f);
+            return static_cast<float>(static_cast<int16_t>(GetLe16(p))) * (1.0f / 32768.0f);
         case 24: {
             // Sign extension by subtraction, not by shifting a negative value.
             int32_t v = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
@@ -98,7 +92,7 @@ float DecodePcmSample(const uint8_t* data, uint64_t valueIndex, int bitsPerValue
             return static_cast<float>(v) * (1.0f / 8388608.0f);
         }
         case 32:
-            return static_cast<float>(static_cast<double>(static_cast<int32_t>(ReadU32(p))) * (1.0 / 2147483648.0));
+            return static_cast<float>(static_cast<double>(static_cast<int32_t>(GetLe32(p))) * (1.0 / 2147483648.0));
         default:
             return 0.0f;
     }

@@ -4,7 +4,7 @@
 
 #include "engine/sequencer/sequencer.h"
 #include "engine/sequencer/snapshot_codec.h"
-#include "plugin/le_words.h"
+#include "document/little_endian.h"
 
 namespace zelk {
 namespace {
@@ -17,34 +17,34 @@ constexpr std::int64_t kSnapshotValuesAt = kSnapshotCountAt + 4;
 
 void WriteSequencerBlob(Sequencer& sequencer, std::vector<std::uint8_t>& out) {
     std::lock_guard<std::mutex> lock(sequencer.SnapshotMutex());
-    PutLeWord(out, kSequencerBlobCode);
-    PutLeWord(out, kSequencerBlobVersion);
-    for (int t = 0; t < kSeqTrackCount; ++t) PutLeWord(out, static_cast<std::uint32_t>(sequencer.TrackOutputOffset(t)));
+    PutLe32(out, kSequencerBlobCode);
+    PutLe32(out, kSequencerBlobVersion);
+    for (int t = 0; t < kSeqTrackCount; ++t) PutLe32(out, static_cast<std::uint32_t>(sequencer.TrackOutputOffset(t)));
     const std::vector<std::int32_t>& snapshot = sequencer.LastSnapshot();
-    PutLeWord(out, static_cast<std::uint32_t>(snapshot.size()));
-    for (std::int32_t value : snapshot) PutLeWord(out, static_cast<std::uint32_t>(value));
+    PutLe32(out, static_cast<std::uint32_t>(snapshot.size()));
+    for (std::int32_t value : snapshot) PutLe32(out, static_cast<std::uint32_t>(value));
     const std::vector<std::uint8_t>& kept = sequencer.KeptBlobBytes();
-    PutLeWord(out, static_cast<std::uint32_t>(kept.size()));
+    PutLe32(out, static_cast<std::uint32_t>(kept.size()));
     out.insert(out.end(), kept.begin(), kept.end());
 }
 
 bool ReadSequencerBlob(Sequencer& sequencer, const std::uint8_t* bytes, std::int64_t length) {
     // Every size is 64-bit, so no declared count can wrap past the end.
-    if (bytes == nullptr || length < 8 || GetLeWord(bytes) != kSequencerBlobCode) return false;
-    if (GetLeWord(bytes + 4) == 0 || length < kSnapshotValuesAt) return false;
-    const std::int64_t count = GetLeWord(bytes + kSnapshotCountAt);
+    if (bytes == nullptr || length < 8 || GetLe32(bytes) != kSequencerBlobCode) return false;
+    if (GetLe32(bytes + 4) == 0 || length < kSnapshotValuesAt) return false;
+    const std::int64_t count = GetLe32(bytes + kSnapshotCountAt);
     const std::int64_t keptAt = kSnapshotValuesAt + 4 * count;
     if (length < keptAt + 4) return false;
-    const std::int64_t keptLength = GetLeWord(bytes + keptAt);
+    const std::int64_t keptLength = GetLe32(bytes + keptAt);
     if (length - (keptAt + 4) < keptLength) return false;
 
     std::int32_t offsets[kSeqTrackCount];
-    for (int t = 0; t < kSeqTrackCount; ++t) offsets[t] = static_cast<std::int32_t>(GetLeWord(bytes + kOffsetsAt + 4 * t));
+    for (int t = 0; t < kSeqTrackCount; ++t) offsets[t] = static_cast<std::int32_t>(GetLe32(bytes + kOffsetsAt + 4 * t));
     sequencer.SetTrackOutputOffsets(offsets, kSeqTrackCount);
     if (count == static_cast<std::int64_t>(kSnapshotIntCount)) {
         std::vector<std::int32_t> values(kSnapshotIntCount);
         for (std::size_t i = 0; i < kSnapshotIntCount; ++i) {
-            values[i] = static_cast<std::int32_t>(GetLeWord(bytes + kSnapshotValuesAt + 4 * static_cast<std::int64_t>(i)));
+            values[i] = static_cast<std::int32_t>(GetLe32(bytes + kSnapshotValuesAt + 4 * static_cast<std::int64_t>(i)));
         }
         sequencer.SetSnapshot(values.data(), values.size());
     }

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/engine_hooks.h"
-#include "plugin/le_words.h"
+#include "document/little_endian.h"
 #include "plugin/state_restore.h"
 #include "pluginterfaces/base/ibstream.h"
 
@@ -42,26 +42,26 @@ void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
     blob.clear();
     WriteSequencerBlob(engine.GetSequencer(), blob);
     out.reserve(out.size() + doc.size() + blob.size() + 24);
-    PutLeWord(out, kStateChunkCode);
-    PutLeWord(out, kStateChunkVersion);
-    PutLeWord(out, static_cast<std::uint32_t>(doc.size()));
+    PutLe32(out, kStateChunkCode);
+    PutLe32(out, kStateChunkVersion);
+    PutLe32(out, static_cast<std::uint32_t>(doc.size()));
     out.insert(out.end(), doc.begin(), doc.end());
-    PutLeWord(out, static_cast<std::uint32_t>(blob.size()));
+    PutLe32(out, static_cast<std::uint32_t>(blob.size()));
     out.insert(out.end(), blob.begin(), blob.end());
-    PutLeWord(out, WindowDimension(engine.EditorWidth()));
-    PutLeWord(out, WindowDimension(engine.EditorHeight()));
+    PutLe32(out, WindowDimension(engine.EditorWidth()));
+    PutLe32(out, WindowDimension(engine.EditorHeight()));
 }
 
 bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
     // Sizes are compared in 64 bits so that no declared length can wrap.
-    if (!bytes || length < kDocumentAt || GetLeWord(bytes) != kStateChunkCode) return false;
-    const std::int64_t d = GetLeWord(bytes + 8);
+    if (!bytes || length < kDocumentAt || GetLe32(bytes) != kStateChunkCode) return false;
+    const std::int64_t d = GetLe32(bytes + 8);
     if (length - kDocumentAt < d) return false;
     engine.StoreDocument(bytes + kDocumentAt, d);
 
     std::int64_t end = kDocumentAt + d;
     if (length >= end + 4) {
-        const std::int64_t b = GetLeWord(bytes + end);
+        const std::int64_t b = GetLe32(bytes + end);
         const std::int64_t blobAt = end + 4;
         if (length - blobAt < b) {
             end = length;  // the blob does not fit: skipped, and so is the window size
@@ -71,8 +71,8 @@ bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t leng
         }
     }
     if (length - end >= 8) {
-        const std::uint32_t width = GetLeWord(bytes + end);
-        const std::uint32_t height = GetLeWord(bytes + end + 4);
+        const std::uint32_t width = GetLe32(bytes + end);
+        const std::uint32_t height = GetLe32(bytes + end + 4);
         if (width > 0 && height > 0) engine.SetEditorSize(width, height);
     }
     ApplyStoredSequencerDocument(engine, bytes + kDocumentAt, d);
