@@ -6,8 +6,6 @@
 // through its hooks. "document_bytes" is the size of the state document.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -17,7 +15,7 @@
 #include "engine/engine.h"
 #include "engine/sequencer/snapshot_codec.h"
 #include "plugin/state_chunk.h"
-#include "pluginterfaces/base/ibstream.h"
+#include "public.sdk/source/common/memorystream.h"
 
 namespace {
 
@@ -25,34 +23,6 @@ constexpr int kSampleRate = 32000;
 constexpr int kSampleSeconds = 30;
 constexpr int kTracks = 6;
 constexpr int kPatterns = 8;
-
-// A stream the bench owns on the stack; nothing asks it for interfaces.
-class ReadStream : public Steinberg::IBStream {
-public:
-    explicit ReadStream(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override {
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 n, Steinberg::int32* got) override {
-        const size_t count = std::min(static_cast<size_t>(n), bytes_.size() - at_);
-        if (count > 0) std::memcpy(buffer, bytes_.data() + at_, count);
-        at_ += count;
-        if (got) *got = static_cast<Steinberg::int32>(count);
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32*) override { return Steinberg::kResultFalse; }
-    Steinberg::tresult PLUGIN_API seek(Steinberg::int64, Steinberg::int32, Steinberg::int64*) override {
-        return Steinberg::kResultFalse;
-    }
-    Steinberg::tresult PLUGIN_API tell(Steinberg::int64*) override { return Steinberg::kResultFalse; }
-
-private:
-    const std::vector<std::uint8_t>& bytes_;
-    size_t at_ = 0;
-};
 
 zelk::SequencerDocument FullSequencer() {
     zelk::SequencerDocument document;
@@ -116,7 +86,7 @@ void BM_SetState(benchmark::State& state) {
     zelk::WriteStateChunk(*source.engine, chunk);
     auto target = std::make_unique<zelk::Engine>();
     for (auto _ : state) {
-        ReadStream stream(chunk);
+        Steinberg::MemoryStream stream(chunk.data(), static_cast<Steinberg::TSize>(chunk.size()));
         const std::vector<std::uint8_t> bytes = zelk::ReadWholeStream(stream);
         zelk::RestoreStateChunk(*target, bytes.data(), static_cast<std::int64_t>(bytes.size()));
     }
