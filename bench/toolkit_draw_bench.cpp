@@ -18,8 +18,8 @@ constexpr int kRows = 15;
 
 struct Scene {
   Scene() {
-    zelk::test::CopyBundleFonts(resources.path);
-    setResourceBasePath(resources.path.string());
+    zelk::test::CopyBundleFonts(resources.path());
+    setResourceBasePath(resources.path().string());
     frame = new CFrame(CRect(0, 0, 1024, 754), nullptr);
     frame->setBackgroundColor({16, 17, 19});
     for (int r = 0; r < kRows; ++r) {

@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "engine/engine_hooks.h"
 #include "library/file_helpers.h"
-#include "tests/library/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 #include "ui/editor/editor_core.h"
 

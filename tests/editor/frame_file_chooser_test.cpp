@@ -6,7 +6,7 @@
 
 #include "sdk/vstgui/cnewfileselector.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/library/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "ui/editor/frame_file_chooser.h"
 
 namespace zelk::test {

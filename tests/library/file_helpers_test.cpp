@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "library/file_helpers.h"
-#include "tests/library/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk {
 namespace {

@@ -11,7 +11,7 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "tests/library/preset_files_fixture.h"
-#include "tests/library/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 
 namespace zelk {

@@ -9,7 +9,7 @@
 #include "library/preset_import.h"
 #include "library/preset_library.h"
 #include "tests/library/preset_files_fixture.h"
-#include "tests/library/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 
 namespace zelk {

@@ -8,7 +8,7 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "library/user_folders.h"
-#include "tests/library/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 
 namespace zelk {

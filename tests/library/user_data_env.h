@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/library/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk::test {
 

@@ -31,7 +31,7 @@ class HelperPrograms : public ::testing::Test {
   void SetUp() override {
     const char* old = std::getenv("PATH");
     savedPath = old ? old : "";
-    bin = folder.path / "bin";
+    bin = folder.path() / "bin";
     std::filesystem::create_directories(bin);
   }
   void TearDown() override {
@@ -41,12 +41,12 @@ class HelperPrograms : public ::testing::Test {
   // A stand-in program that records its arguments and prints output.
   void writeProgram(const std::string& name, const std::string& output, int exitCode) {
     const auto path = bin / name;
-    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (folder.path / (name + ".args")).string()
+    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (folder.path() / (name + ".args")).string()
                         << "'\nprintf '%s' '" << output << "'\nexit " << exitCode << "\n";
     chmod(path.c_str(), 0755);
   }
   void usePathOnly(const std::filesystem::path& dir) { setenv("PATH", dir.c_str(), 1); }
-  std::vector<std::string> argsOf(const std::string& name) { return ReadLines(folder.path / (name + ".args")); }
+  std::vector<std::string> argsOf(const std::string& name) { return ReadLines(folder.path() / (name + ".args")); }
 
   TempFolder folder;
   std::filesystem::path bin;
@@ -66,7 +66,7 @@ TEST_F(HelperPrograms, ArgumentsReachTheProgramUntouchedByAnyShell) {
 }
 
 TEST_F(HelperPrograms, StartedProgramsRunWithoutBeingWaitedFor) {
-  const auto marker = folder.path / "started";
+  const auto marker = folder.path() / "started";
   EXPECT_TRUE(StartHelperProgram("touch", {marker.string()}));
   for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

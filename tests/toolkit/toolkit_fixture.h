@@ -13,23 +13,9 @@
 
 #include "sdk/vstgui/coffscreen.h"
 #include "sdk/vstgui/runloop.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk::test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelk-toolkit-XXXXXX").string();
-    path = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::filesystem::path path;
-};
 
 // The Fonts folder the plug-in bundle ships, copied from where set-up puts them.
 inline bool CopyBundleFonts(const std::filesystem::path& resources) {

@@ -17,8 +17,8 @@ class ToolkitRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     resources = new TempFolder();
-    ASSERT_TRUE(CopyBundleFonts(resources->path)) << "run scripts/setup.sh for the bundle fonts";
-    setResourceBasePath(resources->path.string());
+    ASSERT_TRUE(CopyBundleFonts(resources->path())) << "run scripts/setup.sh for the bundle fonts";
+    setResourceBasePath(resources->path().string());
   }
   static void TearDownTestSuite() {
     delete resources;
@@ -52,7 +52,7 @@ TEST_F(ToolkitRender, DemoTreeMatchesReferenceAtEachScale) {
     // Small tolerance for glyph rasterising differences between library builds.
     EXPECT_LE(d.differingPixels, static_cast<size_t>(image.getWidth() * image.getHeight() / 500));
     EXPECT_LT(d.meanChannelDifference, 1.0);
-    if (d.differingPixels > 0) image.writePNG((resources->path / c.reference).string());
+    if (d.differingPixels > 0) image.writePNG((resources->path() / c.reference).string());
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(ToolkitRender, TextPathAndStringWidthAgreeAcrossScales) {
 }
 
 TEST_F(ToolkitRender, WoffDecodingRefusesDamagedData) {
-  std::ifstream in(resources->path / "Fonts/michroma-latin-400-normal.woff", std::ios::binary);
+  std::ifstream in(resources->path() / "Fonts/michroma-latin-400-normal.woff", std::ios::binary);
   const std::vector<uint8_t> woff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(woff.size(), 44u);
   const std::vector<uint8_t> font = DecodeWoff(woff);
@@ -216,7 +216,7 @@ TEST_F(ToolkitRender, WoffDecodingRefusesDamagedData) {
   for (size_t i = woff.size() / 2; i < woff.size(); ++i) corrupt[i] ^= 0x5A;
   for (const auto* bad : {&damaged, &truncated, &corrupt}) EXPECT_TRUE(DecodeWoff(*bad).empty());
   EXPECT_TRUE(DecodeWoff({}).empty());
-  EXPECT_EQ(UnpackWoffFile((resources->path / "missing.woff").string()), "");
+  EXPECT_EQ(UnpackWoffFile((resources->path() / "missing.woff").string()), "");
 }
 
 TEST_F(ToolkitRender, PngRoundTripKeepsPixels) {
@@ -224,12 +224,12 @@ TEST_F(ToolkitRender, PngRoundTripKeepsPixels) {
   COffscreenSurface image(320, 160);
   frame->renderTo(image, 1.0);
   frame->close();
-  const std::string path = (resources->path / "round.png").string();
+  const std::string path = (resources->path() / "round.png").string();
   ASSERT_TRUE(image.writePNG(path));
   auto loaded = COffscreenSurface::loadPNG(path);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(CompareImages(image, *loaded, 1).differingPixels, 0u);
-  EXPECT_EQ(COffscreenSurface::loadPNG((resources->path / "missing.png").string()), nullptr);
+  EXPECT_EQ(COffscreenSurface::loadPNG((resources->path() / "missing.png").string()), nullptr);
 }
 
 }  // namespace
