@@ -12,6 +12,7 @@
 #include "document/text_utils.h"
 #include "library/file_helpers.h"
 #include "library/file_names.h"
+#include "library/preset_file_reading.h"
 #include "library/preset_library.h"
 #include "ui/editor/editor_core.h"
 
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t kMegabyteStep = 1000000;
+constexpr std::uintmax_t kMebibyte = 1024 * 1024;
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -48,7 +50,20 @@ std::string PresetSizeTextFor(std::uint64_t bytes) {
 
 bool EditorCore::LoadPresetFile(const fs::path& path) {
     std::string bytes;
-    if (!ReadFileToString(path, bytes)) return false;
+    const std::string quoted = "\"" + MakeValidUtf8(FileNameText(path)) + "\"";
+    switch (ReadPresetFileBytes(path, bytes)) {
+        case PresetFileRead::kRead:
+            break;
+        case PresetFileRead::kUnreadable:
+            return false;
+        case PresetFileRead::kNotRegularFile:
+            Alert("Load preset", "Could not load " + quoted + ": it is not a regular file.");
+            return false;
+        case PresetFileRead::kTooLarge:
+            Alert("Load preset", "Could not load " + quoted + ": preset files are limited to " +
+                                     std::to_string(kMaxPresetFileBytes / kMebibyte) + " MB.");
+            return false;
+    }
     bool applied = false;
     {
         UndoSuspendGuard guard(*this);

@@ -6,7 +6,6 @@
 #include "document/identifiers.h"
 #include "document/text_utils.h"
 #include "document/wav16.h"
-#include "library/file_helpers.h"
 #include "library/file_names.h"
 #include "library/preferences.h"
 #include "library/preset_library.h"
@@ -21,6 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What a row is: a folder only when it is one itself; a link to a folder
+// is not entered, as the preset walks do not enter one. Listing, clicking
+// and stepping all ask this.
 bool IsFolderNoFollow(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(fs::symlink_status(path, error));
@@ -45,21 +47,26 @@ std::string SizeText(const fs::path& path) {
 }  // namespace
 
 void EditorCore::LoadSampleFileIntoSlot(const fs::path& path) {
-    std::string bytes;
-    if (!ReadFileToString(path, bytes)) return;
     const std::string name = FileNameText(path);
     const int channel = sampleBrowser.useRightChannel ? kSecondChannel : kFirstChannel;
-    const std::optional<ConvertedSample> converted =
-        LoadAndConvertSample(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), channel,
-                             kSampleLimitSeconds, kSlotSampleRate);
-    if (!converted) {
-        Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\".");
-        return;
+    SampleFileLoad load = LoadSampleFile(path, channel, kSampleLimitSeconds, kSlotSampleRate);
+    switch (load.status) {
+        case SampleFileStatus::kUnreadable:
+            return;
+        case SampleFileStatus::kNotRegularFile:
+            Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\": it is not a regular file.");
+            return;
+        case SampleFileStatus::kUndecodable:
+            Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\".");
+            return;
+        case SampleFileStatus::kConverted:
+            break;
     }
+    const ConvertedSample& converted = *load.sample;
     SlotRecord& slot = SelectedSlotRecord();
-    slot.sample_data = converted->wavBytes;
+    slot.sample_data = converted.wavBytes;
     slot.sample_id = MakeRandomId();
-    slot.sample_length_smpl = static_cast<std::int32_t>(converted->sampleCount);
+    slot.sample_length_smpl = static_cast<std::int32_t>(converted.sampleCount);
     slot.sample_end_smpl = slot.sample_length_smpl;
     slot.sample_start_smpl = 0;
     slot.sample_start_offset_smpl = 0;
@@ -78,7 +85,7 @@ void EditorCore::LoadSampleFileIntoSlot(const fs::path& path) {
     RefreshLoadDialog();
     Status("LOAD", MakeValidUtf8(name));
     if (sampleBrowser.auditionOn) RestartAudition();
-    if (converted->truncated) {
+    if (converted.truncated) {
         Alert("Import truncated", "Slots are limited to " + std::to_string(kSampleLimitSeconds) +
                                       " seconds each: only the beginning was loaded.");
     }
@@ -240,8 +247,7 @@ void EditorCore::ListSampleFolder() {
         std::error_code error;
         fs::directory_iterator it(folder, error);
         for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-            std::error_code statusError;
-            if (it->is_directory(statusError)) {
+            if (IsFolderNoFollow(it->path())) {
                 folders.push_back(it->path());
             } else if (IsWavFileName(it->path())) {
                 files.push_back(it->path());
