@@ -2,6 +2,7 @@
 // and handing the stored slot samples to the engine.
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "document/identifiers.h"
 #include "document/text_utils.h"
@@ -62,9 +63,9 @@ void EditorCore::LoadSampleFileIntoSlot(const fs::path& path) {
         case SampleFileStatus::kConverted:
             break;
     }
-    const ConvertedSample& converted = *load.sample;
+    ConvertedSample& converted = *load.sample;
     SlotRecord& slot = SelectedSlotRecord();
-    slot.sample_data = converted.wavBytes;
+    slot.sample_data = std::move(converted.wavBytes);
     slot.sample_id = MakeRandomId();
     slot.sample_length_smpl = static_cast<std::int32_t>(converted.sampleCount);
     slot.sample_end_smpl = slot.sample_length_smpl;
