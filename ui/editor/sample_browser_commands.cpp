@@ -5,7 +5,6 @@
 
 #include "document/identifiers.h"
 #include "document/text_utils.h"
-#include "document/wav16.h"
 #include "library/file_helpers.h"
 #include "library/file_names.h"
 #include "library/preferences.h"
