@@ -35,7 +35,7 @@ tresult PLUGIN_API HostRunLoop::unregisterEventHandler(Linux::IEventHandler* han
 }
 
 tresult PLUGIN_API HostRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) {
-    if (!handler || milliseconds == 0 || FindTimer(handler)) return kInvalidArgument;
+    if (!handler || FindTimer(handler)) return kInvalidArgument;
     handler->addRef();
     const auto interval = std::chrono::milliseconds(milliseconds);
     timers_.push_back({handler, interval, Clock::now() + interval});

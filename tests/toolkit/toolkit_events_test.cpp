@@ -105,6 +105,23 @@ TEST_F(ToolkitEvents, LosingTheCaptureDeliversCancel) {
   }
 }
 
+TEST_F(ToolkitEvents, HidingOrRemovingAContainerCancelsThePressOfAViewInside) {
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "removed" : "hidden");
+    log.clear();
+    auto* panel = new CViewContainer(CRect(0, 0, 100, 100));
+    auto* inner = new LogView(CRect(10, 10, 50, 50), "inner", log);
+    panel->addView(inner);
+    frame->addView(panel);
+    frame->platformOnMouseDown(CPoint(20, 20), kLButton);
+    if (remove) frame->removeView(panel);
+    else panel->setVisible(false);
+    frame->platformOnMouseUp(CPoint(20, 20), kLButton);
+    EXPECT_EQ(log, (Log{"inner:down", "inner:cancel"}));
+    if (!remove) frame->removeView(panel);
+  }
+}
+
 TEST_F(ToolkitEvents, FullyTransparentViewsLetPressesAndTheWheelThrough) {
   add(CRect(0, 0, 200, 100), "below");
   LogView* faded = add(CRect(10, 10, 50, 50), "faded");
