@@ -194,7 +194,9 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
 
   void setInputFocus(::Window target) {
     ErrorTrap trap;  // refused while the window is not viewable
-    XSetInputFocus(display, target, RevertToParent, lastEventTime);
+    // CurrentTime: a stored event time may lie before the host's last focus
+    // change, and the server would ignore the request.
+    XSetInputFocus(display, target, RevertToParent, CurrentTime);
     trap.failed(display);
   }
 
@@ -204,7 +206,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
     e.xclient.window = to;
     e.xclient.message_type = xembed;
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(lastEventTime);
+    e.xclient.data.l[0] = CurrentTime;
     e.xclient.data.l[1] = message;
     ErrorTrap trap;  // the embedder may be gone already
     XSendEvent(display, to, False, NoEventMask, &e);
@@ -290,7 +292,6 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   Atom xembed{0};
   ::Window embedder{0};  // set once an XEmbed embedder has introduced itself
   bool focused{false};
-  Time lastEventTime{CurrentTime};
   unsigned long ownResizeSerial{0};
 };
 
@@ -342,7 +343,6 @@ void X11Window::handleFocus(const XFocusChangeEvent& f, bool in) {
 }
 
 void X11Window::handleXEmbed(const XClientMessageEvent& m) {
-  if (m.data.l[0] != 0) lastEventTime = static_cast<Time>(m.data.l[0]);
   switch (m.data.l[1]) {
     case kXEmbedEmbeddedNotify: embedder = static_cast<::Window>(m.data.l[3]); break;
     // The embedder's focus moved to us: take the keys ourselves, since
@@ -357,7 +357,6 @@ void X11Window::handleXEmbed(const XClientMessageEvent& m) {
 }
 
 void X11Window::handleButton(const XButtonEvent& b, bool press) {
-  lastEventTime = b.time;
   if (b.button >= 4 && b.button <= 7) {
     if (!press) return;
     MouseWheelEvent wheel;
@@ -378,7 +377,6 @@ void X11Window::handleButton(const XButtonEvent& b, bool press) {
 }
 
 void X11Window::handleKey(XKeyEvent& k, bool press) {
-  lastEventTime = k.time;
   char buffer[16];
   KeySym keysym = NoSymbol;
   XLookupString(&k, buffer, sizeof(buffer), &keysym, nullptr);

@@ -208,6 +208,10 @@ TEST_F(ToolkitHostView, XEmbedFocusMessagesMoveTheKeyboardAndClicksAskTheEmbedde
   button(false);
   ASSERT_TRUE(runUntil([&] { return logEnds("up") && window->FocusWindow() == plug; }));
   EXPECT_EQ(window->TakeFocusRequests(), 1);
+  // Taken back by the host after that click, and handed over again.
+  window->FocusHost();
+  window->SendXEmbed(X11HostWindow::kFocusIn);
+  EXPECT_TRUE(runUntil([&] { return window->FocusWindow() == plug; }));
 }
 
 }  // namespace
