@@ -14,6 +14,8 @@ namespace zelk::factory {
 namespace {
 
 constexpr int kSlotSeconds = 30;
+// Six full-scale samples at once need room below 0 dBFS.
+constexpr int kFactoryMasterDb = -8;
 constexpr int kAccentVelocity = 120, kHitVelocity = 96, kSoftVelocity = 64;
 
 // A per-mille point and the frames that make it exact.
@@ -81,6 +83,7 @@ PresetRecord FillSlots(const std::vector<FactorySound>& sounds, const std::strin
                        const std::vector<std::string_view>& slotSounds) {
     PresetRecord preset;
     preset.preset_name = name;
+    preset.master_output_db = kFactoryMasterDb;
     for (int i = 0; i < kPresetSlotCount; ++i) {
         preset.slots[static_cast<std::size_t>(i)] =
             SlotFor(FindSound(sounds, slotSounds[static_cast<std::size_t>(i)]), name, i);
