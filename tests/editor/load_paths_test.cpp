@@ -10,6 +10,7 @@
 
 #include "document/preset_json.h"
 #include "library/preferences.h"
+#include "ui/editor/preset_loading.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/library/wav_builder.h"
 #include "tests/support/unwritten_pipe.h"
@@ -36,17 +37,17 @@ protected:
         Preferences preferences;
         preferences.sample_folders = {scratch.path().string()};
         ASSERT_TRUE(SavePreferences(preferences));
-        core().RefreshLoadDialog();
-        ASSERT_EQ(core().sampleBrowser.selectedRoot, 0);
+        core().SampleBrowser().RefreshLoadDialog();
+        ASSERT_EQ(core().SampleBrowser().State().selectedRoot, 0);
     }
     int SampleRow(const std::string& name) const {
-        const auto& entries = editor.core->sampleBrowser.currentEntries;
+        const auto& entries = editor.core->SampleBrowser().State().currentEntries;
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].filename() == name) return static_cast<int>(i);
         return -1;
     }
     int PresetRow(const std::string& displayName) const {
-        const auto& entries = editor.core->presetEntries;
+        const auto& entries = editor.core->PresetBrowser().State().presetEntries;
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].displayName == displayName) return static_cast<int>(i);
         return -1;
@@ -67,7 +68,7 @@ TEST_F(LoadPathsTest, ANamedPipeInTheSampleBrowserIsRefusedWithoutWaiting) {
     ASSERT_GE(row, 0);
     EXPECT_FALSE(editor.sampleDialog.fileRows[static_cast<std::size_t>(row)].isFolder);
 
-    core().LoadSampleFromDialog(row);
+    core().SampleBrowser().LoadSampleFromDialog(row);
     EXPECT_FALSE(pipe.readerWasBlocked());
     ExpectOneAlert("Load failed", "Could not read \"pipe.wav\": it is not a regular file.");
     EXPECT_TRUE(core().SelectedSlotRecord().sample_data.empty());
@@ -78,15 +79,15 @@ TEST_F(LoadPathsTest, ANamedPipeInThePresetBrowserIsRefusedWithoutWaiting) {
     fs::create_directories(PresetsRoot());
     UnwrittenPipe pipe(PresetsRoot() / "Pipe.json");
     ASSERT_TRUE(pipe.created());
-    core().document.samplerDocument.preset_name = "Kept";
-    core().RefreshPresetBrowser(true);
+    core().Document().samplerDocument.preset_name = "Kept";
+    core().PresetBrowser().RefreshPresetBrowser(true);
     const int row = PresetRow("Pipe");
     ASSERT_GE(row, 0);
 
-    core().LoadPresetFromBrowser(row);
+    core().PresetBrowser().LoadPresetFromBrowser(row);
     EXPECT_FALSE(pipe.readerWasBlocked());
     ExpectOneAlert("Load preset", "Could not load \"Pipe.json\": it is not a regular file.");
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Kept");
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kept");
     EXPECT_TRUE(editor.views.undoSteps.empty());
 }
 
@@ -94,21 +95,21 @@ TEST_F(LoadPathsTest, APresetOverTheImportLimitIsRefusedUnread) {
     const fs::path huge = PresetsRoot() / "Huge.json";
     WriteBytes(huge, "");
     fs::resize_file(huge, 300u * 1024u * 1024u);  // sparse
-    core().document.samplerDocument.preset_name = "Kept";
-    core().RefreshPresetBrowser(true);
+    core().Document().samplerDocument.preset_name = "Kept";
+    core().PresetBrowser().RefreshPresetBrowser(true);
     const std::uint64_t before = PeakResidentBytes();
 
-    core().LoadPresetFromBrowser(PresetRow("Huge"));
+    core().PresetBrowser().LoadPresetFromBrowser(PresetRow("Huge"));
     ExpectOneAlert("Load preset", "Could not load \"Huge.json\": preset files are limited to 256 MB.");
     EXPECT_LT(PeakResidentBytes() - before, 64u * 1024u * 1024u);
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Kept");
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kept");
 
     // The same path for a file of the program's own: a missing one stays
     // silent, as before.
-    EXPECT_FALSE(core().LoadPresetFile(PresetsRoot() / "Missing.json"));
+    EXPECT_FALSE(vst3::LoadPresetFile(core(), PresetsRoot() / "Missing.json"));
     EXPECT_TRUE(editor.messages.alerts.empty());
     WriteBytes(PresetsRoot() / "Fine.json", PresetToJsonText(PresetRecord{}));
-    EXPECT_TRUE(core().LoadPresetFile(PresetsRoot() / "Fine.json"));
+    EXPECT_TRUE(vst3::LoadPresetFile(core(), PresetsRoot() / "Fine.json"));
     EXPECT_TRUE(editor.messages.alerts.empty());
 }
 
@@ -121,7 +122,7 @@ TEST_F(LoadPathsTest, AHugeWavIsReadOnlyAsFarAsTheSlotKeeps) {
     fs::resize_file(path, header.size() + dataBytes);
     const std::uint64_t before = PeakResidentBytes();
 
-    core().LoadSampleFileIntoSlot(path);
+    core().SampleBrowser().LoadSampleFileIntoSlot(path);
     EXPECT_LT(PeakResidentBytes() - before, 128u * 1024u * 1024u);
     EXPECT_EQ(core().SelectedSlotRecord().sample_length_smpl, 960000);
     ExpectOneAlert("Import truncated", "Slots are limited to 30 seconds each: only the beginning was loaded.");
@@ -151,14 +152,14 @@ TEST_F(LoadPathsTest, BrowserRowsAreWhatClickingThemDoes) {
     }
 
     // A link to a file loads the file; a link to a folder is not entered.
-    core().LoadSampleFromDialog(SampleRow("shortcut.wav"));
+    core().SampleBrowser().LoadSampleFromDialog(SampleRow("shortcut.wav"));
     EXPECT_EQ(PushedSamples().size(), 1u);
     editor.nowMs += 1000;
-    core().LoadSampleFromDialog(SampleRow("Linked.wav"));
-    EXPECT_TRUE(core().sampleBrowser.folderStack.empty());
+    core().SampleBrowser().LoadSampleFromDialog(SampleRow("Linked.wav"));
+    EXPECT_TRUE(core().SampleBrowser().State().folderStack.empty());
     ExpectOneAlert("Load failed", "Could not read \"Linked.wav\": it is not a regular file.");
-    core().LoadSampleFromDialog(SampleRow("Real"));
-    EXPECT_EQ(core().sampleBrowser.folderStack, std::vector<std::string>{"Real"});
+    core().SampleBrowser().LoadSampleFromDialog(SampleRow("Real"));
+    EXPECT_EQ(core().SampleBrowser().State().folderStack, std::vector<std::string>{"Real"});
 }
 
 }  // namespace
