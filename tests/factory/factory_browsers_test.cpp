@@ -9,6 +9,7 @@
 #include "library/user_folders.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/factory/factory_paths.h"
+#include "ui/editor/wav_export_commands.h"
 
 namespace zelk::test {
 namespace {
@@ -57,53 +58,53 @@ protected:
 };
 
 TEST_F(FactoryBrowsersTest, SampleBrowserListsTheFactoryFoldersAndLoadsTheirSamples) {
-    core().RefreshLoadDialog();
+    core().SampleBrowser().RefreshLoadDialog();
     ASSERT_FALSE(editor.sampleDialog.folderRows.empty());
     EXPECT_EQ(editor.sampleDialog.folderRows[0].name, "Factory");
     EXPECT_EQ(RowNames(editor.sampleDialog.fileRows), (std::vector<std::string>{"Bass", "Drums", "Keys", "Textures"}));
-    core().LoadSampleFromDialog(RowOf(editor.sampleDialog.fileRows, "Drums"));
+    core().SampleBrowser().LoadSampleFromDialog(RowOf(editor.sampleDialog.fileRows, "Drums"));
     EXPECT_EQ(editor.sampleDialog.pathText, "Drums");
     const int kick = RowOf(editor.sampleDialog.fileRows, "Kick.wav");
     ASSERT_GE(kick, 0) << ::testing::PrintToString(RowNames(editor.sampleDialog.fileRows));
     EXPECT_EQ(editor.sampleDialog.fileRows.size(), 6u);
-    core().LoadSampleFromDialog(kick);
+    core().SampleBrowser().LoadSampleFromDialog(kick);
     EXPECT_TRUE(editor.messages.alerts.empty());
     EXPECT_EQ(core().SelectedSlotRecord().display_file_name, "Kick");
     EXPECT_GT(core().SelectedSlotRecord().sample_length_smpl, 0);
 }
 
 TEST_F(FactoryBrowsersTest, PresetBrowserListsAndLoadsTheFactoryPresets) {
-    core().OpenPresetBrowser(vst3::kPresetBrowserLoad);
+    core().PresetBrowser().OpenPresetBrowser(vst3::kPresetBrowserLoad);
     ASSERT_EQ(editor.presetBrowser.folderRows.back().name, "Factory");
-    core().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
-    ASSERT_TRUE(core().factoryPresetsSelected);
+    core().PresetBrowser().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    ASSERT_TRUE(core().PresetBrowser().State().factoryPresetsSelected);
     const std::vector<std::string> names = RowNames(editor.presetBrowser.fileRows);
     EXPECT_EQ(names.size(), 8u);
     const int acid = RowOf(editor.presetBrowser.fileRows, "Acid Line");
     ASSERT_GE(acid, 0) << ::testing::PrintToString(names);
-    core().LoadPresetFromBrowser(acid);
+    core().PresetBrowser().LoadPresetFromBrowser(acid);
     EXPECT_TRUE(editor.messages.alerts.empty());
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Acid Line");
-    EXPECT_EQ(core().document.samplerDocument.slots[0].display_file_name, "Round Bass");
-    EXPECT_TRUE(core().document.sequencerAttached);
-    EXPECT_GE(core().document.sequencerDocument.chordPresets.size(), 2u);
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Acid Line");
+    EXPECT_EQ(core().Document().samplerDocument.slots[0].display_file_name, "Round Bass");
+    EXPECT_TRUE(core().Document().sequencerAttached);
+    EXPECT_GE(core().Document().sequencerDocument.chordPresets.size(), 2u);
 }
 
 TEST_F(FactoryBrowsersTest, NoCommandChangesTheFactoryContent) {
-    core().OpenPresetBrowser(vst3::kPresetBrowserLoad);
-    core().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
-    for (std::size_t row = 0; row < core().presetEntries.size(); ++row) {
-        core().DeletePresetFromBrowser(static_cast<int>(row));
+    core().PresetBrowser().OpenPresetBrowser(vst3::kPresetBrowserLoad);
+    core().PresetBrowser().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    for (std::size_t row = 0; row < core().PresetBrowser().State().presetEntries.size(); ++row) {
+        core().PresetBrowser().DeletePresetFromBrowser(static_cast<int>(row));
         editor.messages.Confirm();
     }
-    core().presetBrowserMode = vst3::kPresetBrowserSave;
+    core().PresetBrowser().SetMode(vst3::kPresetBrowserSave);
     editor.presetBrowser.nameField = "Acid Line";
-    core().SavePresetFromBrowser();
-    core().SavePresetFromBrowser();  // the overwrite question answered
+    core().PresetBrowser().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();  // the overwrite question answered
 
     core().SelectedSlotRecord().sample_data = MonoWav({1, 2, 3}, 32000);
     editor.chooser.answer = (resources_ / "Factory" / "Drums" / "Kick.wav").string();
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     EXPECT_TRUE(Contents(resources_) == before_);
 }
 

@@ -16,6 +16,7 @@
 #include "tests/host/plugin_module.h"
 #include "tools/factory_content/factory_presets.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/preset_loading.h"
 
 namespace zelk::test {
 namespace {
@@ -32,11 +33,11 @@ constexpr int kBusses = 6;
 std::vector<std::uint8_t> StateAfterLoading(const std::filesystem::path& presetFile) {
     Engine engine;
     vst3::EditorCore editor(engine, vst3::EditorServices{});
-    editor.document.Open();
-    EXPECT_TRUE(editor.LoadPresetFile(presetFile)) << presetFile;
+    editor.Document().Open();
+    EXPECT_TRUE(vst3::LoadPresetFile(editor, presetFile)) << presetFile;
     std::vector<std::uint8_t> chunk;
     WriteStateChunk(engine, chunk);
-    editor.document.Close();
+    editor.Document().Close();
     return chunk;
 }
 
