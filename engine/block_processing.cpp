@@ -89,7 +89,7 @@ void Engine::ProcessBlock(ProcessData& data, int n) noexcept {
     }
     const float* input = CollectInput(data);
     GatherEvents(data, n);
-    // A host block longer than the prepared maximum renders in pieces of it.
+    // A host block longer than the prepared maximum renders in runs of that length.
     const int most = std::max(sampler_.MaxBlockLength(), kDefaultMaxBlockLength);
     const int rest = RenderSplitAtEvents(
         events_, n,
