@@ -23,7 +23,10 @@ bool IsSlot(int slot) noexcept { return static_cast<unsigned>(slot) < static_cas
 
 }  // namespace
 
-Sampler::Sampler() { SetMaxBlockLength(kDefaultMaxBlockLength); }
+Sampler::Sampler() {
+    slotGate_.fill(1.0f);
+    SetMaxBlockLength(kDefaultMaxBlockLength);
+}
 
 void Sampler::SetMaxBlockLength(int frames) {
     maxBlock_ = frames;
@@ -32,6 +35,7 @@ void Sampler::SetMaxBlockLength(int frames) {
     for (auto& b : lfoBuffers_)
         if (b.size() < n) b.resize(n);
     if (scratch_.size() < 2 * n) scratch_.resize(2 * n);
+    if (fadeScratch_.size() < 2 * n) fadeScratch_.resize(2 * n);
 }
 
 void Sampler::Prepare(double sampleRate) {
@@ -68,6 +72,8 @@ void Sampler::Reset() {
     for (auto& m : sampleMailboxes_) m.FreeRetired();
     paramMailbox_.FreeRetired();
     mappingsMailbox_.FreeRetired();
+    for (auto& m : takeBufferStorage_) m.FreeRetired();
+    for (auto& m : takeStorage_) m.FreeRetired();
     auditionMailbox_.FreePending();
     auditionMailbox_.FreeRetired();
     takes_.FreeAll();
@@ -119,6 +125,15 @@ void Sampler::BeginRender(int frames) noexcept {
         lastBend_ = 0.0;
     }
     if (channelTargetMasks_ != nullptr) ApplySequencerTargetMasks(channelTargetMasks_);
+    if (!inBlock_) TakeHandOvers();
+}
+
+void Sampler::BeginBlock() noexcept {
+    TakeHandOvers();
+    inBlock_ = true;
+}
+
+void Sampler::TakeHandOvers() noexcept {
     TakeSlotSamples();
     ApplyParamBlock();
     ApplyMidiMappings();
@@ -223,6 +238,7 @@ void Sampler::ResetSlotVoices(int slot) noexcept {
     }
     tables_[slot].Clear();
     spreadToggle_[slot] = false;
+    slotGate_[slot] = 1.0f;
     lfoPhase_[slot] = 0.0;
 }
 

@@ -186,6 +186,8 @@ private:
     bool originKept_ = true;
     bool lastEndValid_ = false;
     double lastEnd_ = 0.0;
+    // No step before the position the transport started from is played.
+    double startFloor_ = kNoFloorBeat;
     bool ran_ = false;
     double blockTempo_ = 0.0;
     double blockSongPosition_ = 0.0;
