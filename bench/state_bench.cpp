@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 #include "document/wav16.h"
 #include "engine/engine.h"
 #include "engine/sequencer/snapshot_codec.h"
@@ -45,7 +45,7 @@ zelk::SequencerDocument FullSequencer() {
 
 void FillHolder(zelk::DocumentHolder& holder) {
     std::mt19937 random(1);
-    for (int slot = 0; slot < zelk::kPresetSlotCount; ++slot) {
+    for (int slot = 0; slot < zelk::kSlotCount; ++slot) {
         std::vector<std::int16_t> samples(static_cast<size_t>(kSampleRate) * kSampleSeconds);
         for (std::int16_t& s : samples) s = static_cast<std::int16_t>(random() & 0xFFF0);  // 12-bit, as recorded
         zelk::SlotRecord& record = holder.samplerDocument.slots[static_cast<size_t>(slot)];

@@ -16,7 +16,7 @@ struct StoredStateContent {
     bool presetRead = false;           // the preset part read as version "v1"
     PresetRecord preset;
     // The slots whose sample bytes are a valid 16-bit mono WAV image.
-    std::array<std::optional<Int16Sample>, kPresetSlotCount> samples;
+    std::array<std::optional<Int16Sample>, kSlotCount> samples;
 };
 
 // Nothing is read from text that is no JSON object; the preset part is

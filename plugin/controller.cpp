@@ -6,9 +6,9 @@
 #include "engine/engine.h"
 #include "engine/engine_hooks.h"
 #include "engine/engine_registry.h"
-#include "engine/slot_params.h"
-#include "library/midi_mappings.h"
+#include "document/records/slot_params.h"
 #include "plugin/controller_parameters.h"
+#include "plugin/midi_mappings_push.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
 namespace zelk {
@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kEngineLinkMessage = "ZelkEngineHooks";
 constexpr const char* kEngineLinkAttribute = "enginePtr";
 constexpr const char* kEditorViewName = "editor";
-constexpr int kMidiProxyControllers = kMidiProxyPerChannel;  // 0..127, pressure, pitch bend
 
 }  // namespace
 
@@ -73,14 +72,14 @@ tresult PLUGIN_API ZelkSampleController::getMidiControllerAssignment(int32 busIn
                                                                      Vst::ParamID& id) {
     const auto c = static_cast<std::uint16_t>(channel);
     const auto k = static_cast<std::uint16_t>(midiControllerNumber);
-    if (busIndex != 0 || c >= kMidiChannels || k >= kMidiProxyControllers) return kResultFalse;
+    if (busIndex != 0 || c >= kMidiChannelCount || k >= kMidiProxyPerChannel) return kResultFalse;
     id = static_cast<Vst::ParamID>(MidiProxyParamId(c, k));
     return kResultTrue;
 }
 
 void ZelkSampleController::ReportSlotParam(int slot, int param, int value) {
-    if (static_cast<unsigned>(slot) > 5u || static_cast<unsigned>(param) >= static_cast<unsigned>(kSlotParamCount) ||
-        IsSceneSlotParam(param))
+    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kSlotCount) ||
+        static_cast<unsigned>(param) >= static_cast<unsigned>(kSlotParamCount) || IsSceneSlotParam(param))
         return;
     const auto id = static_cast<Vst::ParamID>(SlotParamId(slot, param));
     Vst::Parameter* parameter = getParameterObject(id);
@@ -89,8 +88,8 @@ void ZelkSampleController::ReportSlotParam(int slot, int param, int value) {
 }
 
 void ZelkSampleController::ReportScene(int scene) {
-    if (static_cast<unsigned>(scene) > 7u) return;
-    ReportNormalized(static_cast<Vst::ParamID>(kSceneParamId), scene / 7.0);
+    if (static_cast<unsigned>(scene) >= static_cast<unsigned>(kSceneSlotCount)) return;
+    ReportNormalized(static_cast<Vst::ParamID>(kSceneParamId), scene / static_cast<double>(kSceneSlotCount - 1));
 }
 
 // The host only ever sees a normalised value inside 0..1.

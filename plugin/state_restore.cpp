@@ -28,7 +28,7 @@ std::vector<char> CopyStoredDocument(const EngineHooks& hooks) {
 
 void PushSamples(const EngineHooks& hooks, const StoredStateContent& content) {
     if (!hooks.setSlotSample) return;
-    for (int slot = 0; slot < kPresetSlotCount; ++slot) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
         const std::optional<Int16Sample>& sample = content.samples[static_cast<std::size_t>(slot)];
         if (!sample) continue;  // the engine keeps what it holds for this slot
         const std::vector<float> samples = Pcm16ToFloat(*sample);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 #include "document/json_text.h"
 #include "document/preset_json.h"
 #include "document/sample_text_splice.h"
