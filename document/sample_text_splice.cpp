@@ -94,14 +94,58 @@ void PutBack(nlohmann::json& value, const std::vector<std::string_view>& lifted)
 
 }  // namespace
 
-std::optional<nlohmann::json> ParseLargeJsonObject(std::string_view text, std::size_t minLiftBytes) {
-    if (minLiftBytes == 0 || text.find(kNulEscape) != std::string_view::npos) return ParseJsonObject(text);
-    std::vector<std::string_view> lifted;
-    const std::string reduced = LiftLongStrings(text, minLiftBytes, lifted);
-    if (lifted.empty()) return ParseJsonObject(text);
-    std::optional<nlohmann::json> document = ParseJsonObject(reduced);
-    if (document) PutBack(*document, lifted);
+void RestoreLiftedTexts(nlohmann::json& value, const std::vector<std::string_view>& lifted) {
+    if (!lifted.empty()) PutBack(value, lifted);
+}
+
+std::optional<LiftedJsonObject> ParseLiftedJsonObject(std::string_view text, std::size_t minLiftBytes) {
+    LiftedJsonObject document;
+    std::optional<nlohmann::json> value;
+    if (minLiftBytes == 0 || text.find(kNulEscape) != std::string_view::npos) {
+        value = ParseJsonObject(text);
+    } else {
+        const std::string reduced = LiftLongStrings(text, minLiftBytes, document.lifted);
+        value = document.lifted.empty() ? ParseJsonObject(text) : ParseJsonObject(reduced);
+    }
+    if (!value) return std::nullopt;
+    document.value = std::move(*value);
     return document;
+}
+
+std::string DumpLiftedJson(const LiftedJsonObject& document, int indent) {
+    std::string text = DumpJson(document.value, indent);
+    if (document.lifted.empty()) return text;
+    std::size_t total = text.size();
+    for (std::string_view piece : document.lifted) total += piece.size();
+    std::string out;
+    out.reserve(total);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(kNulEscape, from);
+        if (at == std::string::npos) break;
+        const std::size_t digits = at + kNulEscape.size();
+        const std::size_t close = text.find('"', digits);
+        if (close == std::string::npos) break;
+        std::size_t index = 0;
+        const auto [end, error] = std::from_chars(text.data() + digits, text.data() + close, index);
+        if (error != std::errc() || end != text.data() + close || index >= document.lifted.size()) {
+            out.append(text, from, digits - from);  // not ours: kept as dumped
+            from = digits;
+            continue;
+        }
+        out.append(text, from, at - from);
+        out.append(document.lifted[index]);
+        from = close;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+std::optional<nlohmann::json> ParseLargeJsonObject(std::string_view text, std::size_t minLiftBytes) {
+    std::optional<LiftedJsonObject> document = ParseLiftedJsonObject(text, minLiftBytes);
+    if (!document) return std::nullopt;
+    PutBack(document->value, document->lifted);
+    return std::move(document->value);
 }
 
 std::string StateDocumentTextOf(const PresetRecord& preset, std::optional<nlohmann::json> sequencer,
