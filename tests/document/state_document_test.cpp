@@ -166,6 +166,7 @@ TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
     const PresetRecord preset = test::FullPreset();
     const std::string steps = SequencerToJsonText(test::MakeFullDocument());
     Store(StateDocumentToJsonText(PresetToJsonText(preset), steps, false));
+    engine.GetSequencer().SetUseSequencer(false);  // as the restore pushes it
     DocumentHolder holder(engine);
     holder.Open();
     EXPECT_EQ(holder.samplerDocument.preset_name, preset.preset_name);
@@ -180,6 +181,7 @@ TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
     // came; the flag still applies.
     const std::string newer = R"({"preset_name":"Future song","slots":[],"version":"v2"})";
     Store(R"({"zelk_sample":)" + newer + R"(,"use_sequencer":true})");
+    engine.GetSequencer().SetUseSequencer(true);
     engine.RaiseStateCounter();
     EXPECT_TRUE(holder.IsStale());
     holder.PullStateFromEngine();
