@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "document/document_holder.h"
@@ -161,6 +163,36 @@ protected:
     std::unique_ptr<Engine> enginePtr = std::make_unique<Engine>();
     Engine& engine = *enginePtr;
 };
+
+// The reset document: slot i on channel i + 1 and key 60 + i.
+void ExpectResetSlots(const PresetRecord& preset) {
+    for (int i = 0; i < kPresetSlotCount; ++i) {
+        EXPECT_EQ(preset.slots[i].channel, i + 1);
+        EXPECT_EQ(preset.slots[i].key, 60 + i);
+    }
+}
+
+TEST_F(HolderTest, PullWithoutADocumentOrWithAnUnreadablePresetGivesTheResetDocument) {
+    // A fresh engine holds no document: the sequencer is hidden and stopped.
+    DocumentHolder fresh(engine);
+    fresh.Open();
+    ExpectResetSlots(fresh.samplerDocument);
+    EXPECT_FALSE(fresh.useSequencer);
+    EXPECT_FALSE(engine.GetSequencer().UseSequencer());
+    fresh.Close();
+
+    // A document was read, so the mode is the engine's.
+    for (const char* doc : {R"({"zelk_sample":{"version":"v7","slots":[{"channel":9}]},"use_sequencer":true})",
+                            R"({"zelk_sample":"five","use_sequencer":true})"}) {
+        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(doc), static_cast<std::int64_t>(std::strlen(doc)));
+        engine.GetSequencer().SetUseSequencer(true);
+        DocumentHolder holder(engine);
+        holder.Open();
+        ExpectResetSlots(holder.samplerDocument);
+        EXPECT_TRUE(holder.useSequencer) << doc;
+        holder.Close();
+    }
+}
 
 TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
     const PresetRecord preset = test::FullPreset();
