@@ -251,6 +251,24 @@ TEST_F(StateChunkTest, MalformedBlobsAreIgnoredWhole) {
     EXPECT_TRUE(Kept().empty());
 }
 
+TEST_F(StateChunkTest, ARestoreWithoutASequenceRunsTheEmptyImage) {
+    BlobParts swung;
+    swung.snapshot = ValidSnapshot(70);
+    ASSERT_TRUE(Read(MakeChunk("{}", MakeBlob(swung), 0, 0)));
+    Seq().BeginBlock();  // the audio side adopts what was restored
+    EXPECT_EQ(Seq().TargetImage().swingPercent, 70);
+    BlobParts other = swung;
+    other.snapshot = {1, 2, 3};
+    for (const Bytes& chunk : {kFreshChunk, MakeChunk("{}", MakeBlob(other), 0, 0), MakeChunk("{}", {}, 0, 0)}) {
+        ASSERT_TRUE(Read(MakeChunk("{}", MakeBlob(swung), 0, 0)));
+        ASSERT_TRUE(Read(chunk));
+        Seq().BeginBlock();
+        EXPECT_EQ(Seq().TargetImage().swingPercent, SequencerImage{}.swingPercent);
+        EXPECT_TRUE(Last().empty());
+    }
+    EXPECT_EQ(Write(), MakeChunk("{}", kEmptyBlob, 0, 0));
+}
+
 TEST_F(StateChunkTest, ProviderAnswersAndZeroLengthKeepsTheStoredDocument) {
     ASSERT_TRUE(Read(MakeChunk("{\"stored\":1}", kEmptyBlob, 0, 0)));
     struct Fixed {
