@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "document/base64.h"
@@ -42,41 +43,117 @@ bool FollowedByColon(std::string_view text, std::size_t after) {
     return after < text.size() && text[after] == ':';
 }
 
+// The closing quote of the string opened at open, or npos; escaped tells
+// whether the string holds an escape.
+std::size_t StringEnd(std::string_view text, std::size_t open, bool& escaped) {
+    const char* data = text.data();
+    std::size_t from = open + 1;
+    while (from < text.size()) {
+        const auto* quote = static_cast<const char*>(std::memchr(data + from, '"', text.size() - from));
+        if (quote == nullptr) return std::string_view::npos;
+        const auto close = static_cast<std::size_t>(quote - data);
+        const auto* escape = static_cast<const char*>(std::memchr(data + from, '\\', close - from));
+        if (escape == nullptr) return close;
+        escaped = true;
+        from = static_cast<std::size_t>(escape - data) + 2;  // past the escaped character
+    }
+    return std::string_view::npos;
+}
+
+// Only base64 characters: a loop without branches, so that it vectorises.
+bool IsBase64Text(std::string_view text) {
+    unsigned char all = 1;
+    for (const char c : text) all &= static_cast<unsigned char>(kByteClasses[static_cast<unsigned char>(c)] == kBase64Byte);
+    return all != 0;
+}
+
 // The text with long plain strings replaced by "\u0000<index>".
 std::string LiftLongStrings(std::string_view text, std::size_t minLiftBytes, std::vector<std::string_view>& lifted) {
     std::string reduced;
     std::size_t copiedTo = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] != '"') {
-            ++i;
-            continue;
-        }
-        const std::size_t open = i++;
-        bool plain = true;
-        while (i < text.size()) {
-            const unsigned char kind = kByteClasses[static_cast<unsigned char>(text[i])];
-            if (kind == kBase64Byte) {
-                ++i;
-            } else if (kind == kQuoteByte) {
-                break;
-            } else {
-                plain = false;
-                i += kind == kEscapeByte ? 2 : 1;
-            }
-        }
-        if (i >= text.size()) break;  // unterminated: the parser refuses it
-        const std::size_t close = i++;
-        if (!plain || close - open - 1 < minLiftBytes || FollowedByColon(text, i)) continue;
+        const auto* quote = static_cast<const char*>(std::memchr(text.data() + i, '"', text.size() - i));
+        if (quote == nullptr) break;
+        const auto open = static_cast<std::size_t>(quote - text.data());
+        bool escaped = false;
+        const std::size_t close = StringEnd(text, open, escaped);
+        if (close == std::string_view::npos) break;  // unterminated: the parser refuses it
+        i = close + 1;
+        const std::string_view inside = text.substr(open + 1, close - open - 1);
+        if (escaped || inside.size() < minLiftBytes || !IsBase64Text(inside) || FollowedByColon(text, i)) continue;
         reduced.append(text.substr(copiedTo, open + 1 - copiedTo));
         reduced.append(kNulEscape);
         reduced.append(std::to_string(lifted.size()));
-        lifted.push_back(text.substr(open + 1, close - open - 1));
+        lifted.push_back(inside);
         copiedTo = close;
     }
     reduced.append(text.substr(copiedTo));
     return reduced;
 }
+
+std::size_t SkipSpace(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsJsonSpace(text[i])) ++i;
+    return i;
+}
+
+// The end of the JSON value starting at i (one past it), or npos.
+std::size_t SkipValue(std::string_view text, std::size_t i) {
+    if (i >= text.size()) return std::string_view::npos;
+    bool escaped = false;
+    if (text[i] == '"') {
+        const std::size_t close = StringEnd(text, i, escaped);
+        return close == std::string_view::npos ? close : close + 1;
+    }
+    if (text[i] != '{' && text[i] != '[') {
+        while (i < text.size() && !IsJsonSpace(text[i]) && text[i] != ',' && text[i] != '}' && text[i] != ']') ++i;
+        return i;
+    }
+    int depth = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t close = StringEnd(text, i, escaped);
+            if (close == std::string_view::npos) return close;
+            i = close + 1;
+            continue;
+        }
+        if (c == '{' || c == '[') ++depth;
+        if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+        ++i;
+    }
+    return std::string_view::npos;
+}
+
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The value of the top-level member named key, as it stands in the text.
+std::optional<Span> TopLevelMemberValue(std::string_view text, std::string_view key) {
+    std::size_t i = SkipSpace(text, 0);
+    if (i >= text.size() || text[i] != '{') return std::nullopt;
+    i = SkipSpace(text, i + 1);
+    while (i < text.size() && text[i] == '"') {
+        bool escaped = false;
+        const std::size_t close = StringEnd(text, i, escaped);
+        if (close == std::string_view::npos) return std::nullopt;
+        const bool match = !escaped && text.substr(i + 1, close - i - 1) == key;
+        i = SkipSpace(text, close + 1);
+        if (i >= text.size() || text[i] != ':') return std::nullopt;
+        const std::size_t begin = SkipSpace(text, i + 1);
+        const std::size_t end = SkipValue(text, begin);
+        if (end == std::string_view::npos) return std::nullopt;
+        if (match) return Span{begin, end};
+        i = SkipSpace(text, end);
+        if (i >= text.size() || text[i] != ',') return std::nullopt;
+        i = SkipSpace(text, i + 1);
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view kKeptValueMark = "\\u0000v";
 
 void PutBack(nlohmann::json& value, const std::vector<std::string_view>& lifted) {
     if (value.is_string()) {
@@ -98,14 +175,40 @@ void RestoreLiftedTexts(nlohmann::json& value, const std::vector<std::string_vie
     if (!lifted.empty()) PutBack(value, lifted);
 }
 
-std::optional<LiftedJsonObject> ParseLiftedJsonObject(std::string_view text, std::size_t minLiftBytes) {
+std::optional<LiftedJsonObject> ParseLiftedJsonObject(std::string_view text, std::size_t minLiftBytes,
+                                                      std::string_view keptMember) {
     LiftedJsonObject document;
     std::optional<nlohmann::json> value;
     if (minLiftBytes == 0 || text.find(kNulEscape) != std::string_view::npos) {
         value = ParseJsonObject(text);
     } else {
-        const std::string reduced = LiftLongStrings(text, minLiftBytes, document.lifted);
-        value = document.lifted.empty() ? ParseJsonObject(text) : ParseJsonObject(reduced);
+        std::string withoutKept;
+        std::string_view source = text;
+        std::size_t keptAt = 0;
+        if (const std::optional<Span> span = keptMember.empty() ? std::nullopt : TopLevelMemberValue(text, keptMember)) {
+            keptAt = span->begin;
+            document.keptValues.push_back(text.substr(span->begin, span->end - span->begin));
+            withoutKept.reserve(text.size());
+            withoutKept.append(text.substr(0, span->begin));
+            withoutKept.append("\"").append(kKeptValueMark).append("0\"");
+            withoutKept.append(text.substr(span->end));
+            source = withoutKept;
+        }
+        const std::string reduced = LiftLongStrings(source, minLiftBytes, document.lifted);
+        if (!document.lifted.empty()) {
+            value = ParseJsonObject(reduced);
+        } else {
+            value = ParseJsonObject(source);
+        }
+        // The lifted views must point into text, not into the copy.
+        if (value && source.data() != text.data()) {
+            for (std::string_view& piece : document.lifted) {
+                const std::size_t at = static_cast<std::size_t>(piece.data() - source.data());
+                // Behind the kept value the copy is shorter by the value and longer by its mark.
+                const std::size_t mark = kKeptValueMark.size() + 3;
+                piece = text.substr(at < keptAt ? at : at + document.keptValues[0].size() - mark, piece.size());
+            }
+        }
     }
     if (!value) return std::nullopt;
     document.value = std::move(*value);
@@ -114,28 +217,32 @@ std::optional<LiftedJsonObject> ParseLiftedJsonObject(std::string_view text, std
 
 std::string DumpLiftedJson(const LiftedJsonObject& document, int indent) {
     std::string text = DumpJson(document.value, indent);
-    if (document.lifted.empty()) return text;
+    if (document.lifted.empty() && document.keptValues.empty()) return text;
     std::size_t total = text.size();
     for (std::string_view piece : document.lifted) total += piece.size();
+    for (std::string_view piece : document.keptValues) total += piece.size();
     std::string out;
     out.reserve(total);
     std::size_t from = 0;
     for (;;) {
         const std::size_t at = text.find(kNulEscape, from);
         if (at == std::string::npos) break;
-        const std::size_t digits = at + kNulEscape.size();
+        const bool kept = text.compare(at, kKeptValueMark.size(), kKeptValueMark) == 0;
+        const std::size_t digits = at + (kept ? kKeptValueMark.size() : kNulEscape.size());
         const std::size_t close = text.find('"', digits);
         if (close == std::string::npos) break;
+        const std::vector<std::string_view>& pieces = kept ? document.keptValues : document.lifted;
         std::size_t index = 0;
         const auto [end, error] = std::from_chars(text.data() + digits, text.data() + close, index);
-        if (error != std::errc() || end != text.data() + close || index >= document.lifted.size()) {
+        if (error != std::errc() || end != text.data() + close || index >= pieces.size()) {
             out.append(text, from, digits - from);  // not ours: kept as dumped
             from = digits;
             continue;
         }
-        out.append(text, from, at - from);
-        out.append(document.lifted[index]);
-        from = close;
+        // A kept value replaces its quotes too; a lifted text sits inside them.
+        out.append(text, from, (kept ? at - 1 : at) - from);
+        out.append(pieces[index]);
+        from = kept ? close + 1 : close;
     }
     out.append(text, from, std::string::npos);
     return out;

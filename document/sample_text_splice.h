@@ -27,12 +27,16 @@ std::optional<nlohmann::json> ParseLargeJsonObject(std::string_view text,
 // the value as the text "\u0000<index>" until DumpLiftedJson puts it back,
 // so that a document can be edited and written without its samples
 // passing through the JSON library. The views point into the parsed text.
+// A top-level member named to be kept whole stays out as well: its value
+// is written back as the text it came as.
 struct LiftedJsonObject {
     nlohmann::json value;
     std::vector<std::string_view> lifted;
+    std::vector<std::string_view> keptValues;
 };
 std::optional<LiftedJsonObject> ParseLiftedJsonObject(std::string_view text,
-                                                      std::size_t minLiftBytes = kLiftedTextMinBytes);
+                                                      std::size_t minLiftBytes = kLiftedTextMinBytes,
+                                                      std::string_view keptMember = {});
 // Every lifted text back in its place within value.
 void RestoreLiftedTexts(nlohmann::json& value, const std::vector<std::string_view>& lifted);
 // DumpJson of the value with every lifted text back in its place.

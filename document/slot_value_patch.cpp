@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kPresetKey = "zelk_sample";
 constexpr std::string_view kSlotsKey = "slots";
+constexpr std::string_view kStepsKey = "zelk_steps";
 
 // Each published slot parameter edits the slot member named by its
 // MIDI-learn key.
@@ -62,7 +63,8 @@ std::optional<std::string> PatchSlotValues(std::string_view document, const Slot
         ApplyToRecord(record, changes);
         return StateDocumentTextOf(record, std::nullopt, useSequencer);
     }
-    std::optional<LiftedJsonObject> lifted = ParseLiftedJsonObject(document);
+    // The sequencer part is written back as it came, unparsed.
+    std::optional<LiftedJsonObject> lifted = ParseLiftedJsonObject(document, kLiftedTextMinBytes, kStepsKey);
     if (!lifted) return std::nullopt;
     nlohmann::json& root = lifted->value;
     nlohmann::json* preset = nullptr;
