@@ -94,6 +94,12 @@ void BM_GetStateWithHostValues(benchmark::State& state) {
         benchmark::DoNotOptimize(chunk.data());
     }
     state.counters["chunk_bytes"] = static_cast<double>(chunk.size());
+    const std::string text(chunk.begin(), chunk.end());
+    int patched = 0;
+    for (std::size_t at = text.find("\"output_level\": 40,"); at != std::string::npos;
+         at = text.find("\"output_level\": 40,", at + 1))
+        ++patched;
+    state.counters["patched_slots"] = patched;
 }
 BENCHMARK(BM_GetStateWithHostValues)->Unit(benchmark::kMillisecond)->Iterations(10);
 

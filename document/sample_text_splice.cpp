@@ -67,8 +67,16 @@ bool IsBase64Text(std::string_view text) {
     return all != 0;
 }
 
-// The text with long plain strings replaced by "\u0000<index>".
-std::string LiftLongStrings(std::string_view text, std::size_t minLiftBytes, std::vector<std::string_view>& lifted) {
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The text with long plain strings replaced by "\u0000<index>" and the kept
+// span, when given, by its mark. With anyText every long string is lifted,
+// escapes and all, for a writer that puts the raw text back.
+std::string LiftLongStrings(std::string_view text, std::size_t minLiftBytes, std::vector<std::string_view>& lifted,
+                            bool anyText = false, std::optional<Span> kept = std::nullopt) {
     std::string reduced;
     std::size_t copiedTo = 0;
     std::size_t i = 0;
@@ -76,12 +84,21 @@ std::string LiftLongStrings(std::string_view text, std::size_t minLiftBytes, std
         const auto* quote = static_cast<const char*>(std::memchr(text.data() + i, '"', text.size() - i));
         if (quote == nullptr) break;
         const auto open = static_cast<std::size_t>(quote - text.data());
+        if (kept && open >= kept->begin) {
+            reduced.append(text.substr(copiedTo, kept->begin - copiedTo));
+            reduced.append("\"\\u0000v0\"");
+            copiedTo = i = kept->end;
+            kept.reset();
+            continue;
+        }
         bool escaped = false;
         const std::size_t close = StringEnd(text, open, escaped);
         if (close == std::string_view::npos) break;  // unterminated: the parser refuses it
         i = close + 1;
         const std::string_view inside = text.substr(open + 1, close - open - 1);
-        if (escaped || inside.size() < minLiftBytes || !IsBase64Text(inside) || FollowedByColon(text, i)) continue;
+        if (inside.size() < minLiftBytes || (!anyText && (escaped || !IsBase64Text(inside))) ||
+            FollowedByColon(text, i))
+            continue;
         reduced.append(text.substr(copiedTo, open + 1 - copiedTo));
         reduced.append(kNulEscape);
         reduced.append(std::to_string(lifted.size()));
@@ -124,11 +141,6 @@ std::size_t SkipValue(std::string_view text, std::size_t i) {
     }
     return std::string_view::npos;
 }
-
-struct Span {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
 
 // The value of the top-level member named key, as it stands in the text.
 std::optional<Span> TopLevelMemberValue(std::string_view text, std::string_view key) {
@@ -182,33 +194,12 @@ std::optional<LiftedJsonObject> ParseLiftedJsonObject(std::string_view text, std
     if (minLiftBytes == 0 || text.find(kNulEscape) != std::string_view::npos) {
         value = ParseJsonObject(text);
     } else {
-        std::string withoutKept;
-        std::string_view source = text;
-        std::size_t keptAt = 0;
-        if (const std::optional<Span> span = keptMember.empty() ? std::nullopt : TopLevelMemberValue(text, keptMember)) {
-            keptAt = span->begin;
-            document.keptValues.push_back(text.substr(span->begin, span->end - span->begin));
-            withoutKept.reserve(text.size());
-            withoutKept.append(text.substr(0, span->begin));
-            withoutKept.append("\"").append(kKeptValueMark).append("0\"");
-            withoutKept.append(text.substr(span->end));
-            source = withoutKept;
-        }
-        const std::string reduced = LiftLongStrings(source, minLiftBytes, document.lifted);
-        if (!document.lifted.empty()) {
-            value = ParseJsonObject(reduced);
-        } else {
-            value = ParseJsonObject(source);
-        }
-        // The lifted views must point into text, not into the copy.
-        if (value && source.data() != text.data()) {
-            for (std::string_view& piece : document.lifted) {
-                const std::size_t at = static_cast<std::size_t>(piece.data() - source.data());
-                // Behind the kept value the copy is shorter by the value and longer by its mark.
-                const std::size_t mark = kKeptValueMark.size() + 3;
-                piece = text.substr(at < keptAt ? at : at + document.keptValues[0].size() - mark, piece.size());
-            }
-        }
+        // A document read to be written back keeps its long texts raw.
+        const bool writing = !keptMember.empty();
+        const std::optional<Span> kept = writing ? TopLevelMemberValue(text, keptMember) : std::nullopt;
+        if (kept) document.keptValues.push_back(text.substr(kept->begin, kept->end - kept->begin));
+        const std::string reduced = LiftLongStrings(text, minLiftBytes, document.lifted, writing, kept);
+        value = document.lifted.empty() && !kept ? ParseJsonObject(text) : ParseJsonObject(reduced);
     }
     if (!value) return std::nullopt;
     document.value = std::move(*value);
