@@ -79,10 +79,6 @@ bool ApplyStoredSequencerDocument(Engine& engine, const std::uint8_t* bytes, std
     return true;
 }
 
-}  // namespace zelk
-
-namespace zelk {
-
 void ApplyRestoredSequencerPart(Engine& engine, const std::optional<std::string>& sequencerText) {
     SceneSnapshotSet set;
     if (sequencerText && !sequencerText->empty()) {
