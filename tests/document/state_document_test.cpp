@@ -126,6 +126,30 @@ TEST(SampleTextSplice, StateTextIsTheDumpByteForByte) {
     }
 }
 
+// A document read to be written back: the dump with the long texts and the
+// kept member put back is the dump of the whole parse.
+TEST(SampleTextSplice, LiftedDumpIsTheWholeDump) {
+    PresetRecord preset = test::FullPreset();
+    preset.slots[0].sample_data = test::SmallWav(9, 5000);
+    preset.slots[2].display_file_name = std::string(5000, 'x') + "\"\\ escaped";
+    const json steps = SequencerToJson(test::MakeFullDocument());
+    const std::vector<std::string> texts = {
+        DumpJson(StateDocumentFromParts(PresetToJson(preset), steps, true), kStateTextIndent),
+        DumpJson(StateDocumentFromParts(PresetToJson(preset), json(5), std::nullopt), kStateTextIndent),
+        DumpJson(StateDocumentFromParts(PresetToJson(preset), std::nullopt, false), kStateTextIndent),
+        DumpJson(PresetToJson(preset), kStateTextIndent),
+    };
+    for (const std::string& text : texts) {
+        std::optional<LiftedJsonObject> lifted = ParseLiftedJsonObject(text, kLiftedTextMinBytes, "zelk_steps");
+        ASSERT_TRUE(lifted);
+        EXPECT_EQ(DumpLiftedJson(*lifted, kStateTextIndent), text);
+        lifted->value["added"] = 1;
+        json expected = *ParseJsonObject(text);
+        expected["added"] = 1;
+        EXPECT_EQ(DumpLiftedJson(*lifted, kStateTextIndent), DumpJson(expected, kStateTextIndent));
+    }
+}
+
 TEST(SampleTextSplice, LiftingParseGivesWhatTheParserGives) {
     const std::string b64(6000, 'A');
     const std::vector<std::string> texts = {
