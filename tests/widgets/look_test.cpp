@@ -2,6 +2,7 @@
 // chip style's derived colours, and the shapes the helpers draw.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "tests/widgets/widget_fixture.h"
@@ -24,7 +25,7 @@ TEST(LookValues, ScaleAlphaRoundsHalfAwayAndSaturates) {
     };
     const Case cases[] = {
         {255, 0.9, 230}, {255, 0.08, 20}, {255, 0.7, 179},  // 178.5 rounds up
-        {255, 0.95, 242}, {255, 1.5, 255}, {255, -1.0, 0}, {0x1a, 2.0, 0x34}, {0x61, 0.0, 0}, {3, 0.5, 2},
+        {255, 0.95, 242}, {255, 1.5, 255}, {255, -1.0, 0}, {0x1a, 2.0, 0x34}, {0x61, 0.0, 0}, {3, 0.5, 2}, {255, std::nan(""), 0},
     };
     for (const Case& c : cases) {
         const CColor in{0x12, 0x34, 0x56, c.alpha};

@@ -15,9 +15,11 @@ using VSTGUI::CRect;
 using VSTGUI::owned;
 
 CColor ScaleAlpha(const CColor& colour, double factor) {
-    // In double: 255 x 0.7 = 178.5 must round up to 179.
-    const double alpha = std::clamp(colour.alpha * factor, 0.0, 255.0);
-    return {colour.red, colour.green, colour.blue, static_cast<std::uint8_t>(std::round(alpha))};
+    // In double: 255 x 0.7 = 178.5 must round up to 179. A factor that is
+    // not a number gives 0 rather than an undefined conversion.
+    const double alpha = colour.alpha * factor;
+    const double clamped = alpha > 0 ? std::min(alpha, 255.0) : 0.0;
+    return {colour.red, colour.green, colour.blue, static_cast<std::uint8_t>(std::round(clamped))};
 }
 
 CRect InsetRect(const CRect& rect, double d) { return {rect.left + d, rect.top + d, rect.right - d, rect.bottom - d}; }
