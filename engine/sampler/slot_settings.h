@@ -1,11 +1,11 @@
-// How the sampler reads its settings records: a parameter block unpacked
-// into them, single slot parameters written into them, their clamps and the
-// sequencer's modulation added to them.
+// The sampler's settings records, read and written through the slot field
+// table, and the sequencer's modulation added to them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "document/records/slot_access.h"
 #include "document/records/slot_settings.h"
 #include "engine/sampler/sampler_limits.h"
 
@@ -16,22 +16,5 @@ using ModulationOffsets = std::array<std::int32_t, kModulationTargetCount>;
 
 // A slot's settings with its modulation offsets added and clamped.
 SlotSettings ModulatedSettings(const SlotSettings& s, const ModulationOffsets& offsets) noexcept;
-
-// The int32 field behind a slot parameter; null for MUTE, SOLO, the scenes
-// and indices outside the table.
-std::int32_t* SlotParamField(SlotSettings& s, int slotParam) noexcept;
-const std::int32_t* SlotParamField(const SlotSettings& s, int slotParam) noexcept;
-// The current value of a slot parameter (a flag reads 0 or 1); 0 without a field.
-std::int32_t SlotSettingValue(const SlotSettings& s, int slotParam) noexcept;
-// Stores value unclamped; false for the scenes and unknown indices; true
-// exactly when the field changed.
-bool SetSlotSetting(SlotSettings& s, int slotParam, std::int32_t value) noexcept;
-
-// value inside the slot parameter's range; 0 for the scenes and unknown indices.
-std::int32_t ClampSlotParamValue(int slotParam, std::int32_t value) noexcept;
-void ClampSlotSettings(SlotSettings& s) noexcept;
-
-// Refuses (false, out untouched) a null block or a count other than 248.
-bool UnpackParamBlock(const std::int32_t* block, int count, SamplerSettings& out) noexcept;
 
 }  // namespace zelk
