@@ -54,7 +54,7 @@ PresetRecord& PresetRecord::operator=(PresetRecord&& other) noexcept {
 }
 
 std::int32_t DefaultSlotChannel(int slotIndex) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{slotIndex} + 1, 1, 16));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{slotIndex} + 1, 1, kMidiChannelCount));
 }
 
 std::int32_t DefaultSlotKey(int slotIndex) {

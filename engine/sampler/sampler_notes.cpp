@@ -57,7 +57,7 @@ void Sampler::HandleControlChange(int c, int k, int v, bool fromHost) noexcept {
     if (k == kAllNotesOffController) AllNotesOff(c);
     if (k == kAllSoundOffController) AllSoundOff(c);
     lastController_.Record(k, c);
-    if (fromHost && k >= 1 && k <= 127) {
+    if (fromHost && k >= kMinLearnedController && k <= kMaxLearnedController) {
         const int scene = LearnedSceneForController(mappings_, k, v);
         if (scene >= 0) sceneCommands_.Push(scene);  // a full ring drops it
     }
@@ -66,13 +66,13 @@ void Sampler::HandleControlChange(int c, int k, int v, bool fromHost) noexcept {
 }
 
 void Sampler::CaptureLearnedController(int c, int k, int v) noexcept {
-    if (k < 1 || k > 127) return;
+    if (k < kMinLearnedController || k > kMaxLearnedController) return;
     for (int j = 0; j < kSlotParamCount; ++j)
         if (mappings_[j] == k) learned_[j] = LearnedControllerRow{sampleCounter_, std::clamp(v, 0, 127), c, true};
 }
 
 void Sampler::ApplyLearnedController(int c, int k, int v) noexcept {
-    if (k < 1 || k > 127) return;
+    if (k < kMinLearnedController || k > kMaxLearnedController) return;
     for (int j = 0; j < kSlotParamCount; ++j) {
         if (IsSceneSlotParam(j) || mappings_[j] != k) continue;
         const int value = MidiValueToSlotParam(j, v);
@@ -189,16 +189,16 @@ void Sampler::SetPitchBend(int c, double bend) noexcept {
 double Sampler::SlotBendRatio(int slot) const noexcept {
     if (!IsSlot(slot)) return 1.0;
     const double b =
-        settings_.mode != 0 ? lastBend_ : pitchBend_[std::clamp(settings_.slots[slot].channel - 1, 0, 15)];
+        settings_.mode != 0 ? lastBend_ : pitchBend_[std::clamp(settings_.slots[slot].channel - 1, 0, kMidiChannelCount - 1)];
     return BendRatio(b);
 }
 
 void Sampler::SetModulation(int channel, int target, int value) noexcept {
     if (target < 1 || target > kModulationTargetCount) return;
     const int v = std::clamp(value, -100, 100);
-    const int c = std::clamp(channel, 0, 15);
+    const int c = std::clamp(channel, 0, kMidiChannelCount - 1);
     for (int s = 0; s < kSlotCount; ++s)
-        if (settings_.mode == 1 || std::clamp(settings_.slots[s].channel, 1, 16) == c + 1)
+        if (settings_.mode == 1 || std::clamp(settings_.slots[s].channel, 1, kMidiChannelCount) == c + 1)
             SetModulationOffset(s, target - 1, v);
 }
 
@@ -208,7 +208,7 @@ void Sampler::ApplySequencerTargetMasks(const std::uint16_t* masks) noexcept {
     for (int c = 0; c < kMidiChannelCount; ++c) all = static_cast<std::uint16_t>(all | masks[c]);
     for (int s = 0; s < kSlotCount; ++s) {
         const std::uint16_t mask =
-            settings_.mode == 1 ? all : masks[std::clamp(settings_.slots[s].channel, 1, 16) - 1];
+            settings_.mode == 1 ? all : masks[std::clamp(settings_.slots[s].channel, 1, kMidiChannelCount) - 1];
         for (int t = 1; t <= kModulationTargetCount; ++t)
             if ((mask & (1u << (t - 1))) == 0) SetModulationOffset(s, t - 1, 0);
     }

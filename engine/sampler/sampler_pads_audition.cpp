@@ -119,7 +119,7 @@ std::uint32_t Sampler::SlotActivity() const noexcept {
     for (int s = 0; s < kSlotCount; ++s) {
         if (!IsSlotAudible(s)) continue;
         const SlotSettings& slot = settings_.slots[s];
-        bool played = settings_.mode == 0 ? heldCount_[std::clamp(slot.channel - 1, 0, 15)] > 0
+        bool played = settings_.mode == 0 ? heldCount_[std::clamp(slot.channel - 1, 0, kMidiChannelCount - 1)] > 0
                                           : heldMask_[std::clamp(slot.key, 0, 127)] != 0;
         if (!played) played = std::find(padHeld_[s].begin(), padHeld_[s].end(), true) != padHeld_[s].end();
         if (played) bits |= 1u << s;
