@@ -73,6 +73,14 @@ std::string EscapeFileName(std::string_view name) {
     return result;
 }
 
+bool IsEscapedFileName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name) {
+        if (c != '%' && !IsFileNameSafeChar(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
 std::string UnescapeFileName(std::string_view name) {
     std::string result;
     result.reserve(name.size());

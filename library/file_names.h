@@ -16,6 +16,10 @@ bool IsFileNameSafeChar(unsigned char byte);
 // "%2E" so that no preset file is hidden.
 std::string EscapeFileName(std::string_view name);
 
+// True for a non-empty name made only of the bytes EscapeFileName keeps and
+// "%", not beginning with ".": one visible path component, never "..".
+bool IsEscapedFileName(std::string_view name);
+
 // "%" and two hex digits give their byte; anything else is copied.
 std::string UnescapeFileName(std::string_view name);
 
