@@ -1,5 +1,6 @@
 // Any bytes as a preset or folder name: the escaped form is a visible file
-// name of safe bytes and "%XX" only, and unescapes to the name itself.
+// name of safe bytes and "%XX" only, and unescapes to the name itself; the
+// preset file's name is a writable start of it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,5 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (byte != '%' && !zelk::IsFileNameSafeChar(byte)) std::abort();
     }
     if (zelk::UnescapeFileName(escaped) != name) std::abort();
+    if (!name.empty() && !zelk::IsEscapedFileName(escaped)) std::abort();
+    // The preset file's name: visible, within a file name's length, and
+    // the escaped name itself whenever that fits.
+    const std::string file = zelk::PresetPathForName(name);
+    if (file.size() > zelk::kMaxFileNameBytes || file.front() == '.') std::abort();
+    const std::string stem = file.substr(0, file.size() - zelk::kPresetFileExtension.size());
+    if (!zelk::IsEscapedFileName(stem)) std::abort();
+    if (name.empty()) return 0;
+    if (escaped.compare(0, stem.size(), stem) != 0) std::abort();
+    if (escaped.size() + zelk::kPresetFileExtension.size() <= zelk::kMaxFileNameBytes && stem != escaped) std::abort();
     return 0;
 }

@@ -114,7 +114,7 @@ struct SharedFiles {
     static std::string PresetText(std::uint32_t n) {
         PresetRecord preset;
         preset.preset_name = "save " + std::to_string(n);
-        preset.slots[0].sample_data.assign(8 * 1024 + n % 4096, static_cast<std::uint8_t>(n));
+        preset.slots[0].sample_data.assign(1024 + n % 1024, static_cast<std::uint8_t>(n));
         return PresetToJsonText(preset);
     }
     static Preferences PreferencesOf(std::uint32_t n) {
@@ -131,11 +131,14 @@ struct SharedFiles {
 
     fs::path preset = PresetsRootPath() / "Crash.json";
 
-    [[noreturn]] void SaveForever(std::uint32_t from) const {
+    // Tells the pipe after each full round of saves.
+    [[noreturn]] void SaveForever(std::uint32_t from, int progress) const {
         for (std::uint32_t n = from;; ++n) {
             WriteFileAtomically(preset, PresetText(n));
             SavePreferences(PreferencesOf(n));
             SaveMidiMappings(MappingsOf(n));
+            const char saved = 1;
+            if (::write(progress, &saved, 1) != 1) ::_exit(1);
         }
     }
 
@@ -180,12 +183,22 @@ TEST(FileSafety, AWriterKilledAtAnyMomentLeavesOldOrNewContent) {
     constexpr std::uint32_t kSavesPerRound = 1000000;  // far more than a round reaches
     for (int round = 1; round <= kRounds; ++round) {
         const std::uint32_t from = static_cast<std::uint32_t>(round) * kSavesPerRound;
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) files.SaveForever(from);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
+        if (child == 0) files.SaveForever(from, progress[1]);
+        // Every other round the kill comes after a first whole round of saves,
+        // so that the new content lands however slow the machine is.
+        char saved = 0;
+        if (round % 2 == 0) {
+            ASSERT_EQ(::read(progress[0], &saved, 1), 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
+        ::close(progress[0]);
+        ::close(progress[1]);
 
         const auto oldOrNew = [&](std::optional<std::uint32_t> now, std::uint32_t& last, const char* file) {
             ASSERT_TRUE(now) << file << " is no whole content after round " << round << " (seed " << seed << ")";
@@ -198,7 +211,7 @@ TEST(FileSafety, AWriterKilledAtAnyMomentLeavesOldOrNewContent) {
         oldOrNew(files.MappingsSave(), lastMappings, "the mappings");
         if (HasFatalFailure()) return;
     }
-    EXPECT_GE(changed, kRounds / 4) << "the writer was killed before saving anything too often";
+    EXPECT_GE(changed, 3 * kRounds / 2) << "every other round saves each file at least once";
 }
 
 }  // namespace
