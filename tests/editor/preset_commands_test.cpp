@@ -10,6 +10,7 @@
 #include "library/user_folders.h"
 #include "tests/document/sequencer_fixture.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace zelk::test {
 namespace {
@@ -74,10 +75,12 @@ TEST_F(PresetCommandsTest, TheOverwriteQuestionHoldsOnlyForTheNameItWasAskedFor)
 
 TEST_F(PresetCommandsTest, AFailedWriteKeepsTheOldPresetAndTheQuestion) {
     WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
-    fs::create_directories(PresetsRoot() / "bass.json.tmp");  // the temporary file cannot be made
     OpenForSaving("bass");
     core().PresetBrowser().SavePresetFromBrowser();
-    core().PresetBrowser().SavePresetFromBrowser();
+    {
+        const test::FileSizeLimit diskFull(1);
+        core().PresetBrowser().SavePresetFromBrowser();
+    }
     EXPECT_EQ(ReadText(PresetsRoot() / "Bass.json"), PresetText("Bass"));
     EXPECT_FALSE(fs::exists(PresetsRoot() / "bass.json"));
     EXPECT_TRUE(core().PresetBrowser().State().overwritePending);
