@@ -111,7 +111,7 @@ TEST_F(PresetCommandsTest, LoadingNamesThePresetAfterItsFileAndPushesIt) {
     EXPECT_EQ(core().Document().samplerDocument.master_output_db, -6);
     ASSERT_EQ(PushedSamples().size(), 1u);
     EXPECT_EQ(PushedSamples()[0].slot, 1);
-    EXPECT_EQ(editor.views.undoSteps, std::vector<bool>{true});  // one step of its own
+    EXPECT_EQ(core().History().Size(), 2u);  // one step of its own
     EXPECT_EQ(editor.views.topBarRefreshes, 1);
     EXPECT_FALSE(vst3::LoadPresetFile(core(), scratch.path() / "missing.json"));
 
