@@ -74,9 +74,9 @@ TEST_F(UndoHistoryTest, LoadsAndPastesAreUndoneAndRedoneInOrderWithTheEngineFoll
     };
     const std::vector<std::uint8_t> none;
     const Expected states[] = {
-        {"reset", false, &none, 0, ""},
-        {"kick loaded", true, &none, 0, ""},
-        {"kick pasted", true, &loadedKick, 0, ""},
+        {"reset", false, &none, 0, "New Preset"},
+        {"kick loaded", true, &none, 0, "New Preset"},
+        {"kick pasted", true, &loadedKick, 0, "New Preset"},
         {"kit loaded", false, &loadedKit, -6, "Kit"},
     };
     const auto check = [&](const Expected& e) {
