@@ -205,6 +205,25 @@ TEST_F(UndoHistoryTest, ADeletedSampleLivesOnlyAsLongAsTheHistoryHoldsIt) {
     EXPECT_TRUE(image.expired());  // trimmed away with its entry
 }
 
+TEST_F(UndoHistoryTest, DeletingTheHistoryAsksFirstAndKeepsTheCurrentDocument) {
+    ReplaceSample(0, 4000, 1, "A");
+    ReplaceSample(0, 4000, 2, "B");
+    EXPECT_EQ(history().MemoryBytes(), 4000u);
+    core().AskToDeleteUndoHistory();
+    EXPECT_EQ(editor.messages.confirmTitle, "Undo history");
+    EXPECT_EQ(editor.messages.confirmMessage, "Delete undo / redo history ?");
+    EXPECT_EQ(editor.messages.confirmLabelText, "Delete");
+    EXPECT_EQ(history().Size(), 3u);  // nothing before the answer
+    const int syncs = editor.views.waveformSyncs;
+    editor.messages.Confirm();
+    EXPECT_EQ(history().Size(), 1u);
+    EXPECT_EQ(history().MemoryBytes(), 0u);
+    EXPECT_EQ(SampleOf(0), std::vector<std::uint8_t>(4000, 2));
+    EXPECT_FALSE(editor.views.undoEnabled);
+    EXPECT_FALSE(editor.views.redoEnabled);
+    EXPECT_EQ(editor.views.waveformSyncs, syncs + 1);
+}
+
 TEST(UndoMemory, LabelsAndLevels) {
     struct Case {
         std::uint64_t bytes;

@@ -79,6 +79,14 @@ void EditorCore::Redo() {
     Views().RefreshUndoButtons(CanUndo(), CanRedo());
 }
 
+void EditorCore::AskToDeleteUndoHistory() {
+    if (services_.messages == nullptr) return;
+    services_.messages->AskConfirm("Undo history", "Delete undo / redo history ?", "Delete", [this] {
+        ResetUndoHistory();
+        Views().SyncWaveformDialog();
+    });
+}
+
 void EditorCore::ResetUndoHistory() {
     undoHistory_.Reset();
     lastUndoPushMs_ = 0.0;

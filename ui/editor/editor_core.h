@@ -86,6 +86,8 @@ public:
     bool CanRedo() const { return undoHistory_.CanRedo(); }
     // The current document as the history's only entry.
     void ResetUndoHistory();
+    // The sample editor's delete button: asks, then keeps only the current document.
+    void AskToDeleteUndoHistory();
     const UndoHistory& History() const { return undoHistory_; }
     void PushSlotSampleToEngine(int slot);
     void PushAllSlotSamplesToEngine();
