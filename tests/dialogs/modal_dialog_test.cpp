@@ -30,7 +30,8 @@ TEST(WrapText, LinesOfAtMost46Bytes) {
         {w23 + " " + w23, {w23, w23}},
         {"x " + w60 + " y", {"x", w60, "y"}},
         // Bytes are counted: 23 two-byte letters fill a line.
-        {std::string(22, 'e') + " \xC3\xA9" + std::string(22, 'e'), {std::string(22, 'e'), "\xC3\xA9" + std::string(22, 'e')}},
+        {std::string(22, 'e') + " \xC3\xA9" + std::string(22, 'e'),
+         {std::string(22, 'e'), "\xC3\xA9" + std::string(22, 'e')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

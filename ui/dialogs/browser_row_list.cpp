@@ -57,12 +57,14 @@ void DrawRow(CDrawContext* context, const CRect& row, const vst3::BrowserRow& en
         return context->getStringWidth(std::string(s).c_str());
     });
     context->drawString(name.c_str(), textRect, kLeftText);
-    if (!files && entry.deletable) Cross(context, style.split - 25, row.top + 14, 8, highlighted ? kHighlightCross : text);
+    if (!files && entry.deletable)
+        Cross(context, style.split - 25, row.top + 14, 8, highlighted ? kHighlightCross : text);
     if (files && !entry.isFolder) {
         if (entry.deletable) Cross(context, row.right - 90.5, row.top + 13.5, 9, kPresetCross);
         context->setFont(MakeUiFont(11.2));
         context->setFontColor(highlighted ? kHighlightDetail : kDetail);
-        context->drawString(entry.detail.c_str(), CRect(row.right - 72, row.top, row.right - 10, row.bottom), kRightText);
+        const CRect detail(row.right - 72, row.top, row.right - 10, row.bottom);
+        context->drawString(entry.detail.c_str(), detail, kRightText);
     }
     context->setFrameColor(kRowRule);
     context->setLineWidth(1);
@@ -71,7 +73,8 @@ void DrawRow(CDrawContext* context, const CRect& row, const vst3::BrowserRow& en
 
 }  // namespace
 
-std::string ShortenToWidth(std::string_view text, double width, const std::function<double(std::string_view)>& measure) {
+std::string ShortenToWidth(std::string_view text, double width,
+                           const std::function<double(std::string_view)>& measure) {
     if (text.empty() || measure(text) <= width) return std::string(text);
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -109,8 +112,8 @@ void DrawRowList(CDrawContext* context, const CRect& area, const std::vector<vst
         const bool highlighted = style.column == RowColumn::kFolders
                                      ? index == style.selectedRow
                                      : !rows[i].isFolder && rows[i].name == style.highlightName;
-        DrawRow(context, CRect(area.left, top, area.right, top + kRow), rows[i], highlighted || index == style.pressedRow,
-                style);
+        const CRect row(area.left, top, area.right, top + kRow);
+        DrawRow(context, row, rows[i], highlighted || index == style.pressedRow, style);
     }
     context->setClipRect(previousClip);
 }

@@ -48,7 +48,9 @@ ModalDialogLayout LayoutModalDialog(const VSTGUI::CRect& view, ModalDialogKind k
     if (prompt) height += 46.0;
     const double x0 = view.left + (view.getWidth() - kModalBoxWidth) / 2.0;
     const double y0 = view.top + (view.getHeight() - height) / 2.0;
-    const auto at = [&](double l, double t, double r, double b) { return VSTGUI::CRect(x0 + l, y0 + t, x0 + r, y0 + b); };
+    const auto at = [&](double l, double t, double r, double b) {
+        return VSTGUI::CRect(x0 + l, y0 + t, x0 + r, y0 + b);
+    };
 
     ModalDialogLayout layout;
     layout.box = VSTGUI::CRect(x0, y0, x0 + kModalBoxWidth, y0 + height);

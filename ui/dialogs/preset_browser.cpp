@@ -96,7 +96,8 @@ PresetBrowserHit PresetBrowser::HitTest(const CPoint& p) const {
     if (Contains(l.newFolder, p)) return {kPartNewFolder, -1};
     if (backEnabled && !pathText.empty()) {
         const double right = std::min(l.list.right - 10, l.split + 60 + 5.8 * static_cast<double>(pathText.size()));
-        if (p.x >= l.split + 54 && p.x < right && p.y >= l.list.top && p.y < l.list.top + 40) return {kPartPathText, -1};
+        if (p.x >= l.split + 54 && p.x < right && p.y >= l.list.top && p.y < l.list.top + 40)
+            return {kPartPathText, -1};
     }
     const int folderRow = RowAt(l.folderRows, folderScroll, static_cast<int>(folders.size()), p);
     if (folderRow >= 0) {

@@ -51,7 +51,8 @@ void Label(CDrawContext* context, const char* text, const CRect& rect, const Fon
 void ColumnHeader(CDrawContext* context, const CRect& rect, const char* title) {
     context->setFillColor(kColumnHeaderFill);
     context->drawRect(rect, kDrawFilled);
-    Spaced(context, title, CRect(rect.left + 10, rect.top, rect.right, rect.bottom), MakeBoldFont(11), kColumnTitle, 1.0);
+    const CRect titleRect(rect.left + 10, rect.top, rect.right, rect.bottom);
+    Spaced(context, title, titleRect, MakeBoldFont(11), kColumnTitle, 1.0);
     Line(context, CPoint(rect.left, rect.bottom - 0.5), CPoint(rect.right, rect.bottom - 0.5), kColumnRule);
 }
 
