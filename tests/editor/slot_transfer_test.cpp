@@ -290,7 +290,7 @@ TEST_F(SlotClipboardTest, VersionsBareSlotsAndPatternNumbers) {
             ASSERT_EQ(other.messages.alerts.size(), 1u);
             EXPECT_EQ(other.messages.alerts[0].title, "Paste slot");
             EXPECT_EQ(other.messages.alerts[0].message, c.alert);
-            EXPECT_TRUE(other.views.undoSteps.empty());
+            EXPECT_EQ(other.core->History().Size(), 1u);
         } else {
             EXPECT_TRUE(other.messages.alerts.empty());
         }
