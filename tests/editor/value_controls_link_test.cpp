@@ -19,11 +19,11 @@
 #include "tests/editor/editor_fixture.h"
 #include "tests/plugin/controller_test_support.h"
 #include "ui/editor/value_control_dispatch.h"
+#include "ui/editor/value_control_factory.h"
 #include "ui/widgets/h_slider.h"
 #include "ui/widgets/knob.h"
 #include "ui/widgets/mini_knob.h"
 #include "ui/widgets/seg_display.h"
-#include "ui/widgets/ui_palette.h"
 
 namespace zelk::test {
 namespace {
@@ -77,25 +77,14 @@ protected:
     }
 
     // A control as the sampler panel builds it and the refresh sets it.
-    template <class C>
-    C* Place(C* control) {
-        const vst3::ControlTagEntry* entry = vst3::FindValueControl(control->getTag());
-        if (entry != nullptr) {
-            const auto shown =
-                vst3::ValueControlShownValue(core->Document().samplerDocument, core->SelectedSlotIndex(), entry->tag);
-            if (shown) control->setValue(static_cast<float>(*shown));
-        }
+    template <class C = CControl>
+    C* Place(std::int32_t tag, const CRect& rect) {
+        CControl* control = vst3::MakeValueControl(tag, rect, listener.get());
+        vst3::ShowDocumentValue(*control, core->Document().samplerDocument, core->SelectedSlotIndex());
         frame->addView(control);
-        return control;
+        return dynamic_cast<C*>(control);
     }
-    Knob* PlaceKnob(int k, double x) {
-        const vst3::ControlTagEntry& e = *vst3::SlotKnobEntry(k);
-        auto* knob = new Knob(CRect(x, 10, x + 42, 58), listener.get(), e.tag,
-                                           static_cast<float>(e.minimum), static_cast<float>(e.maximum),
-                                           vst3::winui::UiPalette::Accent, std::string(e.label), e.ticks);
-        knob->setDefaultValue(vst3::ValueControlDefault(e).value());
-        return Place(knob);
-    }
+    Knob* PlaceKnob(int k, double x) { return Place<Knob>(ControlTag::kSlotKnob + k, CRect(x, 10, x + 42, 58)); }
     // Events in units, sent in the window's pixels.
     void Drag(CPoint from, CPoint to, std::uint64_t timeMs = 0) {
         frame->platformOnMouseDown(CPoint(from.x * 2, from.y * 2), CButtonState(kLButton), timeMs);
@@ -195,9 +184,9 @@ TEST_F(LinkedValueControls, DoubleClickRestoresTheFreshSlotsValue) {
 }
 
 TEST_F(LinkedValueControls, WheelOnSliderMiniKnobAndDisplay) {
-    Place(new HSlider(CRect(10, 100, 242.42, 112.8), listener.get(), ControlTag::kStartSlider));
-    Place(new MiniKnob(CRect(260, 100, 274, 114), listener.get(), ControlTag::kRandomStart, 0, 100));
-    Place(new SegDisplay(CRect(300, 100, 348, 135), listener.get(), ControlTag::kChannel, 1, 16, true));
+    Place(ControlTag::kStartSlider, CRect(10, 100, 242.42, 112.8));
+    Place(ControlTag::kRandomStart, CRect(260, 100, 274, 114));
+    Place(ControlTag::kChannel, CRect(300, 100, 348, 135));
     Wheel(CPoint(100, 106), 1);
     Wheel(CPoint(267, 107), 1);
     Wheel(CPoint(320, 110), 2);  // 15/48 a notch: nothing, then the carry makes one
@@ -235,6 +224,50 @@ TEST_F(LinkedValueControls, HostHearsOfAtMostTwoChangesAtOnce) {
     Drag(CPoint(31, 42), CPoint(31, 42 - 24));  // HPF 20 -> 30
     const std::uint32_t id = ParamId(0, SlotParam::kHpf);
     EXPECT_EQ(handler.edits, (std::vector<Edit>{{'b', id, 0}, {'p', id, 0.3}, {'e', id, 0}}));
+}
+
+TEST(ValueControlFactory, EveryValueTagMakesItsControlFromTheTable) {
+    struct Case {
+        std::int32_t tag;
+        const char* kind;
+        float minimum, maximum;
+        std::optional<std::int32_t> fallback;
+    };
+    const Case cases[] = {
+        {6000, "knob", -2, 2, 0},           {6003, "knob", 0, 100, 18},        {6012, "knob", 0, 100, 50},
+        {6013, "knob", 0, 100, 100},        {6300, "knob", 0, 100, {}},        {6301, "knob", 0, 100, {}},
+        {6203, "mini", 0, 100, 100},        {6204, "mini", 0, 100, 0},         {5008, "mini", 0, 1000, {}},
+        {6101, "slider", 0, 1000, {}},      {2020, "large display", 1, 16, {}}, {2021, "small display", 1, 99, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        SharedPointer<CControl> control = owned(vst3::MakeValueControl(c.tag, CRect(0, 0, 42, 48), nullptr));
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->getTag(), c.tag);
+        EXPECT_EQ(control->getMin(), c.minimum);
+        EXPECT_EQ(control->getMax(), c.maximum);
+        const std::string kind = c.kind;
+        if (auto* knob = dynamic_cast<Knob*>(control.get())) {
+            EXPECT_EQ(kind, "knob");
+            EXPECT_EQ(knob->defaultValue(), c.fallback);
+        } else if (auto* mini = dynamic_cast<MiniKnob*>(control.get())) {
+            EXPECT_EQ(kind, "mini");
+            EXPECT_EQ(mini->defaultValue(), c.fallback);
+        } else if (dynamic_cast<HSlider*>(control.get()) != nullptr) {
+            EXPECT_EQ(kind, "slider");
+        } else if (auto* display = dynamic_cast<SegDisplay*>(control.get())) {
+            EXPECT_EQ(kind, display->isLarge() ? "large display" : "small display");
+        } else {
+            ADD_FAILURE() << "no value control";
+        }
+    }
+    auto* lpf = dynamic_cast<Knob*>(vst3::MakeValueControl(6008, CRect(0, 0, 42, 48), nullptr));
+    ASSERT_NE(lpf, nullptr);
+    EXPECT_EQ(lpf->label(), "LPF");
+    EXPECT_EQ(lpf->tickCount(), 11);
+    lpf->forget();
+    EXPECT_EQ(vst3::MakeValueControl(2000, CRect(0, 0, 10, 10), nullptr), nullptr);
+    EXPECT_EQ(vst3::ColorFromRgba(0x429984ff), (CColor{0x42, 0x99, 0x84, 0xff}));
 }
 
 }  // namespace

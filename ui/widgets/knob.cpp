@@ -50,7 +50,9 @@ CPoint OnCircle(const CPoint& centre, double radius, double degrees) {
 
 Knob::Knob(const CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, float minimum, float maximum,
            const VSTGUI::CColor& accent, std::string label, std::int32_t tickCount)
-    : CControl(rect, listener, tag), accent_(accent), label_(std::move(label)), tickCount_(std::max(tickCount, 2)) {
+    : CControl(rect, listener, tag), accent_(accent), label_(std::move(label)),
+      labelFont_(MakeSemiboldFont(kLabelFontSize)),
+      tickCount_(std::max(tickCount, 2)) {
     setMin(minimum);
     setMax(maximum);
     setValue(minimum);
@@ -76,7 +78,7 @@ void Knob::draw(CDrawContext* context) {
     const CPoint centre(origin.x + kCentreX, origin.y + kCentreY);
     const float opacity = context->getGlobalAlpha();
     if (disabled_) context->setGlobalAlpha(opacity * static_cast<float>(disabledOpacity_));
-    context->setFont(MakeSemiboldFont(kLabelFontSize));
+    context->setFont(labelFont_);
     context->setFontColor(UiPalette::TextMuted);
     DrawSpacedTextCentred(context, label_, CRect(view.left, view.top, view.right, view.top + kLabelHeight),
                           kLabelSpacing);

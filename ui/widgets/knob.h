@@ -10,6 +10,7 @@
 #include "sdk/vstgui/ccolor.h"
 #include "sdk/vstgui/ccontrol.h"
 #include "ui/widgets/rotary_gesture.h"
+#include "ui/widgets/ui_fonts.h"
 
 namespace zelk::vst3::winui {
 
@@ -46,6 +47,7 @@ private:
 
     VSTGUI::CColor accent_;
     std::string label_;
+    FontPtr labelFont_;
     std::int32_t tickCount_;
     bool disabled_ = false;
     double disabledOpacity_ = 0.35;

@@ -39,7 +39,7 @@ constexpr SegmentGeometry kSmall{20.0, 9.1, 1.0, 0.5};
 
 SegDisplay::SegDisplay(const CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, std::int32_t minimum,
                        std::int32_t maximum, bool large)
-    : CControl(rect, listener, tag), large_(large) {
+    : CControl(rect, listener, tag), large_(large), font_(MakeSegmentFont(large ? kLarge.fontSize : kSmall.fontSize)) {
     setMin(static_cast<float>(minimum));
     setMax(static_cast<float>(maximum));
     setValue(static_cast<float>(minimum));
@@ -72,7 +72,7 @@ void SegDisplay::draw(CDrawContext* context) {
     StrokeInsetRoundRect(context, view, kRadius, UiPalette::SegmentBorder, 1.0);
 
     const CRect box(view.left + g.boxShift, view.top, view.right + g.boxShift, view.bottom);
-    context->setFont(MakeSegmentFont(g.fontSize));
+    context->setFont(font_);
     context->setFontColor(ScaleAlpha(UiPalette::SegmentLit, kUnlitOpacity));
     DrawSpacedTextCentred(context, "88", box, g.spacing);
     context->setFontColor(UiPalette::SegmentLit);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdk/vstgui/ccontrol.h"
+#include "ui/widgets/ui_fonts.h"
 
 namespace zelk::vst3::winui {
 
@@ -31,6 +32,7 @@ public:
 private:
     double wheelCarry_ = 0.0;
     bool large_;
+    FontPtr font_;
     bool disabled_ = false;
     double dragStartY_ = 0.0;
     std::int32_t dragStartValue_ = 0;
