@@ -53,7 +53,7 @@ const SlotRecord& EditorCore::SelectedSlotRecord() const {
 
 void EditorCore::PushSamplerState() {
     link_.PushSamplerBlock(BuildEngineParamBlock(document_.samplerDocument));
-    Views().ReportChangedSlotParams();
+    PushChangedSlotParams(false);
     PushUndoSnapshot();
 }
 
