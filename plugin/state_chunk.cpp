@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "document/little_endian.h"
 #include "plugin/state_restore.h"
 #include "pluginterfaces/base/ibstream.h"
@@ -22,11 +22,11 @@ std::uint32_t WindowDimension(double v) {
 }
 
 void RefreshFromProvider(Engine& engine) {
-    const DocumentProvider& provider = engine.DocumentProviderLocked();
+    const DocumentProvider& provider = engine.Documents().DocumentProviderLocked();
     if (!provider.IsSet()) return;
     const std::int32_t d = provider.size(provider.context);
     if (d <= 0) return;
-    std::vector<std::uint8_t>& doc = engine.StoredDocumentLocked();
+    std::vector<std::uint8_t>& doc = engine.Documents().StoredDocumentLocked();
     doc.resize(static_cast<std::size_t>(d));
     const std::int32_t r = provider.copy(provider.context, doc.data(), d);
     doc.resize(static_cast<std::size_t>(r > 0 ? (r < d ? r : d) : 0));
@@ -35,10 +35,10 @@ void RefreshFromProvider(Engine& engine) {
 }  // namespace
 
 void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
-    std::lock_guard<std::mutex> lock(engine.StateMutex());
+    std::lock_guard<std::mutex> lock(engine.Documents().StateMutex());
     RefreshFromProvider(engine);
-    const std::vector<std::uint8_t>& doc = engine.StoredDocumentLocked();
-    std::vector<std::uint8_t>& blob = engine.BlobScratch();
+    const std::vector<std::uint8_t>& doc = engine.Documents().StoredDocumentLocked();
+    std::vector<std::uint8_t>& blob = engine.Documents().BlobScratch();
     blob.clear();
     WriteSequencerBlob(engine.GetSequencer(), blob);
     out.reserve(out.size() + doc.size() + blob.size() + 24);
@@ -48,8 +48,8 @@ void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
     out.insert(out.end(), doc.begin(), doc.end());
     PutLe32(out, static_cast<std::uint32_t>(blob.size()));
     out.insert(out.end(), blob.begin(), blob.end());
-    PutLe32(out, WindowDimension(engine.EditorWidth()));
-    PutLe32(out, WindowDimension(engine.EditorHeight()));
+    PutLe32(out, WindowDimension(engine.Documents().EditorWidth()));
+    PutLe32(out, WindowDimension(engine.Documents().EditorHeight()));
 }
 
 bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
@@ -57,7 +57,7 @@ bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t leng
     if (!bytes || length < kDocumentAt || GetLe32(bytes) != kStateChunkCode) return false;
     const std::int64_t d = GetLe32(bytes + 8);
     if (length - kDocumentAt < d) return false;
-    engine.StoreDocument(bytes + kDocumentAt, d);
+    engine.Documents().StoreDocument(bytes + kDocumentAt, d);
 
     std::int64_t end = kDocumentAt + d;
     if (length >= end + 4) {
@@ -73,10 +73,10 @@ bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t leng
     if (length - end >= 8) {
         const std::uint32_t width = GetLe32(bytes + end);
         const std::uint32_t height = GetLe32(bytes + end + 4);
-        if (width > 0 && height > 0) engine.SetEditorSize(width, height);
+        if (width > 0 && height > 0) engine.Documents().SetEditorSize(width, height);
     }
     ApplyStoredSequencerDocument(engine, bytes + kDocumentAt, d);
-    engine.RaiseStateCounter();
+    engine.Documents().RaiseStateCounter();
     return true;
 }
 

@@ -258,28 +258,20 @@ TEST_F(BlockProcessingTest, AFullBlockAllocatesNothingAndTakesNoLock) {
 }
 
 // The sampler's side of host automation: its setting and the editor's word.
-template <typename S>
-void ExpectAutomationWords(test::EngineBlock& block, S& sampler) {
-    if constexpr (!requires {
-                      sampler.SetSlotParamFromAudio(0, 0, 0);
-                      sampler.PopParameterChange();
-                  }) {
-        GTEST_SKIP() << "the sampler does not take host automation yet";
-    } else {
-        const int pan2 = SlotParamId(1, 13);
-        block.changes.Add(pan2, 0, 0.333);  // plain 33
-        block.Run(64);
-        EXPECT_EQ(sampler.PopParameterChange(), 2081u + (13u << 12) + (1u << 17));
-        EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
-        block.changes.Add(pan2, 0, 0.333);              // unchanged: no word
-        block.changes.Add(SlotParamId(1, 20), 0, 1.0);  // a scene entry is not published
-        block.changes.Add(SlotParamId(6, 0), 0, 1.0);   // no slot 6
-        block.Run(64);
-        EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
-        block.changes.Add(SlotParamId(5, 17), 0, 1.0);  // START of slot 6 to 1000
-        block.Run(64);
-        EXPECT_EQ(sampler.PopParameterChange(), 0x000B1BE8u);
-    }
+void ExpectAutomationWords(test::EngineBlock& block, Sampler& sampler) {
+    const int pan2 = SlotParamId(1, 13);
+    block.changes.Add(pan2, 0, 0.333);  // plain 33
+    block.Run(64);
+    EXPECT_EQ(sampler.PopParameterChange(), 2081u + (13u << 12) + (1u << 17));
+    EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
+    block.changes.Add(pan2, 0, 0.333);              // unchanged: no word
+    block.changes.Add(SlotParamId(1, 20), 0, 1.0);  // a scene entry is not published
+    block.changes.Add(SlotParamId(6, 0), 0, 1.0);   // no slot 6
+    block.Run(64);
+    EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
+    block.changes.Add(SlotParamId(5, 17), 0, 1.0);  // START of slot 6 to 1000
+    block.Run(64);
+    EXPECT_EQ(sampler.PopParameterChange(), 0x000B1BE8u);
 }
 
 TEST_F(BlockProcessingTest, SlotAutomationReachesTheParameterChangeRing) {

@@ -12,7 +12,7 @@
 
 #include "document/document_holder.h"
 #include "document/preset_record.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "engine/sequencer/sequencer_image.h"
 #include "library/slot_clipboard.h"
 #include "ui/editor/editor_services.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/engine_registry.h"
-#include "engine/image_builder.h"
-#include "engine/scene_snapshots.h"
+#include "engine/control/engine_registry.h"
+#include "engine/control/image_builder.h"
+#include "engine/control/scene_snapshots.h"
 #include "engine/sequencer/snapshot_codec.h"
 
 namespace zelk::vst3 {
