@@ -236,6 +236,14 @@ TEST_F(BlockProcessingTest, AtMost2048EventsABlock) {
     EXPECT_EQ(engine.BlockEvents()[2047].offset, 511);
 }
 
+// Points that are never played leave the cap to those that are.
+TEST_F(BlockProcessingTest, ChannelPressureTakesNoRoomFromPlayedPoints) {
+    for (int i = 0; i < 3000; ++i) block.changes.Add(MidiProxyParamId(0, kMidiProxyChannelPressure), i % 512, 0.5);
+    for (int i = 0; i < 10; ++i) block.changes.Add(MidiProxyParamId(1, 74), i, 0.5);
+    block.Run(512);
+    EXPECT_EQ(engine.BlockEvents().Size(), 10);
+}
+
 TEST_F(BlockProcessingTest, AFullBlockAllocatesNothingAndTakesNoLock) {
     for (int i = 0; i < 2048; ++i) block.events.AddNoteOn((i * 7) % 512, i % 16, i % 128, (i % 2) ? 1.0f : 0.0f);
     for (int s = 0; s < 6; ++s)
