@@ -49,9 +49,9 @@ protected:
     // The host restores a state holding this preset part.
     void Restore(const std::string& presetText) {
         const std::string text = StateDocumentToJsonText(presetText, std::nullopt, true);
-        fake.engine->StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+        fake.engine->Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
                                    static_cast<std::int64_t>(text.size()));
-        fake.engine->RaiseStateCounter();
+        fake.engine->Documents().RaiseStateCounter();
     }
 
     TemporaryUserData userData;

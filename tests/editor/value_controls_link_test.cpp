@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/slot_params.h"
 #include "plugin/controller.h"
+#include "plugin/process_block_adapter.h"
 #include "plugin/state_chunk.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "sdk/vstgui/vstgui.h"
@@ -110,7 +111,7 @@ protected:
         data.symbolicSampleSize = Steinberg::Vst::kSample32;
         data.numOutputs = 1;
         data.outputs = &bus;
-        engine->Process(data);
+        engine->Process(adapter.Translate(data));
         return engine->GetSampler().Settings().slots[static_cast<std::size_t>(slot)];
     }
     nlohmann::json SavedSlot(int slot) {
@@ -125,6 +126,7 @@ protected:
 
     TemporaryUserData userData;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    ProcessBlockAdapter adapter;
     ZelkSampleController* controller = new ZelkSampleController();
     RecordingHandler handler;
     FakeMessages messages;

@@ -6,7 +6,7 @@
 
 #include "document/engine_param_block.h"
 #include "document/wav16.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "library/file_names.h"
 #include "ui/editor/editor_file_rules.h"
 

@@ -13,7 +13,7 @@
 
 #include "document/document_holder.h"
 #include "document/preset_record.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "engine/sequencer/sequencer_image.h"
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
