@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
-#include "engine/engine_registry.h"
+#include "engine/control/engine_hooks.h"
+#include "engine/control/engine_registry.h"
 #include "document/records/slot_params.h"
 #include "plugin/controller_parameters.h"
 #include "plugin/midi_mappings_push.h"

@@ -1,6 +1,6 @@
 #include "plugin/midi_mappings_push.h"
 
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "library/midi_mappings.h"
 
 namespace zelk {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "library/midi_mappings.h"
 #include "plugin/midi_mappings_push.h"
 #include "tests/library/user_data_env.h"
