@@ -78,7 +78,8 @@ tresult PLUGIN_API ZelkSampleController::setComponentState(IBStream* state) {
                 setParamNormalized(id, parameter->toNormalized(restored->slotValues[s][p]));
         }
     }
-    setParamNormalized(static_cast<Vst::ParamID>(kSceneParamId), restored->scene / 7.0);
+    setParamNormalized(static_cast<Vst::ParamID>(kSceneParamId),
+                       restored->scene / static_cast<double>(kSceneSlotCount - 1));
     return kResultOk;
 }
 
