@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sampler/denormals.h"
 #include "engine/sampler/sampler.h"
 
 namespace zelk {
@@ -51,6 +52,8 @@ void Sampler::RenderRange(const float* input, float* const* outputs, int count, 
 }
 
 void Sampler::Render(const float* input, float* const* outputs, int count, int frames) noexcept {
+    // Over the whole render, so the master gain and every mix stay normal.
+    const ScopedFlushDenormals noDenormals;
     const int n = std::max(frames, 0);
     BeginRender(n);
     DrainPadNotes();

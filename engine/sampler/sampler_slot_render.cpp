@@ -66,6 +66,54 @@ void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept 
         right == nullptr || frames <= 0)
         return;
     const ScopedFlushDenormals noDenormals;
+    const float target = IsSlotAudible(s) ? 1.0f : 0.0f;
+    bool anyActive = false;
+    for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
+    if (!anyActive) slotGate_[s] = target;
+    if (!anyActive || (slotGate_[s] == 1.0f && target == 1.0f)) {
+        RenderSlotVoices(s, left, right, frames);
+        return;
+    }
+    RenderSlotFading(s, left, right, frames, target);
+}
+
+// The voices render into the fade scratch and are mixed in with the gate
+// moving toward its target; a closed gate stops the voices.
+void Sampler::RenderSlotFading(int s, float* left, float* right, int frames, float target) noexcept {
+    const auto step = static_cast<float>(1.0 / (kSlotFadeSeconds * renderRate_));
+    const int room = static_cast<int>(fadeScratch_.size() / 2);
+    for (int done = 0; done < frames && room > 0;) {
+        const int n = std::min(frames - done, room);
+        float* l = fadeScratch_.data();
+        float* r = l + room;
+        std::fill(l, l + n, 0.0f);
+        std::fill(r, r + n, 0.0f);
+        RenderSlotVoices(s, l, r, n);
+        float g = slotGate_[s];
+        float* outL = left + done;
+        float* outR = right + done;
+        for (int j = 0; j < n; ++j) {
+            g = target > g ? std::min(target, g + step) : std::max(target, g - step);
+            if (outL == outR) {
+                outL[j] += (l[j] + r[j]) * g;
+            } else {
+                outL[j] += l[j] * g;
+                outR[j] += r[j] * g;
+            }
+        }
+        slotGate_[s] = g;
+        if (g == 0.0f) {
+            for (int v = 0; v < kVoicesPerSlot; ++v) {
+                if (!voices_[s][v].Active()) continue;
+                voices_[s][v].Silence();
+                tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
+            }
+        }
+        done += n;
+    }
+}
+
+void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noexcept {
     const SlotSettings& slot = settings_.slots[s];
     const SlotSettings e = ModulatedSettings(slot, modulation_[s]);
     const VoiceFilterParams filter = FilterParams(e, slot, renderRate_);

@@ -88,8 +88,16 @@ TEST_F(EditorViewTest, TheWindowSizeFollowsZoomContentScaleAndTheSequencerFlag) 
     ViewRect size;
     ASSERT_EQ(editor->getSize(&size), kResultOk);
     EXPECT_TRUE(Same(size, 1126, 829)) << "the default zoom 1.1";
+    // An engine with no document yet: the sampler alone, the sequencer hidden.
     ASSERT_TRUE(Attach());
+    EXPECT_TRUE(Same(editor->ViewSize(), 1126, 368));
+    EXPECT_EQ(Window()->getHeight(), 368);
+    EXPECT_FALSE(editor->Window().SequencerPanelViews().front()->isVisible());
+    // A project with the sequencer arrives: the window grows on the next tick.
+    Restore(kSequencerProject, true);
+    host.Loop().FireTimers();
     EXPECT_TRUE(Same(editor->ViewSize(), 1126, 829));
+    EXPECT_TRUE(editor->Window().SequencerPanelViews().front()->isVisible());
     ViewRect larger{0, 0, 1536, 1131};
     ASSERT_EQ(editor->onSize(&larger), kResultOk);
     EXPECT_DOUBLE_EQ(Frame()->getZoom(), 1.5);
@@ -181,6 +189,7 @@ TEST_F(EditorViewTest, AStatusTextEndsOnTheFirstTickThreeSecondsLater) {
 }
 
 TEST_F(EditorViewTest, TheFirstTickAsksTheHostOnceForTheZoomedSize) {
+    Restore(kSequencerProject, true);
     Make();
     ASSERT_TRUE(Attach());
     const std::size_t before = host.ResizeRequests().size();
@@ -259,6 +268,7 @@ TEST_F(EditorViewTest, ClosingLetsGoOfTheHeldNoteTheAuditionAndTheRecordPads) {
 }
 
 TEST_F(EditorViewTest, TheEnginesResizeRequestReachesTheHostOnlyWhileOpen) {
+    Restore(kSequencerProject, true);
     Make();
     ASSERT_TRUE(Attach());
     const std::size_t before = host.ResizeRequests().size();

@@ -11,12 +11,14 @@
 #include "document/sequencer_json_reader.h"
 #include "document/state_document.h"
 #include "document/text_utils.h"
-#include "library/file_helpers.h"
 #include "library/file_names.h"
+#include "library/preset_file_reading.h"
 #include "ui/editor/editor_core.h"
 
 namespace zelk::vst3 {
 namespace {
+
+constexpr std::uintmax_t kMebibyte = 1024 * 1024;
 
 bool ApplyPresetPart(EditorCore& core, const nlohmann::json& parsed) {
     const nlohmann::json* part = FindPresetPart(parsed);
@@ -57,7 +59,20 @@ bool ApplySequencerPart(EditorCore& core, const nlohmann::json& parsed) {
 
 bool LoadPresetFile(EditorCore& core, const std::filesystem::path& path) {
     std::string bytes;
-    if (!ReadFileToString(path, bytes)) return false;
+    const std::string quoted = "\"" + MakeValidUtf8(FileNameText(path)) + "\"";
+    switch (ReadPresetFileBytes(path, bytes)) {
+        case PresetFileRead::kRead:
+            break;
+        case PresetFileRead::kUnreadable:
+            return false;
+        case PresetFileRead::kNotRegularFile:
+            core.Alert("Load preset", "Could not load " + quoted + ": it is not a regular file.");
+            return false;
+        case PresetFileRead::kTooLarge:
+            core.Alert("Load preset", "Could not load " + quoted + ": preset files are limited to " +
+                                          std::to_string(kMaxPresetFileBytes / kMebibyte) + " MB.");
+            return false;
+    }
     bool applied = false;
     {
         UndoSuspendGuard guard(core);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "document/identifiers.h"
 #include "document/text_utils.h"
-#include "library/file_helpers.h"
 #include "library/file_names.h"
 #include "library/preferences.h"
 #include "library/preset_library.h"
@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What a row is: a folder only when it is one itself; a link to a folder
+// is not entered, as the preset walks do not enter one. Listing, clicking
+// and stepping all ask this.
 bool IsFolderNoFollow(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(fs::symlink_status(path, error));
@@ -48,21 +51,26 @@ std::string SizeText(const fs::path& path) {
 SampleBrowserModel* SampleBrowserCommands::Model() const { return core_.Services().loadSampleDialog; }
 
 void SampleBrowserCommands::LoadSampleFileIntoSlot(const fs::path& path) {
-    std::string bytes;
-    if (!ReadFileToString(path, bytes)) return;
     const std::string name = FileNameText(path);
     const int channel = state_.useRightChannel ? kSecondChannel : kFirstChannel;
-    const std::optional<ConvertedSample> converted =
-        LoadAndConvertSample(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), channel,
-                             kSampleLimitSeconds, kSlotSampleRate);
-    if (!converted) {
-        core_.Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\".");
-        return;
+    SampleFileLoad load = LoadSampleFile(path, channel, kSampleLimitSeconds, kSlotSampleRate);
+    switch (load.status) {
+        case SampleFileStatus::kUnreadable:
+            return;
+        case SampleFileStatus::kNotRegularFile:
+            core_.Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\": it is not a regular file.");
+            return;
+        case SampleFileStatus::kUndecodable:
+            core_.Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\".");
+            return;
+        case SampleFileStatus::kConverted:
+            break;
     }
+    ConvertedSample& converted = *load.sample;
     SlotRecord& slot = core_.SelectedSlotRecord();
-    slot.sample_data = converted->wavBytes;
+    slot.sample_data = std::move(converted.wavBytes);
     slot.sample_id = MakeRandomId();
-    slot.sample_length_smpl = static_cast<std::int32_t>(converted->sampleCount);
+    slot.sample_length_smpl = static_cast<std::int32_t>(converted.sampleCount);
     slot.sample_end_smpl = slot.sample_length_smpl;
     slot.sample_start_smpl = 0;
     slot.sample_start_offset_smpl = 0;
@@ -81,7 +89,7 @@ void SampleBrowserCommands::LoadSampleFileIntoSlot(const fs::path& path) {
     RefreshLoadDialog();
     core_.Status("LOAD", MakeValidUtf8(name));
     if (state_.auditionOn) core_.RestartAudition();
-    if (converted->truncated) {
+    if (converted.truncated) {
         core_.Alert("Import truncated", "Slots are limited to " + std::to_string(kSampleLimitSeconds) +
                                       " seconds each: only the beginning was loaded.");
     }
@@ -228,8 +236,7 @@ void SampleBrowserCommands::ListSampleFolder() {
         std::error_code error;
         fs::directory_iterator it(folder, error);
         for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-            std::error_code statusError;
-            if (it->is_directory(statusError)) {
+            if (IsFolderNoFollow(it->path())) {
                 folders.push_back(it->path());
             } else if (IsWavFileName(it->path())) {
                 files.push_back(it->path());
