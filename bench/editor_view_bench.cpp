@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
+#include "document/state_document.h"
 #include "engine/engine.h"
 #include "sdk/vstgui/offscreen_window.h"
 #include "tests/host/host_plug_frame.h"
@@ -20,6 +22,13 @@ struct OpenEditor {
     OpenEditor() {
         zelk::test::CopyBundleFonts(resources.path());
         setResourceBasePath(resources.path().string());
+        // A project with the sequencer shown: the whole 1024 x 754 window.
+        const std::string project =
+            zelk::StateDocumentToJsonText(R"({"preset_name":"Bench","slots":[]})", std::nullopt, true);
+        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(project.data()),
+                             static_cast<std::int64_t>(project.size()));
+        engine.GetSequencer().SetUseSequencer(true);
+        engine.RaiseStateCounter();
         editor = new zelk::vst3::ZelkSampleEditorViewWin(nullptr, engine);
         host.Attach(editor, reinterpret_cast<void*>(0x1234));
         Steinberg::ViewRect unzoomed{0, 0, 1024, 754};
@@ -54,6 +63,7 @@ void BM_EditorFullRedraw(benchmark::State& state) {
         benchmark::DoNotOptimize(frame->renderDirtyTo(e.image));
     }
     state.counters["views"] = frame->getNbViews();
+    state.counters["height"] = frame->getViewSize().getHeight();
 }
 BENCHMARK(BM_EditorFullRedraw)->Unit(benchmark::kMillisecond);
 
