@@ -25,10 +25,10 @@ struct OpenEditor {
         // A project with the sequencer shown: the whole 1024 x 754 window.
         const std::string project =
             zelk::StateDocumentToJsonText(R"({"preset_name":"Bench","slots":[]})", std::nullopt, true);
-        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(project.data()),
+        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(project.data()),
                              static_cast<std::int64_t>(project.size()));
         engine.GetSequencer().SetUseSequencer(true);
-        engine.RaiseStateCounter();
+        engine.Documents().RaiseStateCounter();
         editor = new zelk::vst3::ZelkSampleEditorViewWin(nullptr, engine);
         host.Attach(editor, reinterpret_cast<void*>(0x1234));
         Steinberg::ViewRect unzoomed{0, 0, 1024, 754};

@@ -49,9 +49,9 @@ protected:
     // The host restores a state holding this preset part.
     void Restore(const std::string& presetText) {
         const std::string text = StateDocumentToJsonText(presetText, std::nullopt, true);
-        fake.engine->StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+        fake.engine->Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
                                    static_cast<std::int64_t>(text.size()));
-        fake.engine->RaiseStateCounter();
+        fake.engine->Documents().RaiseStateCounter();
     }
 
     TemporaryUserData userData;
@@ -64,6 +64,7 @@ protected:
 };
 
 TEST_F(EditorTimerTest, LearnedControllerWordsReachTheDocumentAndTheStatusLineOnly) {
+    const std::size_t steps = core->History().Size();
     struct Case {
         std::uint32_t word;
         const char* name;   // status name; null when the word is skipped
@@ -97,7 +98,7 @@ TEST_F(EditorTimerTest, LearnedControllerWordsReachTheDocumentAndTheStatusLineOn
     // The engine made these changes itself: nothing goes back, no undo step.
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_TRUE(fake.reports.empty());
-    EXPECT_TRUE(views.undoSteps.empty());
+    EXPECT_EQ(core->History().Size(), steps);
 }
 
 TEST_F(EditorTimerTest, EveryWordOfATickIsTakenAndTheDrainEndsAtTheSentinelOnly) {

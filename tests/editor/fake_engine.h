@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "engine/parameter_change.h"
 
 namespace zelk::test {

@@ -60,15 +60,15 @@ protected:
     // What the host's setState leaves in the engine.
     void Restore(const std::string& presetText, bool useSequencer) {
         const std::string text = StateDocumentToJsonText(presetText, std::nullopt, useSequencer);
-        TheEngine().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+        TheEngine().Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
                                   static_cast<std::int64_t>(text.size()));
         TheEngine().GetSequencer().SetUseSequencer(useSequencer);
-        TheEngine().RaiseStateCounter();
+        TheEngine().Documents().RaiseStateCounter();
     }
     std::string Stored() {
-        std::string text(static_cast<std::size_t>(TheEngine().GetDocumentSize()), '\0');
+        std::string text(static_cast<std::size_t>(TheEngine().Documents().GetDocumentSize()), '\0');
         text.resize(static_cast<std::size_t>(
-            TheEngine().CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
+            TheEngine().Documents().CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
         return text;
     }
 

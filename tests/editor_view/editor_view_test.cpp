@@ -102,8 +102,8 @@ TEST_F(EditorViewTest, TheWindowSizeFollowsZoomContentScaleAndTheSequencerFlag) 
     ASSERT_EQ(editor->onSize(&larger), kResultOk);
     EXPECT_DOUBLE_EQ(Frame()->getZoom(), 1.5);
     EXPECT_EQ(Window()->getHeight(), 1131);
-    EXPECT_DOUBLE_EQ(TheEngine().EditorWidth(), 1536.0);
-    EXPECT_DOUBLE_EQ(TheEngine().EditorHeight(), 1131.0);
+    EXPECT_DOUBLE_EQ(TheEngine().Documents().EditorWidth(), 1536.0);
+    EXPECT_DOUBLE_EQ(TheEngine().Documents().EditorHeight(), 1131.0);
 
     // A host scale of 2: the frame draws at twice the zoom, the host is asked for twice the pixels.
     const std::size_t before = host.ResizeRequests().size();
@@ -112,7 +112,7 @@ TEST_F(EditorViewTest, TheWindowSizeFollowsZoomContentScaleAndTheSequencerFlag) 
     EXPECT_TRUE(Same(host.ResizeRequests().back(), 3072, 2262));
     EXPECT_DOUBLE_EQ(Frame()->getZoom(), 3.0);
     EXPECT_EQ(Window()->getWidth(), 3072);
-    EXPECT_DOUBLE_EQ(TheEngine().EditorWidth(), 1536.0) << "the engine keeps zoom units, not host pixels";
+    EXPECT_DOUBLE_EQ(TheEngine().Documents().EditorWidth(), 1536.0) << "the engine keeps zoom units, not host pixels";
     EXPECT_EQ(editor->setContentScaleFactor(2.0f), kResultOk);
     EXPECT_EQ(host.ResizeRequests().size(), before + 1) << "the same scale again asks nothing";
     for (float bad : {0.0f, -1.0f, std::nanf("")}) EXPECT_EQ(editor->setContentScaleFactor(bad), kInvalidArgument);
@@ -134,7 +134,7 @@ TEST_F(EditorViewTest, TheWindowSizeFollowsZoomContentScaleAndTheSequencerFlag) 
 }
 
 TEST_F(EditorViewTest, AStoredWindowSizeSetsTheStartingZoomUnderTheWidthCap) {
-    TheEngine().SetEditorSize(2048, 1508);
+    TheEngine().Documents().SetEditorSize(2048, 1508);
     Make();
     ViewRect size;
     editor->getSize(&size);
@@ -209,7 +209,7 @@ TEST_F(EditorViewTest, TheFirstTickAsksTheHostOnceForTheZoomedSize) {
 TEST_F(EditorViewTest, ClosingStoresTheDocumentOnlyWhenThisOpeningPulledIt) {
     // The project as an earlier editor's closing left it: no restore pending.
     const std::string project = StateDocumentToJsonText(kSequencerProject, std::nullopt, true);
-    TheEngine().StoreDocument(reinterpret_cast<const std::uint8_t*>(project.data()),
+    TheEngine().Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(project.data()),
                               static_cast<std::int64_t>(project.size()));
 
     // A window that cannot be made: the open fails and the project is untouched.
@@ -244,7 +244,7 @@ TEST_F(EditorViewTest, AViewReleasedWithoutRemovalLeavesNoCallbackInTheEngine) {
     editor->release();  // the host forgot removed()
     editor = nullptr;
     // Under ASan a call into the freed view would be caught here.
-    TheEngine().CallResizeCallback(800, 600);
+    TheEngine().Documents().CallResizeCallback(800, 600);
     std::vector<std::uint8_t> chunk;
     WriteStateChunk(TheEngine(), chunk);
     EXPECT_NE(std::string(chunk.begin(), chunk.end()).find("\"Released\""), std::string::npos);
@@ -272,11 +272,11 @@ TEST_F(EditorViewTest, TheEnginesResizeRequestReachesTheHostOnlyWhileOpen) {
     Make();
     ASSERT_TRUE(Attach());
     const std::size_t before = host.ResizeRequests().size();
-    TheEngine().CallResizeCallback(1024, 335);
+    TheEngine().Documents().CallResizeCallback(1024, 335);
     ASSERT_EQ(host.ResizeRequests().size(), before + 1);
     EXPECT_TRUE(Same(host.ResizeRequests().back(), 1126, 829)) << "snapped to the window shown: the sequencer is on";
     host.Remove();
-    TheEngine().CallResizeCallback(1024, 754);
+    TheEngine().Documents().CallResizeCallback(1024, 754);
     EXPECT_EQ(host.ResizeRequests().size(), before + 1);
 }
 

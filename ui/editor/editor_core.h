@@ -13,7 +13,7 @@
 
 #include "document/document_holder.h"
 #include "document/preset_record.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "engine/sequencer/sequencer_image.h"
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
@@ -23,6 +23,7 @@
 #include "ui/editor/preset_browser_commands.h"
 #include "ui/editor/preset_size_estimate.h"
 #include "ui/editor/sample_browser_commands.h"
+#include "ui/editor/undo_history.h"
 #include "ui/editor/sent_slot_params.h"
 
 namespace zelk::vst3 {
@@ -108,6 +109,7 @@ public:
     SlotRecord& SelectedSlotRecord();
     const SlotRecord& SelectedSlotRecord() const;
     const PatternChoice& CurrentPatternChoice() const { return patternChoice_; }
+    void SetPatternChoice(const PatternChoice& choice) { patternChoice_ = choice; }
     const SequencerImage& CurrentSequencerImage() const { return sequencerImage_; }
 
     // The end of every sampler edit: the parameter block to the engine, the
@@ -116,6 +118,17 @@ public:
     void PushUndoSnapshot();
     // The next PushUndoSnapshot starts a step of its own.
     void StartNewUndoStep() { lastUndoPushMs_ = 0.0; }
+    // Undo and Redo restore the document and push all of it to the engine;
+    // each does nothing at its end of the history.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return undoHistory_.CanUndo(); }
+    bool CanRedo() const { return undoHistory_.CanRedo(); }
+    // The current document as the history's only entry.
+    void ResetUndoHistory();
+    // The sample editor's delete button: asks, then keeps only the current document.
+    void AskToDeleteUndoHistory();
+    const UndoHistory& History() const { return undoHistory_; }
     void PushSlotSampleToEngine(int slot);
     void PushAllSlotSamplesToEngine();
 
@@ -170,6 +183,7 @@ private:
     double lastUndoPushMs_ = 0.0;
     PresetBrowserCommands presetBrowser_{*this};
     SampleBrowserCommands sampleBrowser_{*this};
+    UndoHistory undoHistory_{*this};
 };
 
 // Raises the undo-suspend counter for its lifetime.

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/engine_registry.h"
+#include "engine/control/engine_registry.h"
+#include "engine/control/image_builder.h"
+#include "engine/control/scene_snapshots.h"
 #include "engine/parameter_change.h"
-#include "engine/image_builder.h"
-#include "engine/scene_snapshots.h"
 #include "engine/sequencer/snapshot_codec.h"
 
 namespace zelk::vst3 {
@@ -94,8 +94,8 @@ std::vector<std::int32_t> EngineLink::LastSequencerSnapshot() const {
 std::optional<std::pair<double, double>> EngineLink::StoredWindowSize() const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->engine == nullptr) return std::nullopt;
-    const double width = h->engine->EditorWidth();
-    const double height = h->engine->EditorHeight();
+    const double width = h->engine->Documents().EditorWidth();
+    const double height = h->engine->Documents().EditorHeight();
     if (!(width > 0.0) || !(height > 0.0)) return std::nullopt;
     return std::make_pair(width, height);
 }
@@ -197,13 +197,13 @@ void EngineLink::ReportCurrentScene(int scene) const {
 void EngineLink::SetWindowSize(double width, double height) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->engine == nullptr) return;
-    h->engine->SetEditorSize(width, height);
+    h->engine->Documents().SetEditorSize(width, height);
 }
 
 void EngineLink::SetResizeCallback(ResizeCallback callback) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->engine == nullptr) return;
-    h->engine->SetResizeCallback(std::move(callback));
+    h->engine->Documents().SetResizeCallback(std::move(callback));
 }
 
 }  // namespace zelk::vst3

@@ -12,8 +12,8 @@
 
 #include "document/engine_param_block.h"
 #include "document/sequencer_document.h"
+#include "engine/control/engine_hooks.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
 #include "engine/sequencer/sequencer_image.h"
 
 namespace zelk::vst3 {
