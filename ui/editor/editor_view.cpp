@@ -7,6 +7,7 @@
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
 #include "library/user_folders.h"
+#include "ui/editor/value_control_dispatch.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -80,7 +81,8 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     fileChooser_.emplace(frame, static_cast<EditorMessages*>(this));
     core_.Services().chooser = &*fileChooser_;
 
-    window_.Build(*frame);
+    window_.Build(*frame, this);
+    SyncSamplerPanel();
     frame->registerKeyboardHook(this);
     core_.PushMidiMappings();
     core_.PushChangedSlotParams(true);
@@ -158,9 +160,20 @@ void ZelkSampleEditorViewWin::OnTimer() {
     ApplyFrameScale(kBaseWidth, Sized().BaseHeight());
 }
 
-void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl*) {}
+void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl* control) {
+    if (control == nullptr) return;
+    ApplyValueControl(core_, control->getTag(), control->getValue());
+}
 
 void ZelkSampleEditorViewWin::onKeyboardEvent(VSTGUI::KeyboardEvent&, VSTGUI::CFrame*) {}
+
+void ZelkSampleEditorViewWin::SyncSamplerPanel() {
+    window_.SyncSamplerPanel(core_.Document().samplerDocument, core_.SelectedSlotIndex(),
+                             core_.SlotSampleDisplayName());
+    RefreshSequencerHeader();
+}
+
+void ZelkSampleEditorViewWin::RefreshSequencerHeader() { window_.ShowModulation(timer_.ModulationOffsets()); }
 
 void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     const WindowZoom& sized = Sized();

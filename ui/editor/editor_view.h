@@ -66,6 +66,8 @@ private:
     WindowZoom& Sized();
 
     // EditorViews
+    void SyncSamplerPanel() override;
+    void RefreshSequencerHeader() override;
     void ApplySequencerVisibility() override;
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
