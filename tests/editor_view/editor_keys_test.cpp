@@ -322,6 +322,21 @@ TEST_F(EditorKeysTest, ARestoreStartsTheHistoryAnewAndTheOverlaysFollowTheWindow
     EXPECT_FALSE(prompt->isVisible());
 }
 
+TEST_F(EditorKeysTest, ReturnWhileTypingInThePromptConfirmsWithTheTypedText) {
+    OpenAtZoomOne();
+    std::vector<std::string> typed;
+    Core().Services().messages->AskPrompt("New folder", "Folder name:", "Create", "",
+                                          [&](const std::string& text) { typed.push_back(text); }, true);
+    VSTGUI::CTextEdit* prompt = editor->Overlays().PromptField();
+    ASSERT_EQ(Frame()->getFocusView(), prompt);
+    EXPECT_FALSE(Box()->submitEnabled);
+    Type(prompt, "Kicks");
+    EXPECT_TRUE(Key(KeySource::kWindow, kHostReturn, VirtualKey::Return));
+    EXPECT_EQ(typed, std::vector<std::string>{"Kicks"});
+    EXPECT_FALSE(Box()->isOpen());
+    EXPECT_FALSE(prompt->isVisible());
+}
+
 TEST_F(EditorKeysTest, AQuestionAskedWhileTheWindowIsClosedRunsNothing) {
     Make();
     int ran = 0;
