@@ -21,6 +21,7 @@
 #include "engine/sampler/sampler_voice.h"
 #include "engine/sampler/slot_settings.h"
 #include "engine/sampler/slot_voice_table.h"
+#include "engine/sampler/voice_bank.h"
 #include "engine/shared_words.h"
 #include "engine/slot_params.h"
 
@@ -146,6 +147,9 @@ public:
 
     // Adds slot s's voices for frames samples into left and right.
     void RenderSlot(int slot, float* left, float* right, int frames) noexcept;
+    // How the voices render; every path gives the same samples.
+    void SetVoicePath(VoicePath path) noexcept { bank_.SetPath(path); }
+    VoicePath VoicePathInUse() const noexcept { return bank_.Path(); }
 
     // Events between sub-blocks.
     void HandleMidi(const MidiVoiceMessage& m, bool fromHost) noexcept;
@@ -221,6 +225,10 @@ private:
     void UpdateMeter(int mode, float peak) noexcept;
     float* ScratchPair(int frames) noexcept;
     double SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive, const LfoPoint** buffer) noexcept;
+    // Refreshes slot s's sounding voices and queues them into the bank;
+    // returns the mask of the voices queued.
+    std::uint32_t QueueSlotVoices(int slot, float* left, float* right, int frames) noexcept;
+    void FreeEndedVoices(int slot, std::uint32_t queued) noexcept;
 
     double sampleRate_ = kDefaultSampleRate;
     bool preparedOnce_ = false;
@@ -276,6 +284,7 @@ private:
     Recorder recorder_;
     OfferMailbox<RecordedTake> takes_;
     std::vector<float> scratch_;  // two halves of a slot whose bus is missing
+    VoiceBank bank_;
 };
 
 }  // namespace zelk

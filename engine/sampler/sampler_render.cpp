@@ -136,15 +136,21 @@ float* Sampler::ScratchPair(int frames) noexcept {
 void Sampler::RenderSlots(const OutputBus* busses, int busCount, int frames, bool toMain) noexcept {
     if (busses == nullptr || busCount <= 0) return;
     const bool main = toMain || settings_.bypassIndividualOuts;
+    // Every slot's voices render together, added in slot and voice order.
+    bank_.Clear();
+    std::uint32_t queued[kSamplerSlotCount];
     for (int s = 0; s < kSamplerSlotCount; ++s) {
         const int b = main ? 0 : std::clamp(settings_.slots[s].output, 0, kSamplerOutputBusses - 1);
         if (b < busCount && busses[b].left != nullptr) {
-            RenderSlot(s, busses[b].left, busses[b].right != nullptr ? busses[b].right : busses[b].left, frames);
+            queued[s] = QueueSlotVoices(s, busses[b].left, busses[b].right != nullptr ? busses[b].right : busses[b].left,
+                                        frames);
         } else {
             float* scratch = ScratchPair(frames);
-            RenderSlot(s, scratch, scratch + frames, frames);
+            queued[s] = QueueSlotVoices(s, scratch, scratch + frames, frames);
         }
     }
+    bank_.Render(frames);
+    for (int s = 0; s < kSamplerSlotCount; ++s) FreeEndedVoices(s, queued[s]);
     if (busses[0].left != nullptr)
         MixAudition(busses[0].left, busses[0].right != nullptr ? busses[0].right : busses[0].left, frames);
 }

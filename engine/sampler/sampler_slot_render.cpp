@@ -56,15 +56,23 @@ void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegi
     if (voice.Playback() != PlaybackState::kStopped) voice.SetRegion(region, e.loop_mode);
     voice.SetReleaseLength(ReleaseLength(e.env_release, renderRate_));
     voice.SetPitchBendRatio(bendRatio);
-    voice.Filter().Update(filter);
+    if (bank_.Path() == VoicePath::kPerVoice) voice.Filter().Update(filter);
+    else voice.Filter().Update(filter, bank_.Designs(s));
     voice.Filter().SetVelocityOffset(std::clamp(nv.normalisedVelocity * e.filter_vel_to_lpf, 0.0f, 100.0f));
     voice.Lfo().Update(e.lfo_rate, e.lfo_depth, e.lfo_delay, e.lfo_target, renderRate_);
 }
 
 void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
+    bank_.Clear();
+    const std::uint32_t queued = QueueSlotVoices(s, left, right, frames);
+    bank_.Render(frames);
+    FreeEndedVoices(s, queued);
+}
+
+std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int frames) noexcept {
     if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSamplerSlotCount) || left == nullptr ||
         right == nullptr || frames <= 0)
-        return;
+        return 0;
     const ScopedFlushDenormals noDenormals;
     const SlotSettings& slot = settings_.slots[s];
     const SlotSettings e = ModulatedSettings(slot, modulation_[s]);
@@ -82,13 +90,21 @@ void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept 
     }
     const double bend = SlotBendRatio(s);
     const auto gainCoef = static_cast<float>(OnePoleCoefficient3ms(renderRate_));
+    std::uint32_t queued = 0;
     for (int v = 0; v < kVoicesPerSlot; ++v) {
         SamplerVoice& voice = voices_[s][v];
         if (!voice.Active()) continue;
         RefreshVoice(s, v, e, region, filter, bend, gainCoef);
-        voice.Render(left, right, frames, lfo);
-        if (!voice.Active()) tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
+        bank_.Add(voice, s, lfo, left, right);
+        queued |= 1u << v;
     }
+    return queued;
+}
+
+void Sampler::FreeEndedVoices(int s, std::uint32_t queued) noexcept {
+    for (int v = 0; v < kVoicesPerSlot; ++v)
+        if ((queued >> v & 1u) != 0 && !voices_[s][v].Active())
+            tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
 }
 
 }  // namespace zelk

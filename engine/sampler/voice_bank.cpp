@@ -1,0 +1,153 @@
+#include "engine/sampler/voice_bank.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/sampler/denormals.h"
+#include "engine/sampler/voice_bank_storage.h"
+
+namespace zelk {
+
+static_assert(kPieceFrames == SamplerVoice::kRenderChunk, "a piece is a voice's render chunk");
+
+VoicePath BestVoicePath() noexcept { return ProcessorHasAvx2() ? VoicePath::kAvx2Lanes : VoicePath::kScalarLanes; }
+
+namespace {
+std::atomic<std::int32_t> defaultPath{-1};
+}
+
+VoicePath DefaultVoicePath() noexcept {
+    const std::int32_t p = defaultPath.load(std::memory_order_relaxed);
+    return p < 0 ? BestVoicePath() : static_cast<VoicePath>(p);
+}
+
+void SetDefaultVoicePath(VoicePath path) noexcept {
+    defaultPath.store(static_cast<std::int32_t>(path), std::memory_order_relaxed);
+}
+
+bool ProcessorHasAvx2() noexcept {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+VoiceBank::VoiceBank() : storage_(std::make_unique<Storage>()) { SetPath(DefaultVoicePath()); }
+
+VoiceBank::~VoiceBank() = default;
+
+void VoiceBank::SetPath(VoicePath path) noexcept {
+    if (path == VoicePath::kAvx2Lanes && !ProcessorHasAvx2()) path = VoicePath::kScalarLanes;
+    path_ = path;
+    kernels_ = path == VoicePath::kAvx2Lanes ? &Avx2LaneKernels() : &ScalarLaneKernels();
+}
+
+SlotFilterDesigns& VoiceBank::Designs(int slot) noexcept { return storage_->designs[slot]; }
+
+void VoiceBank::Add(SamplerVoice& voice, int slot, const LfoPoint* slotLfo, float* left, float* right) noexcept {
+    if (count_ >= kSamplerVoiceCount) return;
+    entries_[count_++] = Entry{&voice, slotLfo, left, right, slot, 0, -1, 0, false};
+}
+
+void VoiceBank::Render(int frames) noexcept {
+    if (frames <= 0 || count_ == 0) return;
+    const ScopedFlushDenormals noDenormals;
+    if (path_ == VoicePath::kPerVoice) {
+        for (int k = 0; k < count_; ++k) {
+            Entry& e = entries_[k];
+            e.voice->Render(e.left, e.right, frames, e.lfo);
+        }
+        return;
+    }
+    for (int k = 0; k < count_; ++k) {
+        Entry& e = entries_[k];
+        e.done = !e.voice->Active();
+        if (!e.done) e.voice->BeginRender(e.lfo == nullptr);
+    }
+    for (int base = 0; base < frames; base += kPieceFrames) RenderPiece(base, std::min(kPieceFrames, frames - base));
+}
+
+void VoiceBank::RenderPiece(int base, int n) noexcept {
+    Storage& st = *storage_;
+    for (int k = 0; k < count_; ++k) {
+        Entry& e = entries_[k];
+        e.count = 0;
+        e.group = -1;
+        if (e.done) continue;
+        e.count = e.voice->ReadPiece(st.x[k], st.lfo[k], st.envelope[k], n, e.lfo != nullptr ? e.lfo + base : nullptr);
+        if (e.count < n) e.done = true;
+    }
+    FormGroups(n);
+    AddOutputs(base);
+}
+
+// Voices with frames this piece fill groups in queue order; a group every
+// lane of which holds the whole piece in steady stages runs on lanes, any
+// other voice alone.
+void VoiceBank::FormGroups(int n) noexcept {
+    Storage& st = *storage_;
+    int groupCount = 0;
+    int used = 0;
+    int lanes[kLanes];
+    const auto close = [&] {
+        LaneGroup& q = st.groups[groupCount];
+        if (GatherGroup(q, lanes, used, n)) {
+            st.lanes[groupCount] = {lanes[0], lanes[1], lanes[2], lanes[3]};
+            st.used[groupCount] = used;
+            for (int l = 0; l < used; ++l) {
+                entries_[lanes[l]].group = groupCount;
+                entries_[lanes[l]].lane = l;
+            }
+            ++groupCount;
+        } else {
+            for (int l = 0; l < used; ++l) RenderAlone(entries_[lanes[l]], lanes[l]);
+        }
+        used = 0;
+    };
+    for (int k = 0; k < count_; ++k) {
+        if (entries_[k].count == 0) continue;
+        lanes[used++] = k;
+        if (used == kLanes) close();
+    }
+    if (used > 0) close();
+    if (groupCount == 0) return;
+
+    LaneGroup* const* groups = st.fast.data();
+    for (int g = 0; g < groupCount; ++g) st.fast[g] = &st.groups[g];
+    kernels_->highPass(groups, groupCount, n);
+    kernels_->drive(groups, groupCount, n);
+    kernels_->lowPass(groups, groupCount, n);
+    kernels_->gains(groups, groupCount, n);
+    for (int g = 0; g < groupCount; ++g) ScatterGroup(st.groups[g], st.lanes[g].data(), st.used[g], n);
+}
+
+void VoiceBank::RenderAlone(Entry& e, int index) noexcept {
+    Storage& st = *storage_;
+    e.voice->Filter().ProcessBlock(st.x[index], st.lfo[index], e.count);
+    e.voice->ApplyGains(st.x[index], st.envelope[index], st.outLeft[index], st.outRight[index], e.count);
+    e.group = -1;
+}
+
+// In queue order, left before right sample by sample: a one-channel bus
+// passes the same pointer twice.
+void VoiceBank::AddOutputs(int base) noexcept {
+    Storage& st = *storage_;
+    for (int k = 0; k < count_; ++k) {
+        const Entry& e = entries_[k];
+        if (e.count == 0) continue;
+        float* left = e.left + base;
+        float* right = e.right + base;
+        if (e.group >= 0) {
+            const LaneGroup& q = st.groups[e.group];
+            for (int i = 0; i < e.count; ++i) {
+                left[i] += q.outLeft[i][e.lane];
+                right[i] += q.outRight[i][e.lane];
+            }
+        } else {
+            for (int i = 0; i < e.count; ++i) {
+                left[i] += st.outLeft[k][i];
+                right[i] += st.outRight[k][i];
+            }
+        }
+    }
+}
+
+}  // namespace zelk

@@ -1,0 +1,178 @@
+// Filling a lane group from its voices and handing the results back. A
+// voice takes a lane only in steady stages: each filter stage either on at
+// full mix or passing the signal through for the whole piece, the drive
+// settled; any ramp is a rare event that the voice renders alone.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/sampler/voice_bank.h"
+#include "engine/sampler/voice_bank_storage.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr std::uint32_t kPassAll = 0xFFFFFFFFu;
+
+void PutSection(SectionLanes& q, int l, const Biquad& b) noexcept {
+    q.b0[l] = b.b0;
+    q.b1[l] = b.b1;
+    q.b2[l] = b.b2;
+    q.a1[l] = b.a1;
+    q.a2[l] = b.a2;
+    q.s1[l] = b.s1;
+    q.s2[l] = b.s2;
+}
+
+void TakeState(Biquad& b, const SectionLanes& q, int l) noexcept {
+    b.s1 = q.s1[l];
+    b.s2 = q.s2[l];
+}
+
+void EmptyLane(LaneGroup& q, int l) noexcept {
+    for (SectionLanes& s : q.hp) PutSection(s, l, Biquad{});
+    for (SectionLanes& s : q.lp) PutSection(s, l, Biquad{});
+    q.hpMix[l] = q.drive[l] = q.lpMix[l] = 0.0f;
+    q.hpPass.lane[l] = q.drivePass.lane[l] = q.lpPass.lane[l] = kPassAll;
+    q.gainLeft[l] = q.gainRight[l] = q.targetLeft[l] = q.targetRight[l] = q.gainCoef[l] = 0.0f;
+}
+
+}  // namespace
+
+bool VoiceBank::GatherGroup(LaneGroup& q, const int* lanes, int used, int n) noexcept {
+    Storage& st = *storage_;
+    const int g = static_cast<int>(&q - st.groups.data());
+    q.changeCount = 0;
+    for (int l = 0; l < used; ++l) {
+        const Entry& e = entries_[lanes[l]];
+        if (e.count != n) return false;
+        const SamplerVoice& v = *e.voice;
+        const VoiceFilter& f = v.filter_;
+        const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
+        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) return false;
+        const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
+        if (!drivePass && f.driveCurrent_ != f.driveTarget_) return false;
+        const LaneStage lp = TrackLowPass(f, st.lfo[lanes[l]], n, st.designs[e.slot], q, l, st.tracks[g][l]);
+        if (lp == LaneStage::kRare) return false;
+        for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
+        for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
+        q.hpMix[l] = f.hpMix_;
+        q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
+        q.drive[l] = f.driveCurrent_;
+        q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
+        q.lpMix[l] = f.lpMix_;
+        q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
+        q.gainLeft[l] = v.currentLeft_;
+        q.gainRight[l] = v.currentRight_;
+        q.targetLeft[l] = v.targetLeft_;
+        q.targetRight[l] = v.targetRight_;
+        q.gainCoef[l] = v.gainCoef_;
+    }
+    for (int l = used; l < kLanes; ++l) EmptyLane(q, l);
+    // Changes in position order across lanes (each lane's are in order).
+    std::stable_sort(q.changes, q.changes + q.changeCount,
+                     [](const LowPassChange& a, const LowPassChange& b) { return a.position < b.position; });
+    for (int l = 0; l < used; ++l) st.tracks[g][l].lastChange = -1;
+    for (int c = 0; c < q.changeCount; ++c) st.tracks[g][q.changes[c].lane].lastChange = c;
+    for (int l = 0; l < used; ++l) {
+        const int k = lanes[l];
+        for (int i = 0; i < n; ++i) {
+            q.x[i][l] = st.x[k][i];
+            q.envelope[i][l] = st.envelope[k][i];
+        }
+    }
+    for (int l = used; l < kLanes; ++l)
+        for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
+    return true;
+}
+
+void VoiceBank::ScatterGroup(const LaneGroup& q, const int* lanes, int used, int n) noexcept {
+    Storage& st = *storage_;
+    const int g = static_cast<int>(&q - st.groups.data());
+    (void)n;
+    for (int l = 0; l < used; ++l) {
+        SamplerVoice& v = *entries_[lanes[l]].voice;
+        VoiceFilter& f = v.filter_;
+        const LowPassTrack& t = st.tracks[g][l];
+        if (q.hpPass.lane[l] == 0u)
+            for (int k = 0; k < 2; ++k) TakeState(f.hp_[k], q.hp[k], l);
+        for (int k = 0; k < 3; ++k) {
+            if (t.lastChange >= 0) {
+                const Biquad& c = q.changes[t.lastChange].sections[k];
+                f.lp_[k].b0 = c.b0;
+                f.lp_[k].b1 = c.b1;
+                f.lp_[k].b2 = c.b2;
+                f.lp_[k].a1 = c.a1;
+                f.lp_[k].a2 = c.a2;
+            }
+            if (q.lpPass.lane[l] == 0u) TakeState(f.lp_[k], q.lp[k], l);
+        }
+        f.lpSmoothed_ = t.smoothed;
+        f.lfoOffset_ = t.lfoOffset;
+        f.lpCurrent_ = t.current;
+        f.lpDesigned_ = t.designed;
+        f.countdown_ = t.countdown;
+        v.currentLeft_ = q.gainLeft[l];
+        v.currentRight_ = q.gainRight[l];
+    }
+}
+
+// The low-pass tracking of one lane over the piece, as VoiceFilter's own
+// block would do it, on a copy: re-evaluations every 16 samples become
+// coefficient changes at their positions.
+VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, const double* lfo, int n,
+                                             SlotFilterDesigns& designs, LaneGroup& q, int l,
+                                             LowPassTrack& t) noexcept {
+    t.smoothed = f.lpSmoothed_;
+    t.lfoOffset = f.lfoOffset_;
+    t.current = f.lpCurrent_;
+    t.designed = f.lpDesigned_;
+    t.countdown = f.countdown_;
+    const auto tracking = [&] {
+        return f.lpActive_ && (f.lfoDrivesLp_ || f.velocityOffset_ > 0.0 || t.smoothed != f.lpTarget_);
+    };
+    const float mix = f.lpMix_;
+    bool steady = false, pass = false;
+    int i = 0;
+    while (i < n) {
+        int run = n - i;
+        if (tracking()) {
+            if (t.countdown < 1) {
+                t.lfoOffset = lfo[i];
+                t.smoothed += (f.lpTarget_ - t.smoothed) * f.lpSmoothCoef_;
+                if (std::fabs(f.lpTarget_ - t.smoothed) < 0.5) t.smoothed = f.lpTarget_;
+                double c = t.smoothed + f.velocityOffset_;
+                if (f.lfoDrivesLp_) c += t.lfoOffset;
+                t.current = static_cast<int>(std::clamp(std::lround(c), 0L, 100L));
+                const int design = std::min(t.current, 99);
+                if (design != t.designed) {
+                    if (q.changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
+                    LowPassChange& change = q.changes[q.changeCount++];
+                    change.position = i;
+                    change.lane = l;
+                    const LowPassDesign& d = designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate);
+                    for (int k = 0; k < 3; ++k) change.sections[k] = d.sections[k];
+                    t.designed = design;
+                }
+                t.countdown = 16;
+            }
+            if (tracking()) {
+                run = std::min(run, static_cast<int>(t.countdown));
+                t.countdown -= run;
+            } else {
+                --t.countdown;
+            }
+        }
+        const bool rising = f.lpActive_ && t.current < 100;
+        if (rising && mix == 1.0f) steady = true;
+        else if (!rising && !(mix > 0.0f)) pass = true;
+        else return LaneStage::kRare;
+        i += run;
+    }
+    t.lfoOffset = lfo[n - 1];
+    if (steady && pass) return LaneStage::kRare;
+    return steady ? LaneStage::kSteady : LaneStage::kPass;
+}
+
+}  // namespace zelk

@@ -1,0 +1,68 @@
+// Four voices side by side: the filter sections' coefficients and states in
+// double lanes, signals, mixes and gains in float lanes, so the recurrences
+// of several voices run in the same instructions. Filled and emptied by the
+// voice bank; the stage kernels run over it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sampler/biquad.h"
+
+namespace zelk {
+
+inline constexpr int kLanes = 4;
+inline constexpr int kPieceFrames = 64;  // SamplerVoice::kRenderChunk
+// Low-pass re-evaluations in one piece: one per 16 samples and lane, plus
+// the one at the piece's first sample.
+inline constexpr int kMaxLowPassChanges = kLanes * (kPieceFrames / 16 + 1);
+
+struct alignas(32) SectionLanes {
+    double b0[kLanes], b1[kLanes], b2[kLanes], a1[kLanes], a2[kLanes];
+    double s1[kLanes], s2[kLanes];
+};
+
+// From its position on, a lane's low-pass sections take these coefficients.
+struct LowPassChange {
+    int position;
+    int lane;
+    Biquad sections[3];  // coefficients only
+};
+
+// Per lane, whether a stage leaves the signal as it is: all bits set for yes.
+struct alignas(16) PassMask {
+    std::uint32_t lane[kLanes];
+};
+
+struct alignas(32) LaneGroup {
+    SectionLanes hp[2];
+    SectionLanes lp[3];
+    alignas(16) float hpMix[kLanes];
+    alignas(16) float drive[kLanes];
+    alignas(16) float lpMix[kLanes];
+    PassMask hpPass, drivePass, lpPass;
+    alignas(16) float gainLeft[kLanes], gainRight[kLanes], targetLeft[kLanes], targetRight[kLanes], gainCoef[kLanes];
+    LowPassChange changes[kMaxLowPassChanges];
+    int changeCount;
+    // Sample-major: [frame][lane].
+    alignas(32) float x[kPieceFrames][kLanes];
+    alignas(32) float envelope[kPieceFrames][kLanes];
+    alignas(32) float outLeft[kPieceFrames][kLanes];
+    alignas(32) float outRight[kPieceFrames][kLanes];
+};
+
+// The stages of a piece of n frames over count groups, every lane of which
+// holds n frames: high-pass sections and mix, drive, low-pass sections and
+// mix (changes applied in order), then gains into outLeft and outRight.
+struct LaneKernels {
+    void (*highPass)(LaneGroup* const* groups, int count, int n) noexcept;
+    void (*drive)(LaneGroup* const* groups, int count, int n) noexcept;
+    void (*lowPass)(LaneGroup* const* groups, int count, int n) noexcept;
+    void (*gains)(LaneGroup* const* groups, int count, int n) noexcept;
+};
+
+const LaneKernels& ScalarLaneKernels() noexcept;
+// Only where the processor has AVX2.
+const LaneKernels& Avx2LaneKernels() noexcept;
+bool ProcessorHasAvx2() noexcept;
+
+}  // namespace zelk
