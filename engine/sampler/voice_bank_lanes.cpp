@@ -70,9 +70,15 @@ bool VoiceBank::GatherGroup(LaneGroup& q, const int* lanes, int used, int n) noe
         q.gainCoef[l] = v.gainCoef_;
     }
     for (int l = used; l < kLanes; ++l) EmptyLane(q, l);
-    // Changes in position order across lanes (each lane's are in order).
-    std::stable_sort(q.changes, q.changes + q.changeCount,
-                     [](const LowPassChange& a, const LowPassChange& b) { return a.position < b.position; });
+    // Changes in position order across lanes (each lane's are in order);
+    // an insertion sort, which keeps equal positions in lane order and
+    // needs no buffer.
+    for (int c = 1; c < q.changeCount; ++c) {
+        const LowPassChange moved = q.changes[c];
+        int d = c;
+        for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
+        q.changes[d] = moved;
+    }
     for (int l = 0; l < used; ++l) st.tracks[g][l].lastChange = -1;
     for (int c = 0; c < q.changeCount; ++c) st.tracks[g][q.changes[c].lane].lastChange = c;
     for (int l = 0; l < used; ++l) {
