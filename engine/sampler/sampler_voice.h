@@ -78,7 +78,7 @@ public:
     double GlideRatio() const noexcept { return glideRatio_; }
 
 private:
-    friend class VoiceBank;  // reads and writes the gains across lanes
+    friend class VoiceBank;  // plays and mixes many voices at once
     int RenderChunk(float* outLeft, float* outRight, int frames, const LfoPoint* slotLfo) noexcept;
     [[gnu::always_inline]] float ReadSample(double position) const noexcept;
     [[gnu::always_inline]] bool Crossfades() const noexcept;

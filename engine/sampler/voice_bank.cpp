@@ -67,14 +67,21 @@ void VoiceBank::Render(int frames) noexcept {
 
 void VoiceBank::RenderPiece(int base, int n) noexcept {
     Storage& st = *storage_;
+    int lanes[kLanes];
+    int used = 0;
     for (int k = 0; k < count_; ++k) {
         Entry& e = entries_[k];
         e.count = 0;
         e.group = -1;
         if (e.done) continue;
-        e.count = e.voice->ReadPiece(st.x[k], st.lfo[k], st.envelope[k], n, e.lfo != nullptr ? e.lfo + base : nullptr);
-        if (e.count < n) e.done = true;
+        lanes[used++] = k;
+        if (used == kLanes) {
+            ReadGroup(lanes, used, base, n);
+            used = 0;
+        }
     }
+    if (used > 0) ReadGroup(lanes, used, base, n);
+    (void)st;
     FormGroups(n);
     AddOutputs(base);
 }

@@ -68,6 +68,9 @@ private:
                                   LaneGroup& q, int lane, LowPassTrack& t) noexcept;
 
     void RenderPiece(int base, int n) noexcept;
+    void ReadGroup(const int* lanes, int used, int base, int n) noexcept;
+    bool GatherReadLane(ReadLanes& r, int l, int entry, int base) noexcept;
+    void ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept;
     void FormGroups(int n) noexcept;
     bool GatherGroup(LaneGroup& q, const int* lanes, int used, int n) noexcept;
     void ScatterGroup(const LaneGroup& q, const int* lanes, int used, int n) noexcept;

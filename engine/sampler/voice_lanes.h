@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/sampler/biquad.h"
+#include "engine/sampler/lfo.h"
 
 namespace zelk {
 
@@ -50,10 +51,37 @@ struct alignas(32) LaneGroup {
     alignas(32) float outRight[kPieceFrames][kLanes];
 };
 
+// The playback of four voices: position, envelope and LFO in double lanes.
+// Masks are all bits set for yes. A lane's events (reaching the end or a
+// loop boundary, an envelope stage ending, the voice stopping) are found by
+// compare and left to the voice's own code.
+struct alignas(32) ReadLanes {
+    double position[kLanes], step[kLanes], glideRatio[kLanes];
+    double upper[kLanes], lower[kLanes];  // an event once the position reaches either
+    double loopEnd[kLanes], loopStart[kLanes], loopLength[kLanes], crossfade[kLanes];
+    double lastIndex[kLanes], count[kLanes];
+    std::uint64_t forward[kLanes], crossfades[kLanes], alive[kLanes], stopping[kLanes];
+    double level[kLanes], attack[kLanes], release[kLanes];
+    std::uint64_t attacking[kLanes], releasing[kLanes];
+    double phase[kLanes], counter[kLanes], sine[kLanes], cosine[kLanes];
+    double stepSine[kLanes], stepCosine[kLanes], increment[kLanes], depth[kLanes], delay[kLanes], inverseDelay[kLanes];
+    std::uint64_t ownLfo[kLanes], lfoToLowPass[kLanes], delayed[kLanes];
+    alignas(16) float sampleGain[kLanes];
+    const float* samples[kLanes];
+    const LfoPoint* slotLfo[kLanes];  // from the piece's first frame; null for the voice's own LFO
+    float* x[kLanes];
+    double* lfoOffset[kLanes];
+    float* envelope[kLanes];
+};
+
 // The stages of a piece of n frames over count groups, every lane of which
 // holds n frames: high-pass sections and mix, drive, low-pass sections and
 // mix (changes applied in order), then gains into outLeft and outRight.
 struct LaneKernels {
+    // Frames from begin on until one where some lane has an event: that
+    // frame is rendered for the other lanes, events gets the lanes' bits and
+    // the frame is returned; n when none has.
+    int (*read)(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept;
     void (*highPass)(LaneGroup* const* groups, int count, int n) noexcept;
     void (*drive)(LaneGroup* const* groups, int count, int n) noexcept;
     void (*lowPass)(LaneGroup* const* groups, int count, int n) noexcept;

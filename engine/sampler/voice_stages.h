@@ -1,10 +1,12 @@
 // The stage kernels over lane groups, written once for any lane type O:
 // O::D holds four doubles, O::F four floats, O::M four lane masks. Each
 // translation unit that includes this gives its own O, so an instruction
-// set's kernels stay inside the unit built for it. The arithmetic is the
+// set's kernels stay inside the unit built for it. O::DM masks double lanes. The arithmetic is the
 // voice's own, step for step: the same products, sums and conversions in
 // the same order, so every lane type gives the same bits.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/sampler/voice_lanes.h"
 
@@ -142,6 +144,110 @@ void GainBlock(LaneGroup* const* groups, int n) noexcept {
     }
 }
 
+// Playback of a group until a frame where some lane has an event. At such
+// a frame the other lanes go on and the event lanes keep their state, for
+// the voice's own code to render that frame.
+template <class O>
+int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
+    using D = typename O::D;
+    using F = typename O::F;
+    using DM = typename O::DM;
+    const D zero = O::Set(0.0), one = O::Set(1.0), hundred = O::Set(100.0), minusHundred = O::Set(-100.0);
+    const D count = O::LoadD(r.count), lastIndex = O::LoadD(r.lastIndex);
+    const DM forward = O::LoadDM(r.forward), crossfades = O::LoadDM(r.crossfades), alive = O::LoadDM(r.alive);
+    const DM attacking = O::LoadDM(r.attacking), releasing = O::LoadDM(r.releasing);
+    const DM own = O::LoadDM(r.ownLfo), toLowPass = O::LoadDM(r.lfoToLowPass), delayed = O::LoadDM(r.delayed);
+    const D step = O::LoadD(r.step), glide = O::LoadD(r.glideRatio), upper = O::LoadD(r.upper),
+            lower = O::LoadD(r.lower);
+    const D loopEnd = O::LoadD(r.loopEnd), loopStart = O::LoadD(r.loopStart), loopLength = O::LoadD(r.loopLength),
+            crossfade = O::LoadD(r.crossfade);
+    const D attack = O::LoadD(r.attack), release = O::LoadD(r.release);
+    const D stepSine = O::LoadD(r.stepSine), stepCosine = O::LoadD(r.stepCosine), increment = O::LoadD(r.increment),
+            depth = O::LoadD(r.depth), delay = O::LoadD(r.delay), inverseDelay = O::LoadD(r.inverseDelay);
+    const F sampleGain = O::LoadF(r.sampleGain);
+    D position = O::LoadD(r.position), level = O::LoadD(r.level);
+    D phase = O::LoadD(r.phase), counter = O::LoadD(r.counter), sine = O::LoadD(r.sine), cosine = O::LoadD(r.cosine);
+    // ReadSample's index: 0 below the start, the last sample from the count on.
+    const auto index = [&](D p, std::int32_t* out) noexcept {
+        D q = O::SelectD(O::Lt(p, zero), zero, p);
+        q = O::SelectD(O::Ge(q, count), lastIndex, q);
+        O::Truncate(q, out);
+    };
+    int i = begin;
+    for (; i < n; ++i) {
+        std::int32_t at[kLanes];
+        index(position, at);
+        alignas(16) float read[kLanes];
+        for (int l = 0; l < kLanes; ++l) read[l] = r.samples[l][at[l]];
+        F s = O::LoadF(read);
+        const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
+        const DM window = O::And(crossfades, O::Lt(d, crossfade));
+        if (O::Any(window)) {
+            const D g1 = d / crossfade;
+            index(O::SelectD(forward, position - loopLength, position + loopLength), at);
+            alignas(16) float second[kLanes];
+            for (int l = 0; l < kLanes; ++l) second[l] = r.samples[l][at[l]];
+            const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * O::LoadF(second);
+            s = O::Select(O::NarrowMask(window), faded, s);
+        }
+
+        const D k = counter;
+        D nextPhase = phase + increment;
+        nextPhase = O::SelectD(O::Ge(nextPhase, one), nextPhase - O::Floor(nextPhase), nextPhase);
+        const D nextCounter = counter + one;
+        const D nextSine = sine * stepCosine + cosine * stepSine;
+        const D nextCosine = cosine * stepCosine - sine * stepSine;
+        const D fade = O::SelectD(O::And(delayed, O::Lt(k, delay)), k * inverseDelay, one);
+        const D ownOffset = O::SelectD(toLowPass, sine * depth * fade, zero);
+        alignas(32) double slotPitch[kLanes], slotOffset[kLanes];
+        for (int l = 0; l < kLanes; ++l) {
+            const LfoPoint* p = r.slotLfo[l];
+            slotPitch[l] = p != nullptr ? p[i].pitchRatio : 1.0;
+            slotOffset[l] = p != nullptr ? p[i].lowPassOffset : 0.0;
+        }
+        const D pitch = O::SelectD(own, one, O::LoadD(slotPitch));
+        D offset = O::SelectD(own, ownOffset, O::LoadD(slotOffset)) * hundred;
+        offset = O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
+
+        alignas(16) float xs[kLanes], envs[kLanes];
+        alignas(32) double offsets[kLanes];
+        O::StoreF(xs, s * sampleGain);
+        O::StoreF(envs, O::Narrow(level));
+        O::StoreD(offsets, offset);
+        for (int l = 0; l < kLanes; ++l) {
+            r.x[l][i] = xs[l];
+            r.envelope[l][i] = envs[l];
+            r.lfoOffset[l][i] = offsets[l];
+        }
+
+        const D attacked = level + attack, released = level - release;
+        const D nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
+        const D nextPosition = position + pitch * glide * step;
+        const DM event = O::And(
+            alive, O::Or(O::LoadDM(r.stopping),
+                         O::Or(O::Or(O::And(attacking, O::Ge(attacked, one)), O::And(releasing, O::Le(released, zero))),
+                               O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)))));
+        position = O::SelectD(event, position, nextPosition);
+        level = O::SelectD(event, level, nextLevel);
+        const DM moves = O::AndNot(event, own);
+        phase = O::SelectD(moves, nextPhase, phase);
+        counter = O::SelectD(moves, nextCounter, counter);
+        sine = O::SelectD(moves, nextSine, sine);
+        cosine = O::SelectD(moves, nextCosine, cosine);
+        if (O::Any(event)) {
+            events = O::Bits(event);
+            break;
+        }
+    }
+    O::StoreD(r.position, position);
+    O::StoreD(r.level, level);
+    O::StoreD(r.phase, phase);
+    O::StoreD(r.counter, counter);
+    O::StoreD(r.sine, sine);
+    O::StoreD(r.cosine, cosine);
+    return i;
+}
+
 // Runs Block over count groups in blocks of kInterleave and a remainder.
 template <template <class, int> class Block, class O>
 void Interleaved(LaneGroup* const* groups, int count, int n) noexcept {
@@ -181,6 +287,9 @@ void DriveAll(LaneGroup* const* groups, int count, int n) noexcept {
 template <class O>
 constexpr LaneKernels MakeKernels() noexcept {
     return LaneKernels{
+        [](ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
+            return ReadUntilEvent<O>(r, begin, n, events);
+        },
         [](LaneGroup* const* g, int c, int n) noexcept { Interleaved<HighPassStage, O>(g, c, n); },
         [](LaneGroup* const* g, int c, int n) noexcept { DriveAll<O>(g, c, n); },
         [](LaneGroup* const* g, int c, int n) noexcept { Interleaved<LowPassStage, O>(g, c, n); },

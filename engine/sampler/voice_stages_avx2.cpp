@@ -4,6 +4,8 @@
 // the rest of the module.
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "engine/sampler/voice_stages.h"
 
 namespace zelk {
@@ -20,6 +22,9 @@ struct Avx2Ops {
     struct M {
         __m128 v;
     };
+    struct DM {
+        __m256d v;
+    };
 
     static D LoadD(const double* p) noexcept { return {_mm256_load_pd(p)}; }
     static void StoreD(double* p, const D& a) noexcept { _mm256_store_pd(p, a.v); }
@@ -31,6 +36,25 @@ struct Avx2Ops {
     static D Widen(const F& a) noexcept { return {_mm256_cvtps_pd(a.v)}; }
     static F Narrow(const D& a) noexcept { return {_mm256_cvtpd_ps(a.v)}; }
     static F Select(const M& m, const F& set, const F& clear) noexcept { return {_mm_blendv_ps(clear.v, set.v, m.v)}; }
+    static D Set(double a) noexcept { return {_mm256_set1_pd(a)}; }
+    static DM LoadDM(const std::uint64_t* p) noexcept { return {_mm256_load_pd(reinterpret_cast<const double*>(p))}; }
+    static DM Lt(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
+    static DM Le(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LE_OQ)}; }
+    static DM Ge(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
+    static DM And(const DM& a, const DM& b) noexcept { return {_mm256_and_pd(a.v, b.v)}; }
+    static DM Or(const DM& a, const DM& b) noexcept { return {_mm256_or_pd(a.v, b.v)}; }
+    static DM AndNot(const DM& a, const DM& b) noexcept { return {_mm256_andnot_pd(a.v, b.v)}; }
+    static bool Any(const DM& m) noexcept { return _mm256_movemask_pd(m.v) != 0; }
+    static std::uint32_t Bits(const DM& m) noexcept { return static_cast<std::uint32_t>(_mm256_movemask_pd(m.v)); }
+    static M NarrowMask(const DM& m) noexcept {
+        const __m256 halves = _mm256_permutevar8x32_ps(_mm256_castpd_ps(m.v), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+        return {_mm256_castps256_ps128(halves)};
+    }
+    static D SelectD(const DM& m, const D& set, const D& clear) noexcept { return {_mm256_blendv_pd(clear.v, set.v, m.v)}; }
+    static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
+    static void Truncate(const D& a, std::int32_t* out) noexcept {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(a.v));
+    }
     static F ClampUnit(const F& a) noexcept {
         const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
         const __m128 above = _mm_cmp_ps(one, a.v, _CMP_LT_OQ);
@@ -42,6 +66,7 @@ struct Avx2Ops {
 inline Avx2Ops::D operator+(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_add_pd(a.v, b.v)}; }
 inline Avx2Ops::D operator-(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_sub_pd(a.v, b.v)}; }
 inline Avx2Ops::D operator*(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_mul_pd(a.v, b.v)}; }
+inline Avx2Ops::D operator/(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_div_pd(a.v, b.v)}; }
 inline Avx2Ops::F operator+(const Avx2Ops::F& a, const Avx2Ops::F& b) noexcept { return {_mm_add_ps(a.v, b.v)}; }
 inline Avx2Ops::F operator-(const Avx2Ops::F& a, const Avx2Ops::F& b) noexcept { return {_mm_sub_ps(a.v, b.v)}; }
 inline Avx2Ops::F operator*(const Avx2Ops::F& a, const Avx2Ops::F& b) noexcept { return {_mm_mul_ps(a.v, b.v)}; }

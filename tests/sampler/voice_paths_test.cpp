@@ -141,6 +141,7 @@ std::vector<Scenario> Scenarios() {
                         BothFilters(r);
                         r.lfo_target = 1;
                         r.lfo_depth = 60;
+                        r.lfo_delay = 4;
                         r.lfo_phase_mode = s % 2;
                     },
                     {}});
@@ -283,7 +284,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     // Taken from the renderer before the lanes, one per scenario at 64-frame blocks.
     const std::uint64_t expected[] = {
         0xcc51eb7b66511f1eull, 0xb7f5adab8109d7e9ull, 0x7606f8817ea31069ull, 0x255c2359fef4d3adull,
-        0x8d8630d3de6e45fdull, 0x51f4677f003a7909ull, 0x7b4033fc16043705ull,
+        0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull,
     };
     for (std::size_t s = 0; s < list.size(); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 64, VoicePath::kPerVoice);
