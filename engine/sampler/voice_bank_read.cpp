@@ -70,11 +70,18 @@ bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry, int base) noexcep
     r.delayed[l] = Mask(lfo.delay_ > 0.0);
     r.sampleGain[l] = v.sampleGain_;
     r.samples[l] = v.samples_;
-    r.slotLfo[l] = ownLfo ? nullptr : e.lfo + base;
-    r.x[l] = st.x[entry];
-    r.lfoOffset[l] = st.lfo[entry];
-    r.envelope[l] = st.envelope[entry];
+    (void)st;
+    (void)base;
     return true;
+}
+
+// The slot LFO's frames of the piece into the lanes; the voice's own LFO
+// moves no pitch in a lane.
+static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n) noexcept {
+    for (int i = 0; i < n; ++i) {
+        r.slotPitch[i][l] = slotLfo != nullptr ? slotLfo[i].pitchRatio : 1.0;
+        r.slotOffset[i][l] = slotLfo != nullptr ? slotLfo[i].lowPassOffset : 0.0;
+    }
 }
 
 void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
@@ -120,10 +127,11 @@ void VoiceBank::ReadGroup(const int* lanes, int used, int base, int n) noexcept 
         r.lfoToLowPass[l] = r.delayed[l] = 0;
         r.sampleGain[l] = 0.0f;
         r.samples[l] = st.silentSample;
-        r.slotLfo[l] = nullptr;
-        r.x[l] = st.sinkX;
-        r.lfoOffset[l] = st.sinkLfo;
-        r.envelope[l] = st.sinkEnvelope;
+        FillSlotLfoLanes(r, l, nullptr, n);
+    }
+    for (int l = 0; l < used; ++l) {
+        const Entry& e = entries_[lanes[l]];
+        FillSlotLfoLanes(r, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
     }
     int counts[kLanes] = {n, n, n, n};
     int i = 0;
@@ -143,6 +151,9 @@ void VoiceBank::ReadGroup(const int* lanes, int used, int base, int n) noexcept 
                 r.alive[l] = 0;
             } else {
                 GatherReadLane(r, l, k, base);
+                r.x[at][l] = st.x[k][at];
+                r.envelope[at][l] = st.envelope[k][at];
+                r.lfoOffset[at][l] = st.lfo[k][at];
             }
         }
         i = at + 1;
@@ -153,6 +164,11 @@ void VoiceBank::ReadGroup(const int* lanes, int used, int base, int n) noexcept 
         if (r.alive[l] != 0) ScatterReadLane(r, l, k);
         e.count = counts[l];
         if (e.count < n) e.done = true;
+        for (int j = 0; j < e.count; ++j) {
+            st.x[k][j] = r.x[j][l];
+            st.envelope[k][j] = r.envelope[j][l];
+            st.lfo[k][j] = r.lfoOffset[j][l];
+        }
     }
 }
 

@@ -29,10 +29,9 @@ struct VoiceBank::Storage {
     std::array<std::array<LowPassTrack, kLanes>, kLaneGroupCount> tracks{};
     std::array<LaneGroup*, kLaneGroupCount> fast{};
     ReadLanes read{};
-    // Where an empty lane reads from and writes to.
+    // Where an empty lane reads from.
     alignas(32) float silentSample[1] = {0.0f};
-    alignas(32) float sinkX[kPieceFrames], sinkEnvelope[kPieceFrames];
-    alignas(32) double sinkLfo[kPieceFrames];
+
     alignas(32) float x[kSamplerVoiceCount][kPieceFrames];
     alignas(32) double lfo[kSamplerVoiceCount][kPieceFrames];
     alignas(32) float envelope[kSamplerVoiceCount][kPieceFrames];

@@ -68,10 +68,14 @@ struct alignas(32) ReadLanes {
     std::uint64_t ownLfo[kLanes], lfoToLowPass[kLanes], delayed[kLanes];
     alignas(16) float sampleGain[kLanes];
     const float* samples[kLanes];
-    const LfoPoint* slotLfo[kLanes];  // from the piece's first frame; null for the voice's own LFO
-    float* x[kLanes];
-    double* lfoOffset[kLanes];
-    float* envelope[kLanes];
+    // The slot LFO of each lane by frame: pitch ratio 1 and offset 0 for a
+    // lane on its own LFO.
+    alignas(32) double slotPitch[kPieceFrames][kLanes];
+    alignas(32) double slotOffset[kPieceFrames][kLanes];
+    // What each frame gives the later stages, sample-major.
+    alignas(32) float x[kPieceFrames][kLanes];
+    alignas(32) float envelope[kPieceFrames][kLanes];
+    alignas(32) double lfoOffset[kPieceFrames][kLanes];
 };
 
 // The stages of a piece of n frames over count groups, every lane of which

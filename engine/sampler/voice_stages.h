@@ -199,26 +199,12 @@ int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexce
         const D nextCosine = cosine * stepCosine - sine * stepSine;
         const D fade = O::SelectD(O::And(delayed, O::Lt(k, delay)), k * inverseDelay, one);
         const D ownOffset = O::SelectD(toLowPass, sine * depth * fade, zero);
-        alignas(32) double slotPitch[kLanes], slotOffset[kLanes];
-        for (int l = 0; l < kLanes; ++l) {
-            const LfoPoint* p = r.slotLfo[l];
-            slotPitch[l] = p != nullptr ? p[i].pitchRatio : 1.0;
-            slotOffset[l] = p != nullptr ? p[i].lowPassOffset : 0.0;
-        }
-        const D pitch = O::SelectD(own, one, O::LoadD(slotPitch));
-        D offset = O::SelectD(own, ownOffset, O::LoadD(slotOffset)) * hundred;
+        const D pitch = O::LoadD(r.slotPitch[i]);
+        D offset = O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) * hundred;
         offset = O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
-
-        alignas(16) float xs[kLanes], envs[kLanes];
-        alignas(32) double offsets[kLanes];
-        O::StoreF(xs, s * sampleGain);
-        O::StoreF(envs, O::Narrow(level));
-        O::StoreD(offsets, offset);
-        for (int l = 0; l < kLanes; ++l) {
-            r.x[l][i] = xs[l];
-            r.envelope[l][i] = envs[l];
-            r.lfoOffset[l][i] = offsets[l];
-        }
+        O::StoreF(r.x[i], s * sampleGain);
+        O::StoreF(r.envelope[i], O::Narrow(level));
+        O::StoreD(r.lfoOffset[i], offset);
 
         const D attacked = level + attack, released = level - release;
         const D nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
