@@ -44,7 +44,7 @@ SlotFilterDesigns& VoiceBank::Designs(int slot) noexcept { return storage_->desi
 
 void VoiceBank::Add(SamplerVoice& voice, int slot, const LfoPoint* slotLfo, float* left, float* right) noexcept {
     if (count_ >= kSamplerVoiceCount) return;
-    entries_[count_++] = Entry{&voice, slotLfo, left, right, slot, 0, -1, 0, false};
+    entries_[count_++] = Entry{&voice, slotLfo, left, right, slot, 0, -1, 0, false, false};
 }
 
 void VoiceBank::Render(int frames) noexcept {
@@ -65,72 +65,61 @@ void VoiceBank::Render(int frames) noexcept {
     for (int base = 0; base < frames; base += kPieceFrames) RenderPiece(base, std::min(kPieceFrames, frames - base));
 }
 
+// Voices still sounding fill groups of four in queue order; a group plays,
+// filters and mixes its piece on lanes, a voice a rare event touches alone.
 void VoiceBank::RenderPiece(int base, int n) noexcept {
     Storage& st = *storage_;
-    int lanes[kLanes];
+    int groupCount = 0;
     int used = 0;
     for (int k = 0; k < count_; ++k) {
         Entry& e = entries_[k];
         e.count = 0;
         e.group = -1;
+        e.alone = false;
         if (e.done) continue;
-        lanes[used++] = k;
+        e.group = groupCount;
+        e.lane = used;
+        st.lanes[groupCount][used++] = k;
         if (used == kLanes) {
-            ReadGroup(lanes, used, base, n);
+            st.used[groupCount++] = used;
             used = 0;
         }
     }
-    if (used > 0) ReadGroup(lanes, used, base, n);
-    (void)st;
-    FormGroups(n);
+    if (used > 0) st.used[groupCount++] = used;
+    for (int g = 0; g < groupCount; ++g) ReadGroup(g, base, n);
+    FilterGroups(groupCount, n);
     AddOutputs(base);
 }
 
-// Voices with frames this piece fill groups in queue order; a group every
-// lane of which holds the whole piece in steady stages runs on lanes, any
-// other voice alone.
-void VoiceBank::FormGroups(int n) noexcept {
-    Storage& st = *storage_;
-    int groupCount = 0;
-    int used = 0;
-    int lanes[kLanes];
-    const auto close = [&] {
-        LaneGroup& q = st.groups[groupCount];
-        if (GatherGroup(q, lanes, used, n)) {
-            st.lanes[groupCount] = {lanes[0], lanes[1], lanes[2], lanes[3]};
-            st.used[groupCount] = used;
-            for (int l = 0; l < used; ++l) {
-                entries_[lanes[l]].group = groupCount;
-                entries_[lanes[l]].lane = l;
-            }
-            ++groupCount;
-        } else {
-            for (int l = 0; l < used; ++l) RenderAlone(entries_[lanes[l]], lanes[l]);
-        }
-        used = 0;
-    };
-    for (int k = 0; k < count_; ++k) {
-        if (entries_[k].count == 0) continue;
-        lanes[used++] = k;
-        if (used == kLanes) close();
-    }
-    if (used > 0) close();
+void VoiceBank::FilterGroups(int groupCount, int n) noexcept {
     if (groupCount == 0) return;
-
+    Storage& st = *storage_;
+    for (int g = 0; g < groupCount; ++g) {
+        GatherGroup(g, n);
+        st.fast[g] = &st.groups[g];
+    }
     LaneGroup* const* groups = st.fast.data();
-    for (int g = 0; g < groupCount; ++g) st.fast[g] = &st.groups[g];
     kernels_->highPass(groups, groupCount, n);
     kernels_->drive(groups, groupCount, n);
     kernels_->lowPass(groups, groupCount, n);
     kernels_->gains(groups, groupCount, n);
-    for (int g = 0; g < groupCount; ++g) ScatterGroup(st.groups[g], st.lanes[g].data(), st.used[g], n);
+    for (int g = 0; g < groupCount; ++g) ScatterGroup(g);
 }
 
-void VoiceBank::RenderAlone(Entry& e, int index) noexcept {
+// A lane's frames out of its group, then the voice's own filter and gains.
+void VoiceBank::RenderAlone(int group, int lane) noexcept {
     Storage& st = *storage_;
-    e.voice->Filter().ProcessBlock(st.x[index], st.lfo[index], e.count);
-    e.voice->ApplyGains(st.x[index], st.envelope[index], st.outLeft[index], st.outRight[index], e.count);
-    e.group = -1;
+    const LaneGroup& q = st.groups[group];
+    const int k = st.lanes[group][lane];
+    Entry& e = entries_[k];
+    for (int i = 0; i < e.count; ++i) {
+        st.x[k][i] = q.x[i][lane];
+        st.envelope[k][i] = q.envelope[i][lane];
+        st.lfo[k][i] = q.lfoOffset[i][lane];
+    }
+    e.voice->Filter().ProcessBlock(st.x[k], st.lfo[k], e.count);
+    e.voice->ApplyGains(st.x[k], st.envelope[k], st.outLeft[k], st.outRight[k], e.count);
+    e.alone = true;
 }
 
 // In queue order, left before right sample by sample: a one-channel bus
@@ -142,7 +131,7 @@ void VoiceBank::AddOutputs(int base) noexcept {
         if (e.count == 0) continue;
         float* left = e.left + base;
         float* right = e.right + base;
-        if (e.group >= 0) {
+        if (!e.alone) {
             const LaneGroup& q = st.groups[e.group];
             for (int i = 0; i < e.count; ++i) {
                 left[i] += q.outLeft[i][e.lane];

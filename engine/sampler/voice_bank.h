@@ -57,24 +57,26 @@ private:
         float* right;
         int slot;
         int count;      // frames read in the current piece
-        int group;      // -1: rendered alone this piece
+        int group;      // the lanes it takes this piece
         int lane;
+        bool alone;     // its filter and gains ran alone this piece
         bool done;
     };
     struct Storage;
     enum class LaneStage : std::int32_t { kSteady, kPass, kRare };
 
-    static LaneStage TrackLowPass(const VoiceFilter& f, const double* lfo, int n, SlotFilterDesigns& designs,
-                                  LaneGroup& q, int lane, LowPassTrack& t) noexcept;
+    static LaneStage TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,
+                                  LowPassTrack& t) noexcept;
 
     void RenderPiece(int base, int n) noexcept;
-    void ReadGroup(const int* lanes, int used, int base, int n) noexcept;
-    bool GatherReadLane(ReadLanes& r, int l, int entry, int base) noexcept;
+    void ReadGroup(int group, int base, int n) noexcept;
+    void ReadAlone(int group, int base, int n) noexcept;
+    bool GatherReadLane(ReadLanes& r, int l, int entry) noexcept;
     void ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept;
-    void FormGroups(int n) noexcept;
-    bool GatherGroup(LaneGroup& q, const int* lanes, int used, int n) noexcept;
-    void ScatterGroup(const LaneGroup& q, const int* lanes, int used, int n) noexcept;
-    void RenderAlone(Entry& e, int index) noexcept;
+    void FilterGroups(int groupCount, int n) noexcept;
+    void GatherGroup(int group, int n) noexcept;
+    void ScatterGroup(int group) noexcept;
+    void RenderAlone(int group, int lane) noexcept;
     void AddOutputs(int base) noexcept;
 
     VoicePath path_ = VoicePath::kScalarLanes;

@@ -40,21 +40,31 @@ void EmptyLane(LaneGroup& q, int l) noexcept {
 
 }  // namespace
 
-bool VoiceBank::GatherGroup(LaneGroup& q, const int* lanes, int used, int n) noexcept {
+// A lane whose voice ended in the piece or meets a rare stage renders alone
+// and leaves its lane empty.
+void VoiceBank::GatherGroup(int g, int n) noexcept {
     Storage& st = *storage_;
-    const int g = static_cast<int>(&q - st.groups.data());
+    LaneGroup& q = st.groups[g];
+    const int used = st.used[g];
     q.changeCount = 0;
+    bool inLanes[kLanes] = {};
     for (int l = 0; l < used; ++l) {
-        const Entry& e = entries_[lanes[l]];
-        if (e.count != n) return false;
+        const Entry& e = entries_[st.lanes[g][l]];
+        st.tracks[g][l].lastChange = -1;
+        if (e.count != n) continue;
         const SamplerVoice& v = *e.voice;
         const VoiceFilter& f = v.filter_;
         const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
-        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) return false;
+        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) continue;
         const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
-        if (!drivePass && f.driveCurrent_ != f.driveTarget_) return false;
-        const LaneStage lp = TrackLowPass(f, st.lfo[lanes[l]], n, st.designs[e.slot], q, l, st.tracks[g][l]);
-        if (lp == LaneStage::kRare) return false;
+        if (!drivePass && f.driveCurrent_ != f.driveTarget_) continue;
+        const int changes = q.changeCount;
+        const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
+        if (lp == LaneStage::kRare) {
+            q.changeCount = changes;
+            continue;
+        }
+        inLanes[l] = true;
         for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
         for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
         q.hpMix[l] = f.hpMix_;
@@ -69,7 +79,12 @@ bool VoiceBank::GatherGroup(LaneGroup& q, const int* lanes, int used, int n) noe
         q.targetRight[l] = v.targetRight_;
         q.gainCoef[l] = v.gainCoef_;
     }
-    for (int l = used; l < kLanes; ++l) EmptyLane(q, l);
+    for (int l = 0; l < kLanes; ++l) {
+        if (inLanes[l]) continue;
+        if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
+        EmptyLane(q, l);
+        for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
+    }
     // Changes in position order across lanes (each lane's are in order);
     // an insertion sort, which keeps equal positions in lane order and
     // needs no buffer.
@@ -79,26 +94,16 @@ bool VoiceBank::GatherGroup(LaneGroup& q, const int* lanes, int used, int n) noe
         for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
         q.changes[d] = moved;
     }
-    for (int l = 0; l < used; ++l) st.tracks[g][l].lastChange = -1;
     for (int c = 0; c < q.changeCount; ++c) st.tracks[g][q.changes[c].lane].lastChange = c;
-    for (int l = 0; l < used; ++l) {
-        const int k = lanes[l];
-        for (int i = 0; i < n; ++i) {
-            q.x[i][l] = st.x[k][i];
-            q.envelope[i][l] = st.envelope[k][i];
-        }
-    }
-    for (int l = used; l < kLanes; ++l)
-        for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
-    return true;
 }
 
-void VoiceBank::ScatterGroup(const LaneGroup& q, const int* lanes, int used, int n) noexcept {
+void VoiceBank::ScatterGroup(int g) noexcept {
     Storage& st = *storage_;
-    const int g = static_cast<int>(&q - st.groups.data());
-    (void)n;
-    for (int l = 0; l < used; ++l) {
-        SamplerVoice& v = *entries_[lanes[l]].voice;
+    const LaneGroup& q = st.groups[g];
+    for (int l = 0; l < st.used[g]; ++l) {
+        const Entry& e = entries_[st.lanes[g][l]];
+        if (e.alone || e.count == 0) continue;
+        SamplerVoice& v = *e.voice;
         VoiceFilter& f = v.filter_;
         const LowPassTrack& t = st.tracks[g][l];
         if (q.hpPass.lane[l] == 0u)
@@ -127,9 +132,9 @@ void VoiceBank::ScatterGroup(const LaneGroup& q, const int* lanes, int used, int
 // The low-pass tracking of one lane over the piece, as VoiceFilter's own
 // block would do it, on a copy: re-evaluations every 16 samples become
 // coefficient changes at their positions.
-VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, const double* lfo, int n,
-                                             SlotFilterDesigns& designs, LaneGroup& q, int l,
-                                             LowPassTrack& t) noexcept {
+VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs,
+                                             LaneGroup& q, int l, LowPassTrack& t) noexcept {
+    const auto lfo = [&q, l](int i) { return q.lfoOffset[i][l]; };
     t.smoothed = f.lpSmoothed_;
     t.lfoOffset = f.lfoOffset_;
     t.current = f.lpCurrent_;
@@ -145,7 +150,7 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, const double*
         int run = n - i;
         if (tracking()) {
             if (t.countdown < 1) {
-                t.lfoOffset = lfo[i];
+                t.lfoOffset = lfo(i);
                 t.smoothed += (f.lpTarget_ - t.smoothed) * f.lpSmoothCoef_;
                 if (std::fabs(f.lpTarget_ - t.smoothed) < 0.5) t.smoothed = f.lpTarget_;
                 double c = t.smoothed + f.velocityOffset_;
@@ -176,7 +181,7 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, const double*
         else return LaneStage::kRare;
         i += run;
     }
-    t.lfoOffset = lfo[n - 1];
+    t.lfoOffset = lfo(n - 1);
     if (steady && pass) return LaneStage::kRare;
     return steady ? LaneStage::kSteady : LaneStage::kPass;
 }

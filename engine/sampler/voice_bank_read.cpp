@@ -16,8 +16,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 std::uint64_t Mask(bool b) noexcept { return b ? kYes : 0; }
 }  // namespace
 
-bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry, int base) noexcept {
-    Storage& st = *storage_;
+bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry) noexcept {
     const Entry& e = entries_[entry];
     const SamplerVoice& v = *e.voice;
     const VoiceLfo& lfo = v.lfo_;
@@ -70,8 +69,6 @@ bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry, int base) noexcep
     r.delayed[l] = Mask(lfo.delay_ > 0.0);
     r.sampleGain[l] = v.sampleGain_;
     r.samples[l] = v.samples_;
-    (void)st;
-    (void)base;
     return true;
 }
 
@@ -97,20 +94,38 @@ void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noex
     }
 }
 
-void VoiceBank::ReadGroup(const int* lanes, int used, int base, int n) noexcept {
+// Voices the lanes do not follow play alone, into the group's rows.
+void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
+    Storage& st = *storage_;
+    LaneGroup& q = st.groups[g];
+    for (int l = 0; l < st.used[g]; ++l) {
+        const int k = st.lanes[g][l];
+        Entry& e = entries_[k];
+        e.count = e.voice->ReadPiece(st.x[k], st.lfo[k], st.envelope[k], n, e.lfo != nullptr ? e.lfo + base : nullptr);
+        if (e.count < n) e.done = true;
+        for (int i = 0; i < e.count; ++i) {
+            q.x[i][l] = st.x[k][i];
+            q.envelope[i][l] = st.envelope[k][i];
+            q.lfoOffset[i][l] = st.lfo[k][i];
+        }
+    }
+}
+
+void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     ReadLanes& r = st.read;
-    bool lanesFit = true;
-    for (int l = 0; l < used && lanesFit; ++l) lanesFit = GatherReadLane(r, l, lanes[l], base);
-    if (!lanesFit) {
-        for (int l = 0; l < used; ++l) {
-            Entry& e = entries_[lanes[l]];
-            const int k = lanes[l];
-            e.count = e.voice->ReadPiece(st.x[k], st.lfo[k], st.envelope[k], n, e.lfo != nullptr ? e.lfo + base : nullptr);
-            if (e.count < n) e.done = true;
+    LaneGroup& q = st.groups[g];
+    const int used = st.used[g];
+    const int* lanes = st.lanes[g].data();
+    for (int l = 0; l < used; ++l) {
+        if (!GatherReadLane(r, l, lanes[l])) {
+            ReadAlone(g, base, n);
+            return;
         }
-        return;
     }
+    r.x = q.x;
+    r.envelope = q.envelope;
+    r.lfoOffset = q.lfoOffset;
     for (int l = used; l < kLanes; ++l) {
         r.position[l] = r.step[l] = r.glideRatio[l] = 0.0;
         r.upper[l] = kInfinity;
@@ -144,16 +159,18 @@ void VoiceBank::ReadGroup(const int* lanes, int used, int base, int n) noexcept 
             const int k = lanes[l];
             Entry& e = entries_[k];
             ScatterReadLane(r, l, k);
-            const int done = e.voice->ReadPiece(st.x[k] + at, st.lfo[k] + at, st.envelope[k] + at, 1,
-                                                e.lfo != nullptr ? e.lfo + base + at : nullptr);
+            float x = 0.0f, envelope = 0.0f;
+            double offset = 0.0;
+            const int done =
+                e.voice->ReadPiece(&x, &offset, &envelope, 1, e.lfo != nullptr ? e.lfo + base + at : nullptr);
             if (done == 0) {
                 counts[l] = at;
                 r.alive[l] = 0;
             } else {
-                GatherReadLane(r, l, k, base);
-                r.x[at][l] = st.x[k][at];
-                r.envelope[at][l] = st.envelope[k][at];
-                r.lfoOffset[at][l] = st.lfo[k][at];
+                GatherReadLane(r, l, k);
+                q.x[at][l] = x;
+                q.envelope[at][l] = envelope;
+                q.lfoOffset[at][l] = offset;
             }
         }
         i = at + 1;
@@ -164,11 +181,6 @@ void VoiceBank::ReadGroup(const int* lanes, int used, int base, int n) noexcept 
         if (r.alive[l] != 0) ScatterReadLane(r, l, k);
         e.count = counts[l];
         if (e.count < n) e.done = true;
-        for (int j = 0; j < e.count; ++j) {
-            st.x[k][j] = r.x[j][l];
-            st.envelope[k][j] = r.envelope[j][l];
-            st.lfo[k][j] = r.lfoOffset[j][l];
-        }
     }
 }
 

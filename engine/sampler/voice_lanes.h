@@ -47,6 +47,7 @@ struct alignas(32) LaneGroup {
     // Sample-major: [frame][lane].
     alignas(32) float x[kPieceFrames][kLanes];
     alignas(32) float envelope[kPieceFrames][kLanes];
+    alignas(32) double lfoOffset[kPieceFrames][kLanes];
     alignas(32) float outLeft[kPieceFrames][kLanes];
     alignas(32) float outRight[kPieceFrames][kLanes];
 };
@@ -72,10 +73,10 @@ struct alignas(32) ReadLanes {
     // lane on its own LFO.
     alignas(32) double slotPitch[kPieceFrames][kLanes];
     alignas(32) double slotOffset[kPieceFrames][kLanes];
-    // What each frame gives the later stages, sample-major.
-    alignas(32) float x[kPieceFrames][kLanes];
-    alignas(32) float envelope[kPieceFrames][kLanes];
-    alignas(32) double lfoOffset[kPieceFrames][kLanes];
+    // Where each frame goes for the later stages: the group's own rows.
+    float (*x)[kLanes];
+    float (*envelope)[kLanes];
+    double (*lfoOffset)[kLanes];
 };
 
 // The stages of a piece of n frames over count groups, every lane of which
