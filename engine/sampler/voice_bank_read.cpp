@@ -72,6 +72,24 @@ bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry) noexcept {
     return true;
 }
 
+// Asks for the cache lines of the samples a lane reads in the piece (and
+// those of the crossfade's other side), so the reads of many voices do not
+// wait on memory one by one.
+static void PrefetchPiece(const ReadLanes& r, int l, int n) noexcept {
+    constexpr int kLineFloats = 16;
+    const double span = n * std::fabs(r.step[l] * r.glideRatio[l]) * 1.125 + kLineFloats;
+    const auto fetch = [&](double from) {
+        const double direction = r.forward[l] != 0 ? 1.0 : -1.0;
+        for (double d = 0.0; d <= span; d += kLineFloats) {
+            const double p = from + direction * d;
+            if (p >= 0.0 && p < r.count[l]) __builtin_prefetch(r.samples[l] + static_cast<std::int64_t>(p));
+        }
+    };
+    fetch(r.position[l]);
+    if (r.crossfades[l] != 0)
+        fetch(r.forward[l] != 0 ? r.position[l] - r.loopLength[l] : r.position[l] + r.loopLength[l]);
+}
+
 // The slot LFO's frames of the piece into the lanes; the voice's own LFO
 // moves no pitch in a lane.
 static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n) noexcept {
@@ -146,6 +164,7 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     }
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[lanes[l]];
+        PrefetchPiece(r, l, n);
         FillSlotLfoLanes(r, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
     }
     int counts[kLanes] = {n, n, n, n};

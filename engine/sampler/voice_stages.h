@@ -147,8 +147,10 @@ void GainBlock(LaneGroup* const* groups, int n) noexcept {
 // Playback of a group until a frame where some lane has an event. At such
 // a frame the other lanes go on and the event lanes keep their state, for
 // the voice's own code to render that frame.
-template <class O>
-int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
+// The flags drop what no lane of the group needs this piece: the voices'
+// own LFOs, the LFO delay's fade, the crossfade window, a moving envelope.
+template <class O, bool kOwnLfo, bool kFade, bool kCrossfade, bool kEnvelope>
+int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     using D = typename O::D;
     using F = typename O::F;
     using DM = typename O::DM;
@@ -180,46 +182,56 @@ int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexce
         alignas(16) float read[kLanes];
         for (int l = 0; l < kLanes; ++l) read[l] = r.samples[l][at[l]];
         F s = O::LoadF(read);
-        const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
-        const DM window = O::And(crossfades, O::Lt(d, crossfade));
-        if (O::Any(window)) {
-            const D g1 = d / crossfade;
-            index(O::SelectD(forward, position - loopLength, position + loopLength), at);
-            alignas(16) float second[kLanes];
-            for (int l = 0; l < kLanes; ++l) second[l] = r.samples[l][at[l]];
-            const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * O::LoadF(second);
-            s = O::Select(O::NarrowMask(window), faded, s);
+        if constexpr (kCrossfade) {
+            const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
+            const DM window = O::And(crossfades, O::Lt(d, crossfade));
+            if (O::Any(window)) {
+                const D g1 = d / crossfade;
+                index(O::SelectD(forward, position - loopLength, position + loopLength), at);
+                alignas(16) float second[kLanes];
+                for (int l = 0; l < kLanes; ++l) second[l] = r.samples[l][at[l]];
+                const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * O::LoadF(second);
+                s = O::Select(O::NarrowMask(window), faded, s);
+            }
         }
 
-        const D k = counter;
-        D nextPhase = phase + increment;
-        nextPhase = O::SelectD(O::Ge(nextPhase, one), nextPhase - O::Floor(nextPhase), nextPhase);
-        const D nextCounter = counter + one;
-        const D nextSine = sine * stepCosine + cosine * stepSine;
-        const D nextCosine = cosine * stepCosine - sine * stepSine;
-        const D fade = O::SelectD(O::And(delayed, O::Lt(k, delay)), k * inverseDelay, one);
-        const D ownOffset = O::SelectD(toLowPass, sine * depth * fade, zero);
+        D nextPhase = phase, nextCounter = counter, nextSine = sine, nextCosine = cosine, ownOffset = zero;
+        if constexpr (kOwnLfo) {
+            nextPhase = phase + increment;
+            nextPhase = O::SelectD(O::Ge(nextPhase, one), nextPhase - O::Floor(nextPhase), nextPhase);
+            nextCounter = counter + one;
+            nextSine = sine * stepCosine + cosine * stepSine;
+            nextCosine = cosine * stepCosine - sine * stepSine;
+            // Past the delay the fade is 1, and a product by 1 changes nothing.
+            D w = sine * depth;
+            if constexpr (kFade) w = w * O::SelectD(O::And(delayed, O::Lt(counter, delay)), counter * inverseDelay, one);
+            ownOffset = O::SelectD(toLowPass, w, zero);
+        }
         const D pitch = O::LoadD(r.slotPitch[i]);
-        D offset = O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) * hundred;
+        D offset = (kOwnLfo ? O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) : O::LoadD(r.slotOffset[i])) * hundred;
         offset = O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
         O::StoreF(r.x[i], s * sampleGain);
         O::StoreF(r.envelope[i], O::Narrow(level));
         O::StoreD(r.lfoOffset[i], offset);
 
-        const D attacked = level + attack, released = level - release;
-        const D nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
         const D nextPosition = position + pitch * glide * step;
-        const DM event = O::And(
-            alive, O::Or(O::LoadDM(r.stopping),
-                         O::Or(O::Or(O::And(attacking, O::Ge(attacked, one)), O::And(releasing, O::Le(released, zero))),
-                               O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)))));
+        DM event = O::Or(O::LoadDM(r.stopping), O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)));
+        D nextLevel = level;
+        if constexpr (kEnvelope) {
+            const D attacked = level + attack, released = level - release;
+            nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
+            event = O::Or(event, O::Or(O::And(attacking, O::Ge(attacked, one)), O::And(releasing, O::Le(released, zero))));
+        }
+        event = O::And(alive, event);
         position = O::SelectD(event, position, nextPosition);
-        level = O::SelectD(event, level, nextLevel);
-        const DM moves = O::AndNot(event, own);
-        phase = O::SelectD(moves, nextPhase, phase);
-        counter = O::SelectD(moves, nextCounter, counter);
-        sine = O::SelectD(moves, nextSine, sine);
-        cosine = O::SelectD(moves, nextCosine, cosine);
+        if constexpr (kEnvelope) level = O::SelectD(event, level, nextLevel);
+        if constexpr (kOwnLfo) {
+            const DM moves = O::AndNot(event, own);
+            phase = O::SelectD(moves, nextPhase, phase);
+            counter = O::SelectD(moves, nextCounter, counter);
+            sine = O::SelectD(moves, nextSine, sine);
+            cosine = O::SelectD(moves, nextCosine, cosine);
+        }
         if (O::Any(event)) {
             events = O::Bits(event);
             break;
@@ -232,6 +244,31 @@ int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexce
     O::StoreD(r.sine, sine);
     O::StoreD(r.cosine, cosine);
     return i;
+}
+
+using ReadFunction = int (*)(ReadLanes&, int, int, std::uint32_t&) noexcept;
+
+template <class O, bool... kSet>
+ReadFunction PickRead(const bool* flags) noexcept {
+    if constexpr (sizeof...(kSet) == 4) {
+        return &ReadRun<O, kSet...>;
+    } else {
+        return flags[0] ? PickRead<O, kSet..., true>(flags + 1) : PickRead<O, kSet..., false>(flags + 1);
+    }
+}
+
+template <class O>
+int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
+    bool flags[4] = {false, false, false, false};
+    for (int l = 0; l < kLanes; ++l) {
+        if (r.alive[l] == 0) continue;
+        const bool own = r.ownLfo[l] != 0;
+        flags[0] = flags[0] || own;
+        flags[1] = flags[1] || (own && r.delayed[l] != 0 && r.counter[l] < r.delay[l]);
+        flags[2] = flags[2] || r.crossfades[l] != 0;
+        flags[3] = flags[3] || r.attacking[l] != 0 || r.releasing[l] != 0;
+    }
+    return PickRead<O>(flags)(r, begin, n, events);
 }
 
 // Runs Block over count groups in blocks of kInterleave and a remainder.
