@@ -90,12 +90,11 @@ static void PrefetchPiece(const ReadLanes& r, int l, int n) noexcept {
         fetch(r.forward[l] != 0 ? r.position[l] - r.loopLength[l] : r.position[l] + r.loopLength[l]);
 }
 
-// The slot LFO's frames of the piece into the lanes; the voice's own LFO
-// moves no pitch in a lane.
+// The slot LFO's frames of the piece into a lane's rows.
 static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n) noexcept {
     for (int i = 0; i < n; ++i) {
-        r.slotPitch[i][l] = slotLfo != nullptr ? slotLfo[i].pitchRatio : 1.0;
-        r.slotOffset[i][l] = slotLfo != nullptr ? slotLfo[i].lowPassOffset : 0.0;
+        r.slotPitch[i][l] = slotLfo[i].pitchRatio;
+        r.slotOffset[i][l] = slotLfo[i].lowPassOffset;
     }
 }
 
@@ -160,12 +159,11 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
         r.lfoToLowPass[l] = r.delayed[l] = 0;
         r.sampleGain[l] = 0.0f;
         r.samples[l] = st.silentSample;
-        FillSlotLfoLanes(r, l, nullptr, n);
     }
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[lanes[l]];
         PrefetchPiece(r, l, n);
-        FillSlotLfoLanes(r, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
+        if (e.lfo != nullptr) FillSlotLfoLanes(r, l, e.lfo + base, n);
     }
     int counts[kLanes] = {n, n, n, n};
     int i = 0;

@@ -69,8 +69,8 @@ struct alignas(32) ReadLanes {
     std::uint64_t ownLfo[kLanes], lfoToLowPass[kLanes], delayed[kLanes];
     alignas(16) float sampleGain[kLanes];
     const float* samples[kLanes];
-    // The slot LFO of each lane by frame: pitch ratio 1 and offset 0 for a
-    // lane on its own LFO.
+    // The slot LFO of each lane by frame; not read for a lane on its own LFO
+    // (or an empty one), which moves no pitch.
     alignas(32) double slotPitch[kPieceFrames][kLanes];
     alignas(32) double slotOffset[kPieceFrames][kLanes];
     // Where each frame goes for the later stages: the group's own rows.

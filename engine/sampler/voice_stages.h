@@ -207,8 +207,8 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
             if constexpr (kFade) w = w * O::SelectD(O::And(delayed, O::Lt(counter, delay)), counter * inverseDelay, one);
             ownOffset = O::SelectD(toLowPass, w, zero);
         }
-        const D pitch = O::LoadD(r.slotPitch[i]);
-        D offset = (kOwnLfo ? O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) : O::LoadD(r.slotOffset[i])) * hundred;
+        const D pitch = O::SelectD(own, one, O::LoadD(r.slotPitch[i]));
+        D offset = O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) * hundred;
         offset = O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
         O::StoreF(r.x[i], s * sampleGain);
         O::StoreF(r.envelope[i], O::Narrow(level));
