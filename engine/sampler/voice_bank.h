@@ -1,8 +1,9 @@
-// The voices of one render, side by side: each piece of up to 64 frames is
-// read voice by voice, then the filter and gain stages run over groups of
-// four voices at once, and the results are added into the busses in the
-// order the voices were queued. A group a rare event touches in a piece (a
-// voice ending, a mix or drive ramp) runs that piece voice by voice.
+// The voices of one render, side by side: in each piece of up to 64 frames
+// groups of four voices play, filter and mix on lanes, stage by stage, and
+// the results are added into the busses in the order the voices were
+// queued. Events are rendered for their frame by the voice's own code; a
+// voice in a rare state (a glide under way, its own LFO on the pitch, a
+// filter or drive ramp, ending in the piece) renders the piece alone.
 #pragma once
 
 #include <array>
