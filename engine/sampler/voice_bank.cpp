@@ -26,7 +26,10 @@ void SetDefaultVoicePath(VoicePath path) noexcept {
 }
 
 bool ProcessorHasAvx2() noexcept {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init();  // also when asked before libgcc's own constructors ran
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 
