@@ -64,6 +64,13 @@ double Clamp01(double v) noexcept { return v > 1.0 ? 1.0 : (v >= 0.0 ? v : 0.0);
 
 void Engine::Process(ProcessData& data) noexcept {
     const int n = data.numSamples;
+    // Before any event: a note at offset 0 meets what a restore installed.
+    sampler_.BeginBlock();
+    ProcessBlock(data, n);
+    sampler_.EndBlock();
+}
+
+void Engine::ProcessBlock(ProcessData& data, int n) noexcept {
     if (n <= 0) {
         GatherEvents(data, 0);
         FlushEvents(0);
@@ -82,10 +89,13 @@ void Engine::Process(ProcessData& data) noexcept {
     }
     const float* input = CollectInput(data);
     GatherEvents(data, n);
+    // A host block longer than the prepared maximum renders in runs of that length.
+    const int most = std::max(sampler_.MaxBlockLength(), kDefaultMaxBlockLength);
     const int rest = RenderSplitAtEvents(
         events_, n,
         [&](int offset, int frames) {
-            sampler_.RenderRange(input, out.pointers, out.count, offset, frames);
+            for (int done = 0; done < frames; done += most)
+                sampler_.RenderRange(input, out.pointers, out.count, offset + done, std::min(most, frames - done));
         },
         [&](const EngineEvent& e) { DispatchEvent(e); });
     FlushEvents(rest);

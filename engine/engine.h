@@ -148,6 +148,7 @@ private:
     std::array<std::uint16_t, 128> heldNoteMask_{};
     DocumentProvider documentProvider_;
 
+    void ProcessBlock(Steinberg::Vst::ProcessData& data, int frames) noexcept;
     int ReadInputChannelOverride() noexcept;
     void ReleaseHeldNotes() noexcept;
     void AddHostNotes(Steinberg::Vst::ProcessData& data, int frames, int channelOverride) noexcept;

@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <string>
 
+#include "library/regular_file.h"
+
 namespace zelk {
 
 // Far above the largest preset the program writes (six 30-second samples,
 // base64 encoded, and a sequencer document).
 inline constexpr std::uintmax_t kMaxPresetFileBytes = 256u * 1024u * 1024u;
 
-enum class PresetFileRead { kRead, kUnreadable, kTooLarge };
+using PresetFileRead = FileReadStatus;
 
 // Links to regular files are followed. The text changes only on kRead.
 PresetFileRead ReadPresetFileBytes(const std::filesystem::path& path, std::string& out);

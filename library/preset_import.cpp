@@ -90,7 +90,7 @@ bool ImportPresetFile(const fs::path& source, std::string_view destinationFolder
     if (source.extension() != ".json") return false;
     std::string bytes;
     const PresetFileRead read = ReadPresetFileBytes(source, bytes);
-    if (read == PresetFileRead::kUnreadable) {
+    if (read == PresetFileRead::kUnreadable || read == PresetFileRead::kNotRegularFile) {
         SetMessage(message, singleFile, kMessageUnreadable, kImportCodeUnreadable);
         return false;
     }

@@ -19,6 +19,10 @@ constexpr uint64_t kChunkHeaderBytes = 8;
 constexpr uint64_t kMinFormatBytes = 16;
 constexpr uint64_t kMinExtensibleFormatBytes = 40;
 constexpr uint64_t kSubFormatOffset = 24;
+// The frame reader's window: small against any sample, large against a
+// frame; two frames at least, so interpolation always finds its pair.
+constexpr uint64_t kWindowBytes = 256 * 1024;
+constexpr uint64_t kMinWindowFrames = 2;
 // Keeps the limit far inside 64 bits whatever rate and seconds are given.
 constexpr double kMaxSampleLimit = 4.0e18;
 
@@ -38,22 +42,43 @@ void ReadFormatChunk(const uint8_t* body, uint64_t usable, WavLayout& layout) {
     }
 }
 
+uint64_t FrameBytes(const WavLayout& layout) { return uint64_t{layout.channels} * (layout.bitsPerValue / 8u); }
+
+// -1 mixes every channel.
+int ChosenChannel(int channelChoice, const WavLayout& layout) {
+    if (channelChoice == kMixAllChannels) return -1;
+    return channelChoice == kSecondChannel && layout.channels >= 2 ? 1 : 0;
+}
+
+float MonoValue(const uint8_t* frame, const WavLayout& layout, int channel, float mixScale) {
+    const bool isFloat = layout.IsFloat();
+    if (channel >= 0) return DecodePcmSample(frame, static_cast<uint64_t>(channel), layout.bitsPerValue, isFloat);
+    float sum = 0.0f;
+    for (uint64_t c = 0; c < layout.channels; ++c) sum += DecodePcmSample(frame, c, layout.bitsPerValue, isFloat);
+    return sum * mixScale;
+}
+
 }  // namespace
 
-WavStatus InspectWav(const uint8_t* bytes, size_t length, WavLayout& layout) {
+WavStatus InspectWav(WavSource& source, WavLayout& layout) {
     layout = WavLayout{};
-    if (bytes == nullptr || length < kMinWavBytes) return WavStatus::kNotWav;
-    if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return WavStatus::kNotWav;
-    const uint64_t total = length;
+    const uint64_t total = source.Size();
+    uint8_t header[kFirstChunkOffset];
+    if (total < kMinWavBytes) return WavStatus::kNotWav;
+    if (!source.Read(0, header, sizeof header)) return WavStatus::kReadError;
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return WavStatus::kNotWav;
     bool haveData = false;
     // 64-bit offsets: declared sizes near 4 GiB cannot wrap the walk.
     for (uint64_t offset = kFirstChunkOffset; offset <= total && total - offset >= kChunkHeaderBytes;) {
-        const uint8_t* header = bytes + offset;
+        if (!source.Read(offset, header, kChunkHeaderBytes)) return WavStatus::kReadError;
         const uint32_t declared = GetLe32(header + 4);
         const uint64_t bodyStart = offset + kChunkHeaderBytes;
         const uint64_t usable = std::min<uint64_t>(declared, total - bodyStart);
         if (std::memcmp(header, "fmt ", 4) == 0 && usable >= kMinFormatBytes) {
-            ReadFormatChunk(bytes + bodyStart, usable, layout);
+            uint8_t body[kMinExtensibleFormatBytes];
+            const size_t wanted = static_cast<size_t>(std::min<uint64_t>(usable, sizeof body));
+            if (!source.Read(bodyStart, body, wanted)) return WavStatus::kReadError;
+            ReadFormatChunk(body, usable, layout);
         } else if (std::memcmp(header, "data", 4) == 0) {
             layout.dataOffset = bodyStart;
             layout.dataSize = usable;
@@ -65,9 +90,13 @@ WavStatus InspectWav(const uint8_t* bytes, size_t length, WavLayout& layout) {
     if (layout.channels == 0) return WavStatus::kNoFormat;
     if (layout.sampleRate == 0) return WavStatus::kZeroRate;
     if (!IsSupportedLayout(layout.formatCode, layout.bitsPerValue)) return WavStatus::kUnsupportedLayout;
-    const uint64_t frameBytes = uint64_t{layout.channels} * (layout.bitsPerValue / 8u);
-    layout.frameCount = layout.dataSize / frameBytes;
+    layout.frameCount = layout.dataSize / FrameBytes(layout);
     return layout.frameCount == 0 ? WavStatus::kNoFrames : WavStatus::kOk;
+}
+
+WavStatus InspectWav(const uint8_t* bytes, size_t length, WavLayout& layout) {
+    MemoryWavSource source(bytes, length);
+    return InspectWav(source, layout);
 }
 
 float DecodePcmSample(const uint8_t* data, uint64_t valueIndex, int bitsPerValue, bool isFloat) {
@@ -101,16 +130,40 @@ float DecodePcmSample(const uint8_t* data, uint64_t valueIndex, int bitsPerValue
 WavMonoReader::WavMonoReader(const uint8_t* bytes, const WavLayout& layout, int channelChoice)
     : data_(bytes + layout.dataOffset),
       layout_(layout),
-      channel_(channelChoice == kMixAllChannels ? -1 : (channelChoice == kSecondChannel && layout.channels >= 2 ? 1 : 0)),
+      channel_(ChosenChannel(channelChoice, layout)),
       mixScale_(1.0f / static_cast<float>(layout.channels)) {}
 
 float WavMonoReader::operator()(uint64_t frame) const {
-    const uint64_t first = frame * layout_.channels;
-    const bool isFloat = layout_.IsFloat();
-    if (channel_ >= 0) return DecodePcmSample(data_, first + static_cast<uint64_t>(channel_), layout_.bitsPerValue, isFloat);
-    float sum = 0.0f;
-    for (uint64_t c = 0; c < layout_.channels; ++c) sum += DecodePcmSample(data_, first + c, layout_.bitsPerValue, isFloat);
-    return sum * mixScale_;
+    return MonoValue(data_ + frame * FrameBytes(layout_), layout_, channel_, mixScale_);
+}
+
+WavFrameStream::WavFrameStream(WavSource& source, const WavLayout& layout, int channelChoice, uint64_t frameCount)
+    : source_(source),
+      layout_(layout),
+      channel_(ChosenChannel(channelChoice, layout)),
+      mixScale_(1.0f / static_cast<float>(layout.channels)),
+      frameBytes_(FrameBytes(layout)),
+      frameCount_(std::min(frameCount, layout.frameCount)),
+      windowFrames_(std::max<uint64_t>(kMinWindowFrames, kWindowBytes / frameBytes_)) {}
+
+float WavFrameStream::operator()(uint64_t frame) {
+    if (failed_ || frame >= frameCount_) return 0.0f;
+    if ((frame < first_ || frame - first_ >= held_) && !Fill(frame)) return 0.0f;
+    return MonoValue(window_.data() + (frame - first_) * frameBytes_, layout_, channel_, mixScale_);
+}
+
+// The window starts one frame early, so interpolating across its end does
+// not read the same stretch twice.
+bool WavFrameStream::Fill(uint64_t frame) {
+    first_ = frame > 0 ? frame - 1 : 0;
+    held_ = std::min(windowFrames_, frameCount_ - first_);
+    window_.resize(static_cast<size_t>(held_ * frameBytes_));
+    if (!source_.Read(layout_.dataOffset + first_ * frameBytes_, window_.data(), window_.size())) {
+        failed_ = true;
+        held_ = 0;
+        return false;
+    }
+    return true;
 }
 
 std::optional<FloatSample> DecodeWavToMono(const uint8_t* bytes, size_t length, int channelChoice) {
@@ -130,10 +183,10 @@ uint64_t RoundedSampleLimit(double rate, int limitSeconds) {
     return static_cast<uint64_t>(std::min(limit, kMaxSampleLimit));
 }
 
-std::optional<ConvertedSample> LoadAndConvertSample(const uint8_t* bytes, size_t length, int channelChoice,
-                                                    int limitSeconds, int32_t targetRate) {
+std::optional<ConvertedSample> LoadAndConvertSample(WavSource& source, int channelChoice, int limitSeconds,
+                                                    int32_t targetRate) {
     WavLayout layout;
-    if (InspectWav(bytes, length, layout) != WavStatus::kOk) return std::nullopt;
+    if (InspectWav(source, layout) != WavStatus::kOk) return std::nullopt;
     const double sourceRate = layout.sampleRate;
     const uint64_t sourceLimit = RoundedSampleLimit(sourceRate, limitSeconds);
     const uint64_t kept = std::min(layout.frameCount, sourceLimit);
@@ -142,8 +195,10 @@ std::optional<ConvertedSample> LoadAndConvertSample(const uint8_t* bytes, size_t
     const uint64_t targetLimit =
         std::min(RoundedSampleLimit(static_cast<double>(targetRate), limitSeconds), kMaxResampledSamples);
     const ResamplePlan plan = PlanResample(kept, sourceRate, static_cast<double>(targetRate));
-    const std::vector<float> values = ResampleWith(WavMonoReader(bytes, layout, channelChoice), kept, plan, targetLimit);
-    if (values.empty()) return std::nullopt;
+    WavFrameStream stream(source, layout, channelChoice, kept);
+    const auto valueAt = [&stream](uint64_t frame) { return stream(frame); };
+    const std::vector<float> values = ResampleWith(valueAt, kept, plan, targetLimit);
+    if (values.empty() || stream.failed()) return std::nullopt;
     std::vector<int16_t> words(values.size());
     std::transform(values.begin(), values.end(), words.begin(), QuantiseTo12Bit);
     ConvertedSample result;
@@ -151,6 +206,23 @@ std::optional<ConvertedSample> LoadAndConvertSample(const uint8_t* bytes, size_t
     result.sampleCount = static_cast<uint32_t>(words.size());
     result.truncated = layout.frameCount > sourceLimit;
     return result;
+}
+
+std::optional<ConvertedSample> LoadAndConvertSample(const uint8_t* bytes, size_t length, int channelChoice,
+                                                    int limitSeconds, int32_t targetRate) {
+    MemoryWavSource source(bytes, length);
+    return LoadAndConvertSample(source, channelChoice, limitSeconds, targetRate);
+}
+
+SampleFileLoad LoadSampleFile(const std::filesystem::path& path, int channelChoice, int limitSeconds,
+                              int32_t targetRate) {
+    const RegularFile file(path);
+    if (file.status() == FileOpenStatus::kNotRegularFile) return {SampleFileStatus::kNotRegularFile, std::nullopt};
+    if (!file.is_open()) return {SampleFileStatus::kUnreadable, std::nullopt};
+    FileWavSource source(file);
+    std::optional<ConvertedSample> sample = LoadAndConvertSample(source, channelChoice, limitSeconds, targetRate);
+    if (!sample) return {SampleFileStatus::kUndecodable, std::nullopt};
+    return {SampleFileStatus::kConverted, std::move(sample)};
 }
 
 }  // namespace zelk

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
+
+#include "library/wav_source.h"
 
 namespace zelk {
 
@@ -41,6 +44,7 @@ enum class WavStatus {
     kZeroRate,
     kUnsupportedLayout,  // not PCM 8/16/24/32 or float 32/64
     kNoFrames,           // not one whole frame of data
+    kReadError,          // the file could not be read to the end of its headers
 };
 
 // The last "fmt " and "data" chunks of the file, with offsets in 64 bits.
@@ -56,6 +60,8 @@ struct WavLayout {
     bool IsFloat() const { return formatCode == kWavFormatFloat; }
 };
 
+// Reads only the chunk headers and the "fmt " chunk.
+WavStatus InspectWav(WavSource& source, WavLayout& layout);
 WavStatus InspectWav(const uint8_t* bytes, size_t length, WavLayout& layout);
 
 // Value number valueIndex (frame x channels + channel) of the data chunk;
@@ -75,14 +81,55 @@ private:
     float mixScale_;
 };
 
+// The mono values of the first frameCount frames of an inspected file,
+// read through a small window of the data chunk whatever the file's size.
+// Frames are asked for in rising order, at most one frame back (as the
+// resampler does). After a failed read every value is 0 and failed() holds.
+class WavFrameStream {
+public:
+    WavFrameStream(WavSource& source, const WavLayout& layout, int channelChoice, uint64_t frameCount);
+    float operator()(uint64_t frame);
+    bool failed() const { return failed_; }
+
+private:
+    bool Fill(uint64_t frame);
+
+    WavSource& source_;
+    WavLayout layout_;
+    int channel_;
+    float mixScale_;
+    uint64_t frameBytes_;
+    uint64_t frameCount_;
+    uint64_t windowFrames_;
+    uint64_t first_ = 0;
+    uint64_t held_ = 0;
+    std::vector<uint8_t> window_;
+    bool failed_ = false;
+};
+
 // Nothing when the bytes are not a WAV file of a supported layout.
 std::optional<FloatSample> DecodeWavToMono(const uint8_t* bytes, size_t length, int channelChoice);
 
 // Decodes only the frames the limit keeps, resamples to targetRate and
 // quantises to 12 bits. Nothing when the file cannot be decoded or no
 // sample remains.
+std::optional<ConvertedSample> LoadAndConvertSample(WavSource& source, int channelChoice, int limitSeconds,
+                                                    int32_t targetRate);
 std::optional<ConvertedSample> LoadAndConvertSample(const uint8_t* bytes, size_t length, int channelChoice,
                                                     int limitSeconds, int32_t targetRate);
+
+enum class SampleFileStatus { kConverted, kUnreadable, kNotRegularFile, kUndecodable };
+
+struct SampleFileLoad {
+    SampleFileStatus status = SampleFileStatus::kUnreadable;
+    std::optional<ConvertedSample> sample;  // set for kConverted only
+};
+
+// LoadAndConvertSample straight from a regular file (links followed): only
+// the headers and the frames the limit keeps are read, so memory stays
+// bounded by the limit, not by the file.
+SampleFileLoad LoadSampleFile(const std::filesystem::path& path, int channelChoice, int limitSeconds,
+                              int32_t targetRate);
 
 // The rate (at least 1) times the seconds, rounded; 0 for negative seconds.
 uint64_t RoundedSampleLimit(double rate, int limitSeconds);

@@ -35,14 +35,18 @@ std::filesystem::path ResourcesFolderFromModule(const std::filesystem::path& mod
     return contents / "Resources";
 }
 
-void LocateFactoryFolder() {
-    static std::once_flag located;
-    std::call_once(located, [] {
-        const std::filesystem::path resources = ResourcesFolderFromModule(ModulePath());
-        if (resources.empty()) return;
-        ResourceBasePathStorage() = resources;
-        FactoryFolderStorage() = resources / "Factory";
-    });
+void LocateFactoryFolderFrom(const std::filesystem::path& modulePath) {
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
+    // Only a found folder is kept: a lookup that failed is tried again by
+    // the next editor.
+    if (!ResourceBasePathStorage().empty()) return;
+    const std::filesystem::path resources = ResourcesFolderFromModule(modulePath);
+    if (resources.empty()) return;
+    ResourceBasePathStorage() = resources;
+    FactoryFolderStorage() = resources / "Factory";
 }
+
+void LocateFactoryFolder() { LocateFactoryFolderFrom(ModulePath()); }
 
 }  // namespace zelk

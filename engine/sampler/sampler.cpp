@@ -23,7 +23,10 @@ bool IsSlot(int slot) noexcept { return static_cast<unsigned>(slot) < static_cas
 
 }  // namespace
 
-Sampler::Sampler() { SetMaxBlockLength(kDefaultMaxBlockLength); }
+Sampler::Sampler() {
+    slotGate_.fill(1.0f);
+    SetMaxBlockLength(kDefaultMaxBlockLength);
+}
 
 void Sampler::SetMaxBlockLength(int frames) {
     maxBlock_ = frames;
@@ -32,6 +35,7 @@ void Sampler::SetMaxBlockLength(int frames) {
     for (auto& b : lfoBuffers_)
         if (b.size() < n) b.resize(n);
     if (scratch_.size() < 2 * n) scratch_.resize(2 * n);
+    if (fadeScratch_.size() < 2 * n) fadeScratch_.resize(2 * n);
 }
 
 void Sampler::Prepare(double sampleRate) {
@@ -68,6 +72,8 @@ void Sampler::Reset() {
     for (auto& m : sampleMailboxes_) m.FreeRetired();
     paramMailbox_.FreeRetired();
     mappingsMailbox_.FreeRetired();
+    for (auto& m : takeBufferStorage_) m.FreeRetired();
+    for (auto& m : takeStorage_) m.FreeRetired();
     auditionMailbox_.FreePending();
     auditionMailbox_.FreeRetired();
     takes_.FreeAll();
@@ -82,10 +88,20 @@ bool Sampler::PublishSlotSample(int slot, const float* samples, int count, doubl
     return true;
 }
 
+bool Sampler::PublishEmptySlotSample(int slot) {
+    if (!IsSlot(slot)) return false;
+    auto buffer = std::make_unique<SampleBuffer>();
+    buffer->sampleRate = kDefaultSampleRate;
+    sampleMailboxes_[slot].Publish(std::move(buffer));
+    return true;
+}
+
 bool Sampler::PublishParamBlock(const std::int32_t* block, int count) {
     if (block == nullptr || count != kEngineParamBlockSize) return false;
     auto copy = std::make_unique<EngineParamBlock>();
     std::copy(block, block + kEngineParamBlockSize, copy->begin());
+    // The new block is what a save writes until the audio side departs from it.
+    hostValues_.Clear();
     paramMailbox_.Publish(std::move(copy));
     return true;
 }
@@ -119,6 +135,15 @@ void Sampler::BeginRender(int frames) noexcept {
         lastBend_ = 0.0;
     }
     if (channelTargetMasks_ != nullptr) ApplySequencerTargetMasks(channelTargetMasks_);
+    if (!inBlock_) TakeHandOvers();
+}
+
+void Sampler::BeginBlock() noexcept {
+    TakeHandOvers();
+    inBlock_ = true;
+}
+
+void Sampler::TakeHandOvers() noexcept {
     TakeSlotSamples();
     ApplyParamBlock();
     ApplyMidiMappings();
@@ -152,6 +177,7 @@ void Sampler::ApplyParamBlock() noexcept {
     SamplerSettings unpacked;
     if (UnpackParamBlock(block->data(), kEngineParamBlockSize, unpacked)) {
         StoreSettings(unpacked);
+        hostValues_.Clear();  // what is re-applied below is recorded again
         ReapplyLearnedControllers();
         ReapplyAutomation();
     }
@@ -180,6 +206,7 @@ bool Sampler::WithinHoldWindow(std::uint64_t counter) const noexcept {
 }
 
 void Sampler::PostParameterChange(int slot, int slotParam, int value) noexcept {
+    hostValues_.Record(slot, slotParam, value);
     parameterChanges_.Push(PackParameterChange(slot, slotParam, value));  // a full ring drops it
 }
 
@@ -223,6 +250,7 @@ void Sampler::ResetSlotVoices(int slot) noexcept {
     }
     tables_[slot].Clear();
     spreadToggle_[slot] = false;
+    slotGate_[slot] = 1.0f;
     lfoPhase_[slot] = 0.0;
 }
 

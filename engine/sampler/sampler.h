@@ -14,6 +14,7 @@
 #include "engine/event_list.h"
 #include "engine/mailbox.h"
 #include "engine/sample_buffer.h"
+#include "engine/sampler/host_slot_values.h"
 #include "engine/sampler/lfo.h"
 #include "engine/sampler/record_settings.h"
 #include "engine/sampler/recorder.h"
@@ -98,6 +99,8 @@ public:
 
     // Editor side of the hand-overs; false when refused.
     bool PublishSlotSample(int slot, const float* samples, int count, double sampleRate);
+    // The slot plays nothing from the next render on.
+    bool PublishEmptySlotSample(int slot);
     bool PublishParamBlock(const std::int32_t* block, int count);
     bool PublishMidiMappings(const std::int32_t* ccs, int count);
     std::uint32_t PopParameterChange() noexcept { return zelk::PopParameterChange(parameterChanges_); }
@@ -106,6 +109,8 @@ public:
     // The scene a learned controller asked for, or -1.
     std::int32_t PopSceneCommand() noexcept { return zelk::PopSceneCommand(sceneCommands_); }
     std::int32_t SlotModulation(int slot, int target) const noexcept;
+    // The values the audio side holds apart from the last parameter block.
+    SlotValueChanges HostChangedValues() const noexcept { return hostValues_.Read(); }
 
     // Editor side of pads, audition, bypass, activity and the recorder.
     // Pad notes: false for a slot above 5 or a full ring; notes clamp to 0..127.
@@ -117,7 +122,9 @@ public:
     bool SetBypassIndividualOuts(bool bypass) noexcept;
     std::uint32_t TakeSlotActivity() noexcept { return activity_.Take(); }
     void SetRecordingInput(int mode, int inputLevel, int monitorLevel) noexcept;
-    bool PushRecordCommand(int slot, bool start) noexcept {
+    // A start also hands over the storage its take will need.
+    bool PushRecordCommand(int slot, bool start) {
+        if (start) ProvideTakeStorage();
         return zelk::PushRecordCommand(recordCommands_, slot, start);
     }
     // The input meter in dB, -96..12.
@@ -138,15 +145,23 @@ public:
     void RenderSlots(const OutputBus* busses, int busCount, int frames, bool toMain) noexcept;
 
     // Start of every render, audio thread: counter, transport, bends, target
-    // masks and the hand-overs, in that order.
+    // masks and the hand-overs, in that order. Inside a block the hand-overs
+    // were taken by BeginBlock and wait for the next block.
     void BeginRender(int frames) noexcept;
+    // Around one host block: the hand-overs are taken once, before any of
+    // the block's events, so an event at offset 0 meets what they install.
+    void BeginBlock() noexcept;
+    void EndBlock() noexcept { inBlock_ = false; }
+    void TakeHandOvers() noexcept;
     void TakeSlotSamples() noexcept;
     void ApplyParamBlock() noexcept;
     void ApplyMidiMappings() noexcept;
     void ApplySequencerTargetMasks(const std::uint16_t* masks) noexcept;
 
-    // Adds slot s's voices for frames samples into left and right.
+    // Adds slot s's voices for frames samples into left and right; a slot
+    // that is muted or not soloed fades out and its voices stop.
     void RenderSlot(int slot, float* left, float* right, int frames) noexcept;
+    void RenderSlotVoices(int slot, float* left, float* right, int frames) noexcept;
     // How the voices render; every path gives the same samples.
     void SetVoicePath(VoicePath path) noexcept { bank_.SetPath(path); }
     VoicePath VoicePathInUse() const noexcept { return bank_.Path(); }
@@ -224,11 +239,21 @@ private:
     void RecordOwnOutput(const float* left, float gain, int frames, float& peak) noexcept;
     void UpdateMeter(int mode, float peak) noexcept;
     float* ScratchPair(int frames) noexcept;
+    void RenderSlotFading(int slot, float* left, float* right, int frames, float target) noexcept;
+    void ProvideTakeStorage();
     double SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive, const LfoPoint** buffer) noexcept;
     // Refreshes slot s's sounding voices and queues them into the bank;
     // returns the mask of the voices queued.
     std::uint32_t QueueSlotVoices(int slot, float* left, float* right, int frames) noexcept;
     void FreeEndedVoices(int slot, std::uint32_t queued) noexcept;
+    bool SlotGateOpen(int slot) noexcept;
+    struct StereoOut {
+        float* left;
+        float* right;
+    };
+    StereoOut SlotOutput(int slot, const OutputBus* busses, int busCount, int frames, bool main) noexcept;
+    void RenderSlotsOneByOne(const OutputBus* busses, int busCount, int frames, bool main) noexcept;
+    void MixAuditionInto(const OutputBus* busses, int frames) noexcept;
 
     double sampleRate_ = kDefaultSampleRate;
     bool preparedOnce_ = false;
@@ -266,6 +291,7 @@ private:
     std::uint64_t sampleCounter_ = 0;
     LastControllerWord lastController_;
     ParameterChangeRing parameterChanges_;
+    HostSlotValues hostValues_;
     SceneCommandRing sceneCommands_;
     std::array<Mailbox<SampleBuffer>, kSamplerSlotCount> sampleMailboxes_;
     Mailbox<EngineParamBlock> paramMailbox_;
@@ -284,6 +310,16 @@ private:
     Recorder recorder_;
     OfferMailbox<RecordedTake> takes_;
     std::vector<float> scratch_;  // two halves of a slot whose bus is missing
+    std::vector<float> fadeScratch_;  // two halves of a fading slot
+    // Per slot, the gain of the mute and solo fade: 1 open, 0 closed.
+    std::array<float, kSamplerSlotCount> slotGate_{};
+    bool inBlock_ = false;
+    // Storage for the next finished takes, made on the main thread with each
+    // start, so that finishing a take never allocates: two, for a start
+    // that finishes the running take.
+    static constexpr int kTakeStorageSets = 2;
+    std::array<Mailbox<SampleBuffer>, kTakeStorageSets> takeBufferStorage_;
+    std::array<Mailbox<RecordedTake>, kTakeStorageSets> takeStorage_;
     VoiceBank bank_;
 };
 

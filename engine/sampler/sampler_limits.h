@@ -17,5 +17,7 @@ inline constexpr int kSceneCommandRingSize = 8;
 inline constexpr double kAutomationHoldSeconds = 2.0;
 inline constexpr double kDefaultSampleRate = 44100.0;
 inline constexpr int kDefaultMaxBlockLength = 1024;
+// How long a slot takes to fall silent when muted or left out of a solo.
+inline constexpr double kSlotFadeSeconds = 0.005;
 
 }  // namespace zelk

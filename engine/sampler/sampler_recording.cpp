@@ -64,7 +64,37 @@ void Sampler::RecordInput(float x) noexcept {
     if (recorder_.Active() && recorder_.Record(x, sampleRate_)) FinishRecording();
 }
 
-// The only allocations of a render: the new sample and the offered take.
+// Main thread: storage for one more whole take, unless both sets wait.
+void Sampler::ProvideTakeStorage() {
+    for (auto& m : takeBufferStorage_) {
+        if (m.HasPending()) continue;
+        auto buffer = std::make_unique<SampleBuffer>();
+        buffer->samples.reserve(kMaxRecordingFrames);
+        m.Publish(std::move(buffer));
+        break;
+    }
+    for (auto& m : takeStorage_) {
+        if (m.HasPending()) continue;
+        auto take = std::make_unique<RecordedTake>();
+        take->samples.reserve(kMaxRecordingFrames);
+        m.Publish(std::move(take));
+        break;
+    }
+}
+
+namespace {
+
+template <typename T, std::size_t N>
+std::unique_ptr<T> TakeStorage(std::array<Mailbox<T>, N>& sets) noexcept {
+    for (auto& m : sets)
+        if (std::unique_ptr<T> p = m.Take()) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+// The take fills storage handed over by the main thread; without it the
+// take is dropped and the slot keeps its sample.
 void Sampler::FinishRecording() noexcept {
     if (!recorder_.Active()) return;
     const int slot = recorder_.Stop();
@@ -74,14 +104,21 @@ void Sampler::FinishRecording() noexcept {
     }
     const std::vector<std::int16_t>& samples = recorder_.Samples();
     if (samples.empty()) return;
-    auto buffer = std::make_unique<SampleBuffer>();
+    std::unique_ptr<SampleBuffer> buffer = TakeStorage(takeBufferStorage_);
+    std::unique_ptr<RecordedTake> take = TakeStorage(takeStorage_);
+    const std::size_t n = samples.size();
+    if (!buffer || !take || buffer->samples.capacity() < n || take->samples.capacity() < n) {
+        takeBufferStorage_[0].Park(buffer);
+        takeStorage_[0].Park(take);
+        recorder_.Clear();
+        return;
+    }
     buffer->sampleRate = kRecordingRate;
-    buffer->samples.resize(samples.size());
+    buffer->samples.resize(n);  // within the reserved storage
     std::transform(samples.begin(), samples.end(), buffer->samples.begin(),
                    [](std::int16_t v) { return static_cast<float>(v) * kTakeScale; });
-    auto take = std::make_unique<RecordedTake>();
     take->slot = slot;
-    take->samples = samples;
+    take->samples.assign(samples.begin(), samples.end());
     // The recorder keeps its storage for the next take.
     recorder_.Clear();
     InstallSample(slot, std::move(buffer));

@@ -62,7 +62,65 @@ void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegi
     voice.Lfo().Update(e.lfo_rate, e.lfo_depth, e.lfo_delay, e.lfo_target, renderRate_);
 }
 
+// True when slot s renders straight into its bus: no voice sounds, or its
+// mute and solo gate is open and stays open.
+bool Sampler::SlotGateOpen(int s) noexcept {
+    const float target = IsSlotAudible(s) ? 1.0f : 0.0f;
+    bool anyActive = false;
+    for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
+    if (!anyActive) slotGate_[s] = target;
+    return !anyActive || (slotGate_[s] == 1.0f && target == 1.0f);
+}
+
 void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
+    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSamplerSlotCount) || left == nullptr ||
+        right == nullptr || frames <= 0)
+        return;
+    const ScopedFlushDenormals noDenormals;
+    if (SlotGateOpen(s)) {
+        RenderSlotVoices(s, left, right, frames);
+        return;
+    }
+    RenderSlotFading(s, left, right, frames, IsSlotAudible(s) ? 1.0f : 0.0f);
+}
+
+// The voices render into the fade scratch and are mixed in with the gate
+// moving toward its target; a closed gate stops the voices.
+void Sampler::RenderSlotFading(int s, float* left, float* right, int frames, float target) noexcept {
+    const auto step = static_cast<float>(1.0 / (kSlotFadeSeconds * renderRate_));
+    const int room = static_cast<int>(fadeScratch_.size() / 2);
+    for (int done = 0; done < frames && room > 0;) {
+        const int n = std::min(frames - done, room);
+        float* l = fadeScratch_.data();
+        float* r = l + room;
+        std::fill(l, l + n, 0.0f);
+        std::fill(r, r + n, 0.0f);
+        RenderSlotVoices(s, l, r, n);
+        float g = slotGate_[s];
+        float* outL = left + done;
+        float* outR = right + done;
+        for (int j = 0; j < n; ++j) {
+            g = target > g ? std::min(target, g + step) : std::max(target, g - step);
+            if (outL == outR) {
+                outL[j] += (l[j] + r[j]) * g;
+            } else {
+                outL[j] += l[j] * g;
+                outR[j] += r[j] * g;
+            }
+        }
+        slotGate_[s] = g;
+        if (g == 0.0f) {
+            for (int v = 0; v < kVoicesPerSlot; ++v) {
+                if (!voices_[s][v].Active()) continue;
+                voices_[s][v].Silence();
+                tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
+            }
+        }
+        done += n;
+    }
+}
+
+void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noexcept {
     bank_.Clear();
     const std::uint32_t queued = QueueSlotVoices(s, left, right, frames);
     bank_.Render(frames);
@@ -70,10 +128,7 @@ void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept 
 }
 
 std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int frames) noexcept {
-    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSamplerSlotCount) || left == nullptr ||
-        right == nullptr || frames <= 0)
-        return 0;
-    const ScopedFlushDenormals noDenormals;
+    if (frames <= 0) return 0;
     const SlotSettings& slot = settings_.slots[s];
     const SlotSettings e = ModulatedSettings(slot, modulation_[s]);
     const VoiceFilterParams filter = FilterParams(e, slot, renderRate_);

@@ -119,6 +119,7 @@ Sequencer::BlockStart Sequencer::FindBlockStart(double p, double bar, bool backJ
         schedule_.originBeat -= shift;
         ShiftPendingBeats(states_, shift);
         const double l = lastEnd_ - shift;
+        startFloor_ = kNoFloorBeat;
         if (l > p) return {l, false};
         return {p, l < p - kPositionTolerance};
     }
@@ -128,7 +129,8 @@ Sequencer::BlockStart Sequencer::FindBlockStart(double p, double bar, bool backJ
     double k = std::floor(x + 0.5);
     if (std::fabs(p - k * bar) > kPositionTolerance) k = std::floor(x);
     schedule_.originBeat = k * bar;
-    return {std::max(schedule_.originBeat, p), true};
+    startFloor_ = std::max(schedule_.originBeat, p);
+    return {startFloor_, true};
 }
 
 void Sequencer::AddLaunchChange(const LaunchBlock& launch) noexcept {
@@ -167,7 +169,7 @@ void Sequencer::RenderBlock(double s, double e, bool restart) noexcept {
     for (int i = 0; i < kSeqTrackCount; ++i) {
         ProcessDueReleases(states_, i, s, s, events_);
         const double d = TrackOffsetBeats(i);
-        double f = s - d;
+        double f = std::max(s - d, startFloor_);
         bool flag = restart;
         for (int k = 0; k < schedule_.changeCount; ++k) {
             const ImageChange& c = schedule_.changes[k];
@@ -183,7 +185,8 @@ void Sequencer::RenderBlock(double s, double e, bool restart) noexcept {
             f = std::max(f, c.beat);
         }
         RenderTrackWindow(i, d, f, e - d, flag);
-        ProcessDueReleases(states_, i, e, kNoFloorBeat, events_);
+        // A release due at the block's end belongs to the next block's first sample.
+        ProcessDueReleases(states_, i, std::nextafter(e, kNoFloorBeat), kNoFloorBeat, events_);
     }
 }
 

@@ -21,6 +21,14 @@ constexpr std::array kHostKeys{
     VirtualKey::NumPad7,  VirtualKey::NumPad8, VirtualKey::NumPad9, VirtualKey::Multiply, VirtualKey::Add,
     VirtualKey::Separator, VirtualKey::Subtract, VirtualKey::Decimal, VirtualKey::Divide, VirtualKey::F1,
 };
+// A host that keeps answering with another size than asked for is not
+// chased for ever.
+constexpr int kMaxResizeRounds = 4;
+
+bool SameSize(const ViewRect& a, const ViewRect& b) {
+  return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight();
+}
+
 enum HostModifier : int16 { kHostShift = 1 << 0, kHostAlt = 1 << 1, kHostCommand = 1 << 2, kHostControl = 1 << 3 };
 
 // A Steinberg object with plain reference counting.
@@ -165,6 +173,27 @@ tresult PLUGIN_API VSTGUIEditor::removed() {
 tresult PLUGIN_API VSTGUIEditor::setFrame(IPlugFrame* f) {
   plugFrame = f;
   return kResultTrue;
+}
+
+tresult VSTGUIEditor::requestResize(const ViewRect& size) {
+  if (!plugFrame) return kResultFalse;
+  if (resizing) {
+    pendingResize = size;
+    return kResultTrue;
+  }
+  ViewRect next = size;
+  tresult result = kResultFalse;
+  for (int round = 0; round < kMaxResizeRounds && plugFrame; ++round) {
+    resizing = true;
+    result = plugFrame->resizeView(this, &next);
+    resizing = false;
+    if (!pendingResize) break;
+    next = *pendingResize;
+    pendingResize.reset();
+    if (SameSize(next, rect)) break;  // onSize already brought the view there
+  }
+  pendingResize.reset();
+  return result;
 }
 
 VSTGUI::KeyboardEvent VSTGUIEditor::keyboardEventFromHost(char16 key, int16 keyCode, int16 modifiers, bool down) {

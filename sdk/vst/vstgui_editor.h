@@ -3,6 +3,8 @@
 // host's run loop and hands the host's keys to the frame.
 #pragma once
 
+#include <optional>
+
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -29,6 +31,14 @@ class VSTGUIEditor : public EditorView, public VSTGUI::VSTGUIEditorInterface {
 
   IPlugFrame* getPlugFrame() const { return plugFrame; }
 
+  // Asks the host for a new view size (the plug frame's resizeView). Hosts
+  // answer with onSize, some from inside resizeView, and what onSize sets
+  // off may ask again: a request made while one is under way is sent once
+  // the outer one has returned, so the two never recurse. kResultFalse
+  // without a plug frame.
+  tresult requestResize(const ViewRect& size);
+  bool isResizeRequestUnderWay() const { return resizing; }
+
   // A host key (VST 3 virtual key codes and modifiers) as a toolkit event.
   static VSTGUI::KeyboardEvent keyboardEventFromHost(char16 key, int16 keyCode, int16 modifiers, bool down);
   // The toolkit run loop that forwards to a host's Linux::IRunLoop (one reference for the caller).
@@ -38,6 +48,8 @@ class VSTGUIEditor : public EditorView, public VSTGUI::VSTGUIEditorInterface {
   tresult dispatchKey(char16 key, int16 keyCode, int16 modifiers, bool down);
 
   VSTGUI::SharedPointer<VSTGUI::X11::IRunLoop> runLoop;
+  bool resizing{false};
+  std::optional<ViewRect> pendingResize;
 };
 
 }  // namespace Steinberg::Vst

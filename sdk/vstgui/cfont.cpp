@@ -4,8 +4,10 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include "sdk/vstgui/utf8_text.h"
 #include "sdk/vstgui/woff_font.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -16,15 +18,17 @@
 namespace VSTGUI {
 namespace {
 
-// Windows faces the editor names, mapped to installed faces.
+// Windows faces the editor names, mapped to installed faces. Open Sans is
+// close to Segoe UI in widths and has a real semibold; it lacks arrows and
+// many symbols, which DejaVu Sans, listed after it, supplies.
 struct FamilyMapping {
   std::string_view requested;
-  std::string_view family;
+  std::string_view family;  // pango's comma-separated list, first choice first
   PangoWeight weight;  // PANGO_WEIGHT_NORMAL: taken from the style bits
 };
 constexpr std::array kFamilyMappings{
-    FamilyMapping{"Segoe UI", "DejaVu Sans", PANGO_WEIGHT_NORMAL},
-    FamilyMapping{"Segoe UI Semibold", "DejaVu Sans", PANGO_WEIGHT_SEMIBOLD},
+    FamilyMapping{"Segoe UI", "Open Sans,DejaVu Sans", PANGO_WEIGHT_NORMAL},
+    FamilyMapping{"Segoe UI Semibold", "Open Sans,DejaVu Sans", PANGO_WEIGHT_SEMIBOLD},
     FamilyMapping{"Arial", "DejaVu Sans", PANGO_WEIGHT_NORMAL},
     FamilyMapping{"", "DejaVu Sans", PANGO_WEIGHT_NORMAL},
 };
@@ -77,7 +81,13 @@ class Engine {
     auto l = std::make_unique<Line>();
     l->layout = pango_layout_new(context);
     pango_layout_set_font_description(l->layout, font.getPlatformFont());
-    pango_layout_set_text(l->layout, text.data(), static_cast<int>(text.size()));
+    // Names from disk or typing may be ill-formed; pango would complain on stderr.
+    if (isCleanUtf8(text)) {
+      pango_layout_set_text(l->layout, text.data(), static_cast<int>(text.size()));
+    } else {
+      const std::string clean = cleanUtf8(text);
+      pango_layout_set_text(l->layout, clean.data(), static_cast<int>(clean.size()));
+    }
     pango_layout_set_single_paragraph_mode(l->layout, TRUE);
     extractGlyphs(*l);
     return *lines.emplace(key, std::move(l)).first->second;
@@ -205,6 +215,7 @@ CFontRef getDefaultFont() {
 }
 
 void setResourceBasePath(const std::string& path) {
+  if (path == resourceBasePath()) return;  // every editor that opens sets it
   resourceBasePath() = path;
   if (!path.empty()) Engine::get().addFontFolder(path + "/Fonts");
 }
@@ -237,15 +248,44 @@ void show(cairo_t* cr, const CFontDesc& font, std::string_view text, double left
   cairo_translate(cr, l.x - left, -top);
 }
 
-std::string resolvedFamily(const CFontDesc& font) {
+namespace {
+// The description of the face fontconfig picks first for a font.
+PangoFontDescription* describeResolved(const CFontDesc& font) {
   PangoFont* f = pango_font_map_load_font(pango_context_get_font_map(Engine::get().pangoContext()),
                                           Engine::get().pangoContext(), font.getPlatformFont());
-  if (!f) return {};
+  if (!f) return nullptr;
   PangoFontDescription* d = pango_font_describe(f);
+  g_object_unref(f);
+  return d;
+}
+}  // namespace
+
+std::string resolvedFamily(const CFontDesc& font) {
+  PangoFontDescription* d = describeResolved(font);
+  if (!d) return {};
   std::string family = pango_font_description_get_family(d) ? pango_font_description_get_family(d) : "";
   pango_font_description_free(d);
-  g_object_unref(f);
   return family;
+}
+
+int resolvedWeight(const CFontDesc& font) {
+  PangoFontDescription* d = describeResolved(font);
+  if (!d) return 0;
+  const int weight = pango_font_description_get_weight(d);
+  pango_font_description_free(d);
+  return weight;
+}
+
+std::vector<std::string> familiesUsed(const CFontDesc& font, std::string_view text) {
+  std::vector<std::string> families;
+  PangoLayoutLine* first = pango_layout_get_line_readonly(layout(font, text), 0);
+  for (GSList* item = first ? first->runs : nullptr; item; item = item->next) {
+    PangoFontDescription* d = pango_font_describe(static_cast<PangoGlyphItem*>(item->data)->item->analysis.font);
+    const char* family = pango_font_description_get_family(d);
+    if (family && std::find(families.begin(), families.end(), family) == families.end()) families.emplace_back(family);
+    pango_font_description_free(d);
+  }
+  return families;
 }
 
 }  // namespace TextEngine

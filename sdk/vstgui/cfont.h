@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sdk/vstgui/cbaseobject.h"
 #include "sdk/vstgui/cgeometry.h"
@@ -73,8 +74,12 @@ CCoord baseline(const CFontDesc& font, std::string_view text);
 // Draws the line with the top left of its logical box at (left, top) in the
 // current user space of cr, in its current source.
 void show(cairo_t* cr, const CFontDesc& font, std::string_view text, double left, double top);
-// Family that fontconfig actually picked for a font (for tests and logs).
+// Family and weight (pango's, 400 regular to 700 bold) of the face
+// fontconfig actually picked for a font (for tests and logs).
 std::string resolvedFamily(const CFontDesc& font);
+int resolvedWeight(const CFontDesc& font);
+// Families whose glyphs draw the text, in order of first use (fallbacks included).
+std::vector<std::string> familiesUsed(const CFontDesc& font, std::string_view text);
 }  // namespace TextEngine
 
 }  // namespace VSTGUI

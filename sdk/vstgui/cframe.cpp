@@ -12,7 +12,14 @@ namespace {
 
 constexpr size_t kMaxDirtyRects = 24;  // beyond this one union is cheaper
 
+CFrame::WindowMaker& windowMaker() {
+  static CFrame::WindowMaker maker;
+  return maker;
+}
+
 }  // namespace
+
+void CFrame::setWindowMakerForTesting(WindowMaker maker) { windowMaker() = std::move(maker); }
 
 CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* e) : CViewContainer(size), editor(e) {}
 
@@ -21,9 +28,10 @@ CFrame::~CFrame() = default;
 bool CFrame::open(void* parent, PlatformType type) {
   if (window) return true;
   if (type != PlatformType::kX11EmbedWindowID && type != PlatformType::kDefaultNative) return false;
-  window = X11::createWindow(this, reinterpret_cast<uintptr_t>(parent),
-                             static_cast<int>(std::lround(getWidth() * zoom)),
-                             static_cast<int>(std::lround(getHeight() * zoom)));
+  const int width = static_cast<int>(std::lround(getWidth() * zoom));
+  const int height = static_cast<int>(std::lround(getHeight() * zoom));
+  window = windowMaker() ? windowMaker()(this, parent, width, height)
+                         : X11::createWindow(this, reinterpret_cast<uintptr_t>(parent), width, height);
   if (!window) return false;
   invalid();
   return true;
@@ -115,6 +123,7 @@ CMouseEventResult CFrame::platformOnMouseDown(const CPoint& pixel, CButtonState 
       lastPress = {button, timeMs, pixel, true};
     }
   }
+  if (window) window->takeKeyboardFocus();
   CPoint where = toUnits(pixel);
   if (focusView) {
     CRect focusRect = focusView->getViewSize();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@ class IPlatformWindow {
  public:
   virtual ~IPlatformWindow() = default;
   virtual void setSize(int width, int height) = 0;
+  // Cheap when the window has the focus already.
   virtual void takeKeyboardFocus() = 0;
   // True while the window hands events to the frame.
   virtual bool isDispatching() const = 0;
@@ -47,11 +49,18 @@ class CFrame : public CViewContainer {
 
   CFrame(const CRect& size, VSTGUIEditorInterface* editor);
 
+  // Makes the window that open shows the frame in, at the zoomed size in
+  // pixels; null when it cannot. Tests put an off-screen window in place of
+  // the X11 one (offscreen_window.h); an empty maker brings the X11 one back.
+  using WindowMaker = std::function<std::unique_ptr<IPlatformWindow>(CFrame* frame, void* parent, int width, int height)>;
+  static void setWindowMakerForTesting(WindowMaker maker);
+
   // parent is the X11 window id; false when no window could be made.
   bool open(void* parent, PlatformType type = PlatformType::kDefaultNative);
   // Removes every view, closes the window and releases the caller's reference.
   void close();
   bool isOpen() const { return window != nullptr; }
+  IPlatformWindow* getPlatformWindow() const { return window.get(); }
   VSTGUIEditorInterface* getEditor() const { return editor; }
 
   bool setZoom(double zoom);
@@ -69,6 +78,8 @@ class CFrame : public CViewContainer {
   bool hasDirtyRects();
 
   // Events from the platform or a test, in window pixels (the zoom applied).
+  // A press also takes the keyboard focus to the window: many hosts pass no
+  // keys on, so without it the keys the editor needs would never arrive.
   CMouseEventResult platformOnMouseDown(const CPoint& pixel, CButtonState buttons, uint64_t timeMs = 0);
   CMouseEventResult platformOnMouseMoved(const CPoint& pixel, const CButtonState& buttons);
   CMouseEventResult platformOnMouseUp(const CPoint& pixel, const CButtonState& buttons);

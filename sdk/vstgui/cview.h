@@ -41,7 +41,8 @@ class CView : public CBaseObject {
   virtual void looseFocus() {}
 
   virtual void setVisible(bool state);
-  bool isVisible() const { return visible; }
+  // A fully transparent view counts as hidden: presses and the wheel pass it by.
+  bool isVisible() const { return visible && alphaValue > 0.f; }
   virtual void setMouseEnabled(bool state) { mouseEnabled = state; }
   bool getMouseEnabled() const { return mouseEnabled; }
   virtual void setAlphaValue(float alpha);

@@ -16,6 +16,14 @@ namespace {
 
 constexpr uint64_t kRedrawIntervalMs = 16;
 
+// The XEmbed messages the window sends or answers.
+enum XEmbedMessage : long {
+  kXEmbedEmbeddedNotify = 0,
+  kXEmbedRequestFocus = 3,
+  kXEmbedFocusIn = 4,
+  kXEmbedFocusOut = 5,
+};
+
 struct KeyMapping {
   KeySym keysym;
   VirtualKey virt;
@@ -89,8 +97,8 @@ uint32_t buttonFromNumber(unsigned button) {
 
 class X11Window final : public IPlatformWindow, private IEventHandler, private ITimerHandler {
  public:
-  X11Window(CFrame* f, Display* d, ::Window w, int width, int height, IRunLoop* loop)
-      : frame(f), display(d), window(w), runLoop(loop) {
+  X11Window(CFrame* f, Display* d, ::Window w, ::Window p, int width, int height, IRunLoop* loop)
+      : frame(f), display(d), window(w), parent(p), runLoop(loop) {
     // The window shares its parent's visual, which need not be the screen's default.
     XWindowAttributes attributes;
     const bool known = XGetWindowAttributes(display, window, &attributes) != 0;
@@ -98,6 +106,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
     depth = known ? attributes.depth : DefaultDepth(display, DefaultScreen(display));
     directBlit = SharesImageLayout(display, visual, depth);
     if (directBlit) gc = XCreateGC(display, window, 0, nullptr);
+    xembed = XInternAtom(display, "_XEMBED", False);
     runLoop->remember();
     makeSurfaces(width, height);
     runLoop->registerEventHandler(ConnectionNumber(display), this);
@@ -129,21 +138,22 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   }
 
   void setSize(int width, int height) override {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     if (width == back->getWidth() && height == back->getHeight()) return;
-    XResizeWindow(display, window, static_cast<unsigned>(std::max(width, 1)), static_cast<unsigned>(std::max(height, 1)));
-    if (windowSurface) cairo_surface_destroy(windowSurface);
-    windowSurface = nullptr;
-    destroyImage();
-    makeSurfaces(width, height);
-    frame->invalid();
+    // Sizes the host reported before this request are out of date.
+    ownResizeSerial = NextRequest(display);
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    resizeSurfaces(width, height);
   }
 
   bool isDispatching() const override { return dispatching; }
 
   void takeKeyboardFocus() override {
-    ErrorTrap trap;  // refused while the window is not viewable
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    trap.failed(display);
+    if (focused) return;
+    // An XEmbed embedder is asked as well, so that it knows where its focus is.
+    if (embedder) sendXEmbed(embedder, kXEmbedRequestFocus);
+    setInputFocus(window);
   }
 
  private:
@@ -166,6 +176,41 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
       directBlit = false;
     }
     windowSurface = cairo_xlib_surface_create(display, window, visual, back->getWidth(), back->getHeight());
+  }
+
+  // The window's size changed (by us or by the host): the back buffer
+  // follows it, and what lies beyond the frame shows its background.
+  void resizeSurfaces(int width, int height) {
+    if (width == back->getWidth() && height == back->getHeight()) return;
+    if (windowSurface) cairo_surface_destroy(windowSurface);
+    windowSurface = nullptr;
+    destroyImage();
+    makeSurfaces(width, height);
+    CColor background = frame->getBackgroundColor();
+    background.alpha = 255;
+    back->clear(background);
+    frame->invalid();
+  }
+
+  void setInputFocus(::Window target) {
+    ErrorTrap trap;  // refused while the window is not viewable
+    // CurrentTime: a stored event time may lie before the host's last focus
+    // change, and the server would ignore the request.
+    XSetInputFocus(display, target, RevertToParent, CurrentTime);
+    trap.failed(display);
+  }
+
+  void sendXEmbed(::Window to, long message) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = to;
+    e.xclient.message_type = xembed;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = message;
+    ErrorTrap trap;  // the embedder may be gone already
+    XSendEvent(display, to, False, NoEventMask, &e);
+    trap.failed(display);
   }
 
   void destroyImage() {
@@ -201,6 +246,9 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   void handle(XEvent& e);
   void handleButton(const XButtonEvent& b, bool press);
   void handleKey(XKeyEvent& k, bool press);
+  void handleConfigure(XEvent& e);
+  void handleFocus(const XFocusChangeEvent& f, bool in);
+  void handleXEmbed(const XClientMessageEvent& m);
 
   void blit(const CRect& px) {
     if (image) {
@@ -231,6 +279,7 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   CFrame* frame;
   Display* display;
   ::Window window;
+  ::Window parent;
   IRunLoop* runLoop;
   Visual* visual{nullptr};
   std::unique_ptr<COffscreenSurface> back;
@@ -240,6 +289,10 @@ class X11Window final : public IPlatformWindow, private IEventHandler, private I
   XImage* image{nullptr};
   GC gc{nullptr};
   bool dispatching{false};
+  Atom xembed{0};
+  ::Window embedder{0};  // set once an XEmbed embedder has introduced itself
+  bool focused{false};
+  unsigned long ownResizeSerial{0};
 };
 
 void X11Window::handle(XEvent& e) {
@@ -257,11 +310,48 @@ void X11Window::handle(XEvent& e) {
       break;
     }
     case LeaveNotify:
-      // Another client grabbed the pointer in the middle of a press.
-      if (e.xcrossing.mode == NotifyGrab) frame->platformOnMouseCancel();
+      // Another client grabbed the pointer in the middle of a press, or the
+      // press's grab ended without a release (the window became unviewable).
+      if (e.xcrossing.mode == NotifyGrab || e.xcrossing.mode == NotifyUngrab) frame->platformOnMouseCancel();
       break;
     case KeyPress: handleKey(e.xkey, true); break;
     case KeyRelease: handleKey(e.xkey, false); break;
+    case ConfigureNotify: handleConfigure(e); break;
+    case UnmapNotify: frame->platformOnMouseCancel(); break;
+    case FocusIn: handleFocus(e.xfocus, true); break;
+    case FocusOut: handleFocus(e.xfocus, false); break;
+    case ClientMessage:
+      if (e.xclient.message_type == xembed && e.xclient.format == 32) handleXEmbed(e.xclient);
+      break;
+    default: break;
+  }
+}
+
+// Embedding hosts size the window themselves (to their own bounds, or on
+// each allocation of their widget).
+void X11Window::handleConfigure(XEvent& e) {
+  while (XCheckTypedWindowEvent(display, window, ConfigureNotify, &e)) {}
+  if (e.xconfigure.window != window || e.xconfigure.serial < ownResizeSerial) return;
+  resizeSurfaces(std::max(e.xconfigure.width, 1), std::max(e.xconfigure.height, 1));
+}
+
+void X11Window::handleFocus(const XFocusChangeEvent& f, bool in) {
+  if (f.detail == NotifyPointer) return;  // keys follow the pointer; the focus itself stays elsewhere
+  focused = in;
+  // A press whose window lost the keyboard (to another window or a grab) ends.
+  if (!in) frame->platformOnMouseCancel();
+}
+
+void X11Window::handleXEmbed(const XClientMessageEvent& m) {
+  switch (m.data.l[1]) {
+    case kXEmbedEmbeddedNotify: embedder = static_cast<::Window>(m.data.l[3]); break;
+    // The embedder's focus moved to us: take the keys ourselves, since
+    // not every embedder forwards them.
+    case kXEmbedFocusIn: setInputFocus(window); break;
+    // It moved on inside the host: give the keys back to the embedder.
+    case kXEmbedFocusOut:
+      if (focused) setInputFocus(embedder ? embedder : parent);
+      break;
     default: break;
   }
 }
@@ -341,7 +431,7 @@ std::unique_ptr<IPlatformWindow> createWindow(CFrame* frame, uintptr_t parent, i
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::make_unique<X11Window>(frame, display, window, width, height, loop);
+  return std::make_unique<X11Window>(frame, display, window, static_cast<::Window>(parent), width, height, loop);
 }
 
 }  // namespace VSTGUI::X11

@@ -19,6 +19,18 @@
 #include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/preset_loading.h"
+#include "ui/editor/slot_clipboard_commands.h"
+#include "ui/editor/wav_export_commands.h"
+
+namespace zelk::vst3 {
+
+// The sample browser's state as another part of the editor could leave it.
+struct SampleBrowserTestAccess {
+    static SampleBrowserState& State(SampleBrowserCommands& browser) { return browser.state_; }
+};
+
+}  // namespace zelk::vst3
 
 namespace zelk::test {
 
@@ -131,9 +143,10 @@ struct EditorUnderTest {
         services.presetBrowser = &presetBrowser;
         services.loadSampleDialog = &sampleDialog;
         services.clock = [this] { return nowMs; };
-        core = std::make_unique<vst3::EditorCore>(*engine, services);
-        core->hooks.setSlotSample = &RecordSlotSample;
-        core->hooks.startAudition = &RecordAudition;
+        EngineHooks hooks = MakeEngineHooks(engine.get());
+        hooks.setSlotSample = &RecordSlotSample;
+        hooks.startAudition = &RecordAudition;
+        core = std::make_unique<vst3::EditorCore>(*engine, vst3::EngineLink(engine.get(), hooks), services);
     }
 
     FakeMessages messages;

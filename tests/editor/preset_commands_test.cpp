@@ -34,8 +34,8 @@ std::string SequencerText(int tracks) {
 class PresetCommandsTest : public EditorTest {
 protected:
     void OpenForSaving(const std::string& name) {
-        core().presetBrowserMode = kPresetBrowserSave;
-        core().RefreshPresetBrowser(true);
+        core().PresetBrowser().SetMode(kPresetBrowserSave);
+        core().PresetBrowser().RefreshPresetBrowser(true);
         editor.presetBrowser.nameField = name;
     }
 };
@@ -44,15 +44,15 @@ TEST_F(PresetCommandsTest, SavingOverACaseVariantAsksFirstThenLeavesOneFile) {
     WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
     OpenForSaving("bass");
 
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_TRUE(editor.presetBrowser.overwriteQuestion);
     EXPECT_EQ(NamesIn(PresetsRoot()), std::vector<std::string>{"Bass.json"});
 
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(NamesIn(PresetsRoot()), std::vector<std::string>{"bass.json"});
-    EXPECT_FALSE(core().overwritePending);
+    EXPECT_FALSE(core().PresetBrowser().State().overwritePending);
     EXPECT_FALSE(editor.presetBrowser.open);
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "bass");
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "bass");
     EXPECT_EQ(ClassifyStateDocument(ReadText(PresetsRoot() / "bass.json")), StateDocumentKind::kStateDocument);
 }
 
@@ -60,15 +60,15 @@ TEST_F(PresetCommandsTest, TheOverwriteQuestionHoldsOnlyForTheNameItWasAskedFor)
     WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
     WriteBytes(PresetsRoot() / "Kick.json", PresetText("Kick"));
     OpenForSaving("bass");
-    core().SavePresetFromBrowser();
-    ASSERT_TRUE(core().overwritePending);
+    core().PresetBrowser().SavePresetFromBrowser();
+    ASSERT_TRUE(core().PresetBrowser().State().overwritePending);
 
     editor.presetBrowser.nameField = "kick";
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(ReadText(PresetsRoot() / "Kick.json"), PresetText("Kick"));
     EXPECT_FALSE(fs::exists(PresetsRoot() / "kick.json"));
 
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "kick.json"}));
 }
 
@@ -76,56 +76,56 @@ TEST_F(PresetCommandsTest, AFailedWriteKeepsTheOldPresetAndTheQuestion) {
     WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
     fs::create_directories(PresetsRoot() / "bass.json.tmp");  // the temporary file cannot be made
     OpenForSaving("bass");
-    core().SavePresetFromBrowser();
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(ReadText(PresetsRoot() / "Bass.json"), PresetText("Bass"));
     EXPECT_FALSE(fs::exists(PresetsRoot() / "bass.json"));
-    EXPECT_TRUE(core().overwritePending);
+    EXPECT_TRUE(core().PresetBrowser().State().overwritePending);
     EXPECT_TRUE(editor.presetBrowser.open);
 }
 
 TEST_F(PresetCommandsTest, SavingCutsTheNameAtACharacterAndRecreatesARemovedFolder) {
     fs::create_directories(PresetsRoot() / "Drums");
     OpenForSaving("");
-    core().SelectPresetFolder(1);
-    ASSERT_EQ(core().selectedPresetFolder, "Drums");
+    core().PresetBrowser().SelectPresetFolder(1);
+    ASSERT_EQ(core().PresetBrowser().State().selectedPresetFolder, "Drums");
     fs::remove_all(PresetsRoot() / "Drums");
 
-    core().SavePresetFromBrowser();  // an empty name does nothing
+    core().PresetBrowser().SavePresetFromBrowser();  // an empty name does nothing
     EXPECT_FALSE(fs::exists(PresetsRoot() / "Drums"));
 
     // 29 ASCII bytes, then a two-byte character that would end at byte 31.
     const std::string name = std::string(29, 'a') + "\xC3\xA4" "b";
     editor.presetBrowser.nameField = "  " + name + " ";
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     const std::string expected = std::string(29, 'a');
     EXPECT_EQ(NamesIn(PresetsRoot() / "Drums"), std::vector<std::string>{expected + ".json"});
-    EXPECT_EQ(core().document.samplerDocument.preset_name, expected);
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, expected);
 }
 
 TEST_F(PresetCommandsTest, LoadingNamesThePresetAfterItsFileAndPushesIt) {
     const fs::path file = scratch.path() / "My%2FKit.json";
     WriteBytes(file, PresetText("Something else", -6));
-    ASSERT_TRUE(core().LoadPresetFile(file));
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "My/Kit");
-    EXPECT_EQ(core().document.samplerDocument.master_output_db, -6);
+    ASSERT_TRUE(vst3::LoadPresetFile(core(), file));
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "My/Kit");
+    EXPECT_EQ(core().Document().samplerDocument.master_output_db, -6);
     ASSERT_EQ(PushedSamples().size(), 1u);
     EXPECT_EQ(PushedSamples()[0].slot, 1);
     EXPECT_EQ(editor.views.undoSteps, std::vector<bool>{true});  // one step of its own
     EXPECT_EQ(editor.views.topBarRefreshes, 1);
-    EXPECT_FALSE(core().LoadPresetFile(scratch.path() / "missing.json"));
+    EXPECT_FALSE(vst3::LoadPresetFile(core(), scratch.path() / "missing.json"));
 
     const fs::path odd = scratch.path() / "Kit\xFE.json";
     WriteBytes(odd, PresetText("x"));
-    ASSERT_TRUE(core().LoadPresetFile(odd));
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Kit\xEF\xBF\xBD");
+    ASSERT_TRUE(vst3::LoadPresetFile(core(), odd));
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kit\xEF\xBF\xBD");
 }
 
 TEST_F(PresetCommandsTest, WhatAFileHoldsDecidesWhatALoadChanges) {
-    core().document.keptSequencerText = SequencerText(2);
-    ASSERT_TRUE(core().document.LoadSequencerDocument());
-    core().document.useSequencer = false;
-    const SequencerDocument before = core().document.sequencerDocument;
+    core().Document().keptSequencerText = SequencerText(2);
+    ASSERT_TRUE(core().Document().LoadSequencerDocument());
+    core().Document().useSequencer = false;
+    const SequencerDocument before = core().Document().sequencerDocument;
 
     struct Case {
         const char* what;
@@ -145,28 +145,28 @@ TEST_F(PresetCommandsTest, WhatAFileHoldsDecidesWhatALoadChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        core().document.sequencerDocument = before;
-        core().document.sequencerAttached = true;
-        core().document.useSequencer = false;
-        core().document.samplerDocument.preset_name = "Kept";
+        core().Document().sequencerDocument = before;
+        core().Document().sequencerAttached = true;
+        core().Document().useSequencer = false;
+        core().Document().samplerDocument.preset_name = "Kept";
         const fs::path file = scratch.path() / "Loaded.json";
         WriteBytes(file, c.text);
-        EXPECT_EQ(core().LoadPresetFile(file), c.applied);
-        EXPECT_EQ(core().document.useSequencer, c.useSequencerAfter);
-        EXPECT_TRUE(core().document.sequencerAttached);
-        EXPECT_EQ(core().document.sequencerDocument.tracks.size(), c.tracksAfter);
-        EXPECT_EQ(core().document.samplerDocument.preset_name, c.applied ? "Loaded" : "Kept");
+        EXPECT_EQ(vst3::LoadPresetFile(core(), file), c.applied);
+        EXPECT_EQ(core().Document().useSequencer, c.useSequencerAfter);
+        EXPECT_TRUE(core().Document().sequencerAttached);
+        EXPECT_EQ(core().Document().sequencerDocument.tracks.size(), c.tracksAfter);
+        EXPECT_EQ(core().Document().samplerDocument.preset_name, c.applied ? "Loaded" : "Kept");
     }
 }
 
 TEST_F(PresetCommandsTest, ASecondClickWithin350MsClosesTheBrowserWithoutLoadingAgain) {
     WriteBytes(PresetsRoot() / "A.json", PresetText("A"));
     WriteBytes(PresetsRoot() / "B.json", PresetText("B"));
-    core().RefreshPresetBrowser(true);
-    ASSERT_EQ(core().presetEntries.size(), 2u);
+    core().PresetBrowser().RefreshPresetBrowser(true);
+    ASSERT_EQ(core().PresetBrowser().State().presetEntries.size(), 2u);
     const auto click = [&](int row, double at) {
         editor.nowMs = at;
-        core().LoadPresetFromBrowser(row);
+        core().PresetBrowser().LoadPresetFromBrowser(row);
     };
 
     click(0, 1000);
@@ -182,35 +182,35 @@ TEST_F(PresetCommandsTest, ASecondClickWithin350MsClosesTheBrowserWithoutLoading
     click(0, 1850);  // the same row 350 ms later loads again
     EXPECT_EQ(PushedSamples().size(), 4u);
     EXPECT_TRUE(editor.presetBrowser.open);
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "A");
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "A");
 }
 
 TEST_F(PresetCommandsTest, UpAndDownStepThroughThePresetsWithoutWrapping) {
-    core().RefreshPresetBrowser(true);
-    EXPECT_FALSE(core().StepPresetSelection(1));
+    core().PresetBrowser().RefreshPresetBrowser(true);
+    EXPECT_FALSE(core().PresetBrowser().StepPresetSelection(1));
     WriteBytes(PresetsRoot() / "A.json", PresetText("A"));
     WriteBytes(PresetsRoot() / "B.json", PresetText("B"));
-    core().RefreshPresetBrowser(false);
+    core().PresetBrowser().RefreshPresetBrowser(false);
 
-    EXPECT_TRUE(core().StepPresetSelection(-1));  // no current preset: Up takes the last
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "B");
-    EXPECT_TRUE(core().StepPresetSelection(-1));
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "A");
-    EXPECT_TRUE(core().StepPresetSelection(-1));
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "A");
+    EXPECT_TRUE(core().PresetBrowser().StepPresetSelection(-1));  // no current preset: Up takes the last
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "B");
+    EXPECT_TRUE(core().PresetBrowser().StepPresetSelection(-1));
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "A");
+    EXPECT_TRUE(core().PresetBrowser().StepPresetSelection(-1));
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "A");
     EXPECT_TRUE(editor.presetBrowser.open);
-    EXPECT_TRUE(core().lastPresetClickName.empty());
+    EXPECT_TRUE(core().PresetBrowser().State().lastPresetClickName.empty());
 }
 
 TEST_F(PresetCommandsTest, ClickingARowInSaveModeTakesItsNameAndClearsTheQuestion) {
     WriteBytes(PresetsRoot() / "Lead.json", PresetText("Lead"));
     OpenForSaving("lead");
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     ASSERT_TRUE(editor.presetBrowser.overwriteQuestion);
-    core().LoadPresetFromBrowser(0);
+    core().PresetBrowser().LoadPresetFromBrowser(0);
     EXPECT_EQ(editor.presetBrowser.nameField, "Lead");
     EXPECT_FALSE(editor.presetBrowser.overwriteQuestion);
-    EXPECT_FALSE(core().overwritePending);
+    EXPECT_FALSE(core().PresetBrowser().State().overwritePending);
     EXPECT_TRUE(PushedSamples().empty());
 }
 
@@ -225,37 +225,37 @@ TEST(PresetSizeText, UnitsOfAThousand) {
 }
 
 TEST_F(PresetCommandsTest, TheSizeEstimateCountsTextSamplesAndTheKeptSequencer) {
-    const std::string empty = core().PresetSizeText();
-    const std::size_t jsonBytes = PresetToJsonText(core().document.samplerDocument).size();
+    const std::string empty = core().PresetSize().Text(core().Document());
+    const std::size_t jsonBytes = PresetToJsonText(core().Document().samplerDocument).size();
     EXPECT_EQ(empty, vst3::PresetSizeTextFor(jsonBytes));
 
-    SlotRecord& slot = core().document.samplerDocument.slots[0];
+    SlotRecord& slot = core().Document().samplerDocument.slots[0];
     slot.sample_id = "x";
     slot.sample_data.assign(899999, 0);  // base64: 1,200,000 bytes
-    const std::uint64_t withSample = 1200000 + PresetToJson(core().document.samplerDocument, false).dump(4).size();
-    EXPECT_EQ(core().PresetSizeText(), vst3::PresetSizeTextFor(withSample));
-    EXPECT_EQ(core().presetSizeKey, "x:899999;:0;:0;:0;:0;:0;");
+    const std::uint64_t withSample = 1200000 + PresetToJson(core().Document().samplerDocument, false).dump(4).size();
+    EXPECT_EQ(core().PresetSize().Text(core().Document()), vst3::PresetSizeTextFor(withSample));
+    EXPECT_EQ(core().PresetSize().Key(), "x:899999;:0;:0;:0;:0;:0;");
 
-    core().document.keptSequencerText = std::string(200000, ' ');
-    EXPECT_EQ(core().PresetSizeText(), vst3::PresetSizeTextFor(withSample));  // cached: same key
-    core().presetSizeKey.clear();
-    EXPECT_EQ(core().PresetSizeText(), vst3::PresetSizeTextFor(withSample + 200000));
+    core().Document().keptSequencerText = std::string(200000, ' ');
+    EXPECT_EQ(core().PresetSize().Text(core().Document()), vst3::PresetSizeTextFor(withSample));  // cached: same key
+    core().PresetSize().Forget();
+    EXPECT_EQ(core().PresetSize().Text(core().Document()), vst3::PresetSizeTextFor(withSample + 200000));
 }
 
 TEST_F(PresetCommandsTest, CreatingAFolderCleansTheNameAndSelectsIt) {
-    core().RefreshPresetBrowser(true);
-    core().CreatePresetFolder();
+    core().PresetBrowser().RefreshPresetBrowser(true);
+    core().PresetBrowser().CreatePresetFolder();
     EXPECT_EQ(editor.messages.promptTitle, "New folder|Folder name:|Create|");
     EXPECT_TRUE(editor.messages.promptNeedsText);
     editor.messages.Type(" .drums/kit ");
     EXPECT_TRUE(fs::is_directory(PresetsRoot() / "-drums-kit"));
-    EXPECT_EQ(core().selectedPresetFolder, "-drums-kit");
+    EXPECT_EQ(core().PresetBrowser().State().selectedPresetFolder, "-drums-kit");
     EXPECT_EQ(editor.presetBrowser.selectedFolderRow, 1);
 
-    core().CreatePresetFolder();
+    core().PresetBrowser().CreatePresetFolder();
     editor.messages.Type("Home");
     EXPECT_TRUE(fs::is_directory(PresetsRoot() / "Home"));
-    core().CreatePresetFolder();
+    core().PresetBrowser().CreatePresetFolder();
     editor.messages.Type(" \t ");
     EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"-drums-kit", "Home"}));
 }
@@ -264,25 +264,25 @@ TEST_F(PresetCommandsTest, DeletingAFolderAsksAndChecksTheListAtConfirmation) {
     fs::create_directories(PresetsRoot() / "A%2FB");
     fs::create_directories(PresetsRoot() / "Keep");
     WriteBytes(PresetsRoot() / "A%2FB" / "x.json", PresetText("x"));
-    core().RefreshPresetBrowser(true);
-    core().SelectPresetFolder(1);
+    core().PresetBrowser().RefreshPresetBrowser(true);
+    core().PresetBrowser().SelectPresetFolder(1);
 
-    core().DeletePresetFolder(0);
-    core().DeletePresetFolder(3);
+    core().PresetBrowser().DeletePresetFolder(0);
+    core().PresetBrowser().DeletePresetFolder(3);
     EXPECT_FALSE(editor.messages.pendingConfirm);
 
-    core().DeletePresetFolder(1);
+    core().PresetBrowser().DeletePresetFolder(1);
     EXPECT_EQ(editor.messages.confirmTitle, "Delete folder");
     EXPECT_EQ(editor.messages.confirmMessage, "Delete folder \"A/B\" ?");
     EXPECT_EQ(editor.messages.confirmLabelText, "Delete");
     editor.messages.Confirm();
     EXPECT_EQ(NamesIn(PresetsRoot()), std::vector<std::string>{"Keep"});
-    EXPECT_EQ(core().selectedPresetFolder, "");
+    EXPECT_EQ(core().PresetBrowser().State().selectedPresetFolder, "");
 
     // Asked for "Keep", which left the list before the answer came.
-    core().DeletePresetFolder(1);
+    core().PresetBrowser().DeletePresetFolder(1);
     fs::rename(PresetsRoot() / "Keep", PresetsRoot() / "Other");
-    core().RefreshPresetBrowser(false);
+    core().PresetBrowser().RefreshPresetBrowser(false);
     fs::rename(PresetsRoot() / "Other", PresetsRoot() / "Keep");
     editor.messages.Confirm();
     EXPECT_TRUE(fs::exists(PresetsRoot() / "Keep"));
@@ -291,17 +291,17 @@ TEST_F(PresetCommandsTest, DeletingAFolderAsksAndChecksTheListAtConfirmation) {
 TEST_F(PresetCommandsTest, DeletingAPresetRemovesTheFileAskedAbout) {
     WriteBytes(PresetsRoot() / "B.json", PresetText("B"));
     WriteBytes(PresetsRoot() / "C.json", PresetText("C"));
-    core().RefreshPresetBrowser(true);
+    core().PresetBrowser().RefreshPresetBrowser(true);
 
-    core().DeletePresetFromBrowser(0);
+    core().PresetBrowser().DeletePresetFromBrowser(0);
     EXPECT_EQ(editor.messages.confirmMessage, "Delete \"B\" ?");
     // A new preset moves every row before the answer: nothing else is deleted.
     WriteBytes(PresetsRoot() / "A.json", PresetText("A"));
-    core().RefreshPresetBrowser(false);
+    core().PresetBrowser().RefreshPresetBrowser(false);
     editor.messages.Confirm();
     EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"A.json", "B.json", "C.json"}));
 
-    core().DeletePresetFromBrowser(1);
+    core().PresetBrowser().DeletePresetFromBrowser(1);
     editor.messages.Confirm();
     EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"A.json", "C.json"}));
     EXPECT_EQ(editor.presetBrowser.fileRows.size(), 2u);
@@ -328,24 +328,24 @@ protected:
 };
 
 TEST_F(FactoryPresetsTest, FactoryRowsAreWalkedAndLoadedButNeverDeleted) {
-    core().RefreshPresetBrowser(true);
+    core().PresetBrowser().RefreshPresetBrowser(true);
     ASSERT_EQ(editor.presetBrowser.folderRows.back().name, "Factory");
-    core().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
-    ASSERT_EQ(core().presetEntries.size(), 2u);
-    EXPECT_TRUE(core().presetEntries[0].isFolder);
+    core().PresetBrowser().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    ASSERT_EQ(core().PresetBrowser().State().presetEntries.size(), 2u);
+    EXPECT_TRUE(core().PresetBrowser().State().presetEntries[0].isFolder);
     EXPECT_FALSE(editor.presetBrowser.fileRows[1].deletable);
 
-    core().DeletePresetFromBrowser(1);
+    core().PresetBrowser().DeletePresetFromBrowser(1);
     EXPECT_FALSE(editor.messages.pendingConfirm);
-    core().LoadPresetFromBrowser(0);
-    EXPECT_EQ(core().factorySubPath, std::vector<std::string>{"Kits"});
-    core().LoadPresetFromBrowser(0);
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Kit");
+    core().PresetBrowser().LoadPresetFromBrowser(0);
+    EXPECT_EQ(core().PresetBrowser().State().factorySubPath, std::vector<std::string>{"Kits"});
+    core().PresetBrowser().LoadPresetFromBrowser(0);
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kit");
 
     // Saving while the factory is shown writes nothing there.
-    core().presetBrowserMode = kPresetBrowserSave;
+    core().PresetBrowser().SetMode(kPresetBrowserSave);
     editor.presetBrowser.nameField = "Mine";
-    core().SavePresetFromBrowser();
+    core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(NamesIn(factoryPresets_ / "Kits"), std::vector<std::string>{"Kit.json"});
 }
 
@@ -354,32 +354,46 @@ TEST_F(FactoryPresetsTest, NoSampleExportReplacesAFactoryFile) {
     WriteBytes(factorySample, "factory");
     core().SelectedSlotRecord().sample_data = MonoWav({1, 2, 3}, 48000);
     editor.chooser.answer = factorySample.string();
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     EXPECT_EQ(ReadText(factorySample), "factory");
     ASSERT_EQ(editor.messages.alerts.size(), 1u);
     EXPECT_EQ(editor.messages.alerts[0].title, "Save slot sample as WAV");
 }
 
 TEST_F(FactoryPresetsTest, OpeningToSaveLeavesTheFactoryAndDisarmsTheQuestion) {
-    core().OpenPresetBrowser(vst3::kPresetBrowserLoad);
-    core().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
-    ASSERT_TRUE(core().factoryPresetsSelected);
-    core().OpenPresetBrowser(vst3::kPresetBrowserLoad);  // the same chip closes it
+    core().PresetBrowser().OpenPresetBrowser(vst3::kPresetBrowserLoad);
+    core().PresetBrowser().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    ASSERT_TRUE(core().PresetBrowser().State().factoryPresetsSelected);
+    core().PresetBrowser().OpenPresetBrowser(vst3::kPresetBrowserLoad);  // the same chip closes it
     EXPECT_FALSE(editor.presetBrowser.open);
 
-    core().overwritePending = true;
-    core().document.samplerDocument.preset_name = std::string(40, 'n');
-    core().OpenPresetBrowser(kPresetBrowserSave);
+    // An armed question, then the factory shown again, all while closed.
+    WriteBytes(PresetsRoot() / "Mine.json", PresetText("Mine"));
+    core().PresetBrowser().SelectPresetFolder(0);
+    core().PresetBrowser().SetMode(kPresetBrowserSave);
+    core().PresetBrowser().RefreshPresetBrowser(false);
+    editor.presetBrowser.nameField = "Mine";
+    core().PresetBrowser().SavePresetFromBrowser();
+    ASSERT_TRUE(core().PresetBrowser().State().overwritePending);
+    core().PresetBrowser().SetMode(vst3::kPresetBrowserLoad);
+    core().PresetBrowser().RefreshPresetBrowser(false);
+    core().PresetBrowser().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    ASSERT_TRUE(core().PresetBrowser().State().factoryPresetsSelected);
+    ASSERT_TRUE(core().PresetBrowser().State().overwritePending);
+    ASSERT_FALSE(editor.presetBrowser.open);
+
+    core().Document().samplerDocument.preset_name = std::string(40, 'n');
+    core().PresetBrowser().OpenPresetBrowser(kPresetBrowserSave);
     EXPECT_TRUE(editor.presetBrowser.open);
     EXPECT_EQ(editor.presetBrowser.mode, kPresetBrowserSave);
-    EXPECT_FALSE(core().factoryPresetsSelected);
-    EXPECT_FALSE(core().overwritePending);
+    EXPECT_FALSE(core().PresetBrowser().State().factoryPresetsSelected);
+    EXPECT_FALSE(core().PresetBrowser().State().overwritePending);
     EXPECT_EQ(editor.presetBrowser.nameField, std::string(30, 'n'));
 }
 
 TEST_F(FactoryPresetsTest, SaveModeListsNoFactoryRow) {
-    core().presetBrowserMode = kPresetBrowserSave;
-    core().RefreshPresetBrowser(true);
+    core().PresetBrowser().SetMode(kPresetBrowserSave);
+    core().PresetBrowser().RefreshPresetBrowser(true);
     ASSERT_EQ(editor.presetBrowser.folderRows.size(), 1u);
     EXPECT_EQ(editor.presetBrowser.folderRows[0].name, "Home");
     EXPECT_TRUE(editor.presetBrowser.nameFieldVisible);

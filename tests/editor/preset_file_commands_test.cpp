@@ -41,7 +41,7 @@ TEST_F(PresetFileCommands, ExportCurrentProposesTheEscapedNameAndReplacesTheFile
         const char* proposed;
     };
     for (const Case& c : {Case{"", "preset.json"}, Case{"A/B", "A%2FB.json"}, Case{"--help", "--help.json"}}) {
-        core().document.samplerDocument.preset_name = c.presetName;
+        core().Document().samplerDocument.preset_name = c.presetName;
         chooser().requests.clear();
         vst3::RunExportCurrentPresetDialog(core());
         ASSERT_EQ(chooser().requests.size(), 1u);
@@ -54,13 +54,13 @@ TEST_F(PresetFileCommands, ExportCurrentProposesTheEscapedNameAndReplacesTheFile
     }
     EXPECT_TRUE(messages().alerts.empty());  // cancelled: nothing shown
 
-    core().document.samplerDocument.preset_name = "Mine";
+    core().Document().samplerDocument.preset_name = "Mine";
     const fs::path target = scratch.path() / "out.json";
     WriteBytes(target, "old");
     chooser().answer = target.string();
     vst3::RunExportCurrentPresetDialog(core());
-    EXPECT_EQ(ReadText(target), core().document.SerializeDocument());
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Mine");
+    EXPECT_EQ(ReadText(target), core().Document().SerializeDocument());
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Mine");
     EXPECT_FALSE(fs::exists(PresetsRoot()));
     EXPECT_TRUE(messages().alerts.empty());
 
@@ -76,7 +76,7 @@ TEST_F(PresetFileCommands, NoChooserOrAnEmptyChoiceDoesNothing) {
     vst3::RunExportAllPresetsDialog(core());
     vst3::RunImportOnePresetDialog(core());
     vst3::ImportAllPresetsTo(core(), "");
-    core().services.chooser = nullptr;
+    core().Services().chooser = nullptr;
     chooser().answer = scratch.path().string();
     vst3::RunExportAllPresetsDialog(core());
     vst3::ImportAllPresetsTo(core(), "");
@@ -110,20 +110,20 @@ TEST_F(PresetFileCommands, ImportOneStoresUnderAFreeNameAndLoadsIt) {
     EXPECT_EQ(request.fileTypeExtension, "json");
     ExpectOneAlert("Import preset", "Preset imported as \"Bass (imported)\" (name already existed).\nLoaded now.");
     EXPECT_EQ(ReadText(PresetsRoot() / "Bass (imported).json"), PresetNamed("Inside", -7));
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Bass (imported)");
-    EXPECT_EQ(core().document.samplerDocument.master_output_db, -7);
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Bass (imported)");
+    EXPECT_EQ(core().Document().samplerDocument.master_output_db, -7);
 }
 
 TEST_F(PresetFileCommands, ImportOneRefusalLeavesTheDocument) {
     const fs::path source = scratch.path() / "Newer.json";
     WriteBytes(source, R"({"slots":[],"version":"v2"})");
-    core().document.samplerDocument.preset_name = "Kept";
+    core().Document().samplerDocument.preset_name = "Kept";
     chooser().answer = source.string();
     vst3::RunImportOnePresetDialog(core());
     ExpectOneAlert("Import preset",
                    "Could not import preset. This preset was created with a newer version of Zelk Sample and can't "
                    "be imported by this version.");
-    EXPECT_EQ(core().document.samplerDocument.preset_name, "Kept");
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kept");
     EXPECT_TRUE(CollectLibraryPresets("").empty());
 }
 

@@ -38,11 +38,11 @@ protected:
         Preferences preferences;
         preferences.sample_folders = {scratch.path().string()};
         ASSERT_TRUE(SavePreferences(preferences));
-        core().RefreshLoadDialog();
-        ASSERT_EQ(core().sampleBrowser.selectedRoot, 0);
+        core().SampleBrowser().RefreshLoadDialog();
+        ASSERT_EQ(core().SampleBrowser().State().selectedRoot, 0);
     }
     int EntryIndex(const std::string& name) const {
-        const auto& entries = editor.core->sampleBrowser.currentEntries;
+        const auto& entries = editor.core->SampleBrowser().State().currentEntries;
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].filename() == name) return static_cast<int>(i);
         return -1;
@@ -62,8 +62,8 @@ TEST_F(SampleLoadingTest, TheChannelSettingPicksOneChannelNeverAMix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        core().sampleBrowser.useRightChannel = c.right;
-        core().LoadSampleFileIntoSlot(WriteWav("tone.wav", ConstantWav(c.values, 320)));
+        core().SampleBrowser().SetUseRightChannel(c.right);
+        core().SampleBrowser().LoadSampleFileIntoSlot(WriteWav("tone.wav", ConstantWav(c.values, 320)));
         const std::optional<Int16Sample> sample = SlotSample(core().SelectedSlotRecord());
         ASSERT_TRUE(sample);
         EXPECT_EQ(sample->sampleRate, 32000);
@@ -73,7 +73,7 @@ TEST_F(SampleLoadingTest, TheChannelSettingPicksOneChannelNeverAMix) {
 }
 
 TEST_F(SampleLoadingTest, ALongFileIsCutTo30SecondsAndTheAlertComesAfterTheLoad) {
-    core().selectedSlot = 4;
+    core().SelectSlot(4);
     SlotRecord& slot = core().SelectedSlotRecord();
     slot.sample_start_smpl = 77;
     slot.sample_start_offset_smpl = 5;
@@ -85,8 +85,8 @@ TEST_F(SampleLoadingTest, ALongFileIsCutTo30SecondsAndTheAlertComesAfterTheLoad)
     slot.source_folder_id = "folder";
     const fs::path path = WriteWav("Long Take.wav", ConstantWav({1000}, 35 * 32000));
 
-    core().LoadSampleFileIntoSlot(path);
-    const SlotRecord& loaded = core().document.samplerDocument.slots[4];
+    core().SampleBrowser().LoadSampleFileIntoSlot(path);
+    const SlotRecord& loaded = core().Document().samplerDocument.slots[4];
     EXPECT_EQ(loaded.sample_length_smpl, 960000);
     EXPECT_EQ(loaded.sample_end_smpl, 960000);
     EXPECT_EQ(SlotSample(loaded)->samples.size(), 960000u);
@@ -116,13 +116,13 @@ TEST_F(SampleLoadingTest, ALongFileIsCutTo30SecondsAndTheAlertComesAfterTheLoad)
     EXPECT_EQ(editor.views.undoSteps.size(), 1u);
 
     const std::string firstId = loaded.sample_id;
-    core().LoadSampleFileIntoSlot(path);
-    EXPECT_NE(core().document.samplerDocument.slots[4].sample_id, firstId);
+    core().SampleBrowser().LoadSampleFileIntoSlot(path);
+    EXPECT_NE(core().Document().samplerDocument.slots[4].sample_id, firstId);
 }
 
 TEST_F(SampleLoadingTest, NamesFromFileNamesReachTheDocumentAsValidUtf8) {
     const fs::path path = WriteWav("Hat\xFF.wav", ConstantWav({1000}, 64));
-    core().LoadSampleFileIntoSlot(path);
+    core().SampleBrowser().LoadSampleFileIntoSlot(path);
     const SlotRecord& slot = core().SelectedSlotRecord();
     EXPECT_EQ(slot.source_file_name, "Hat\xEF\xBF\xBD.wav");
     EXPECT_EQ(slot.display_file_name, "Hat\xEF\xBF\xBD");
@@ -131,9 +131,9 @@ TEST_F(SampleLoadingTest, NamesFromFileNamesReachTheDocumentAsValidUtf8) {
 }
 
 TEST_F(SampleLoadingTest, UnreadableFilesAreSilentUndecodableOnesAlert) {
-    core().LoadSampleFileIntoSlot(scratch.path() / "missing.wav");
+    core().SampleBrowser().LoadSampleFileIntoSlot(scratch.path() / "missing.wav");
     EXPECT_TRUE(editor.messages.alerts.empty());
-    core().LoadSampleFileIntoSlot(WriteWav("noise.wav", {'n', 'o', 'p', 'e'}));
+    core().SampleBrowser().LoadSampleFileIntoSlot(WriteWav("noise.wav", {'n', 'o', 'p', 'e'}));
     ASSERT_EQ(editor.messages.alerts.size(), 1u);
     EXPECT_EQ(editor.messages.alerts[0].title, "Load failed");
     EXPECT_EQ(editor.messages.alerts[0].message, "Could not read \"noise.wav\".");
@@ -154,7 +154,7 @@ TEST_F(SampleLoadingTest, BrowserClicksLoadOnceCloseOnADoubleClickAndReauditionL
 
     const auto click = [&](const std::string& name, double at) {
         editor.nowMs = at;
-        core().LoadSampleFromDialog(EntryIndex(name));
+        core().SampleBrowser().LoadSampleFromDialog(EntryIndex(name));
     };
     editor.sampleDialog.open = true;
     click("a.wav", 1000);
@@ -167,7 +167,7 @@ TEST_F(SampleLoadingTest, BrowserClicksLoadOnceCloseOnADoubleClickAndReauditionL
     click("a.wav", 2000);  // the loaded file is not loaded again
     EXPECT_EQ(PushedSamples().size(), 1u);
     EXPECT_TRUE(Auditions().empty());
-    core().sampleBrowser.auditionOn = true;
+    core().SampleBrowser().SetAuditionOn(true);
     click("a.wav", 3000);
     EXPECT_EQ(Auditions().size(), 1u);
     click("B.WAV", 3100);
@@ -178,20 +178,20 @@ TEST_F(SampleLoadingTest, BrowserClicksLoadOnceCloseOnADoubleClickAndReauditionL
 TEST_F(SampleLoadingTest, UpAndDownStepThroughTheFilesWithoutWrapping) {
     fs::create_directories(scratch.path() / "sub");
     BrowseScratch();
-    EXPECT_FALSE(core().StepLoadDialogSelection(1));  // only a folder: the key is not used
+    EXPECT_FALSE(core().SampleBrowser().StepLoadDialogSelection(1));  // only a folder: the key is not used
     WriteWav("a.wav", ConstantWav({100}, 64));
     WriteWav("b.wav", ConstantWav({200}, 64));
-    core().RefreshLoadDialog();
+    core().SampleBrowser().RefreshLoadDialog();
     editor.sampleDialog.open = true;
 
-    EXPECT_TRUE(core().StepLoadDialogSelection(1));
-    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "a.wav");
-    EXPECT_TRUE(core().StepLoadDialogSelection(1));  // at once: never a double click
-    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "b.wav");
-    EXPECT_TRUE(core().StepLoadDialogSelection(1));
-    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "b.wav");
-    EXPECT_TRUE(core().StepLoadDialogSelection(-1));
-    EXPECT_EQ(core().sampleBrowser.lastLoadedName, "a.wav");
+    EXPECT_TRUE(core().SampleBrowser().StepLoadDialogSelection(1));
+    EXPECT_EQ(core().SampleBrowser().State().lastLoadedName, "a.wav");
+    EXPECT_TRUE(core().SampleBrowser().StepLoadDialogSelection(1));  // at once: never a double click
+    EXPECT_EQ(core().SampleBrowser().State().lastLoadedName, "b.wav");
+    EXPECT_TRUE(core().SampleBrowser().StepLoadDialogSelection(1));
+    EXPECT_EQ(core().SampleBrowser().State().lastLoadedName, "b.wav");
+    EXPECT_TRUE(core().SampleBrowser().StepLoadDialogSelection(-1));
+    EXPECT_EQ(core().SampleBrowser().State().lastLoadedName, "a.wav");
     EXPECT_EQ(PushedSamples().size(), 3u);
     EXPECT_TRUE(editor.sampleDialog.open);
 }
@@ -200,28 +200,28 @@ TEST_F(SampleLoadingTest, TheReloadGuardComparesWholePaths) {
     WriteWav("a.wav", ConstantWav({100}, 64));
     WriteWav("sub/a.wav", ConstantWav({300}, 64));
     BrowseScratch();
-    core().LoadSampleFromDialog(EntryIndex("sub"));  // entering a folder forgets the last load
-    EXPECT_TRUE(core().sampleBrowser.lastLoadedName.empty());
-    EXPECT_EQ(core().sampleBrowser.folderStack, std::vector<std::string>{"sub"});
-    EXPECT_EQ(core().SelectedSampleFolderPath(), scratch.path() / "sub");
-    core().LoadSampleFromDialog(EntryIndex("a.wav"));
+    core().SampleBrowser().LoadSampleFromDialog(EntryIndex("sub"));  // entering a folder forgets the last load
+    EXPECT_TRUE(core().SampleBrowser().State().lastLoadedName.empty());
+    EXPECT_EQ(core().SampleBrowser().State().folderStack, std::vector<std::string>{"sub"});
+    EXPECT_EQ(core().SampleBrowser().SelectedSampleFolderPath(), scratch.path() / "sub");
+    core().SampleBrowser().LoadSampleFromDialog(EntryIndex("a.wav"));
     ASSERT_EQ(PushedSamples().size(), 1u);
 
     // Back at the root by another way than the browser's own: a file of
     // the same name there is another file and loads.
-    core().sampleBrowser.folderStack.clear();
-    core().RefreshLoadDialog();
+    vst3::SampleBrowserTestAccess::State(core().SampleBrowser()).folderStack.clear();
+    core().SampleBrowser().RefreshLoadDialog();
     editor.nowMs += 1000;
-    core().LoadSampleFromDialog(EntryIndex("a.wav"));
+    core().SampleBrowser().LoadSampleFromDialog(EntryIndex("a.wav"));
     EXPECT_EQ(PushedSamples().size(), 2u);
 }
 
 TEST_F(SampleLoadingTest, OnlySlotsWithAValidSampleArePushed) {
     for (int slot = 0; slot < kPresetSlotCount; ++slot)
-        core().document.samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data =
+        core().Document().samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data =
             MonoWav(std::vector<std::int16_t>(10 + slot, 0), 32000);
-    core().document.samplerDocument.slots[3].sample_data.clear();
-    core().document.samplerDocument.slots[5].sample_data = {1, 2, 3};
+    core().Document().samplerDocument.slots[3].sample_data.clear();
+    core().Document().samplerDocument.slots[5].sample_data = {1, 2, 3};
     core().PushAllSlotSamplesToEngine();
     std::vector<int> slots;
     for (const PushedSample& p : PushedSamples()) slots.push_back(p.slot);
@@ -236,10 +236,10 @@ TEST_F(SampleLoadingTest, AddingAFolderListsItOnceAndSelectsIt) {
     const fs::path second = scratch.path() / "two";
     fs::create_directories(first);
     fs::create_directories(second);
-    EXPECT_EQ(core().SelectedSampleFolderPath(), fs::path());
+    EXPECT_EQ(core().SampleBrowser().SelectedSampleFolderPath(), fs::path());
 
     editor.chooser.answer = std::nullopt;
-    core().AddSampleFolder();
+    core().SampleBrowser().AddSampleFolder();
     ASSERT_EQ(editor.chooser.requests.size(), 1u);
     EXPECT_EQ(editor.chooser.requests[0].mode, vst3::FileChooserMode::kChooseFolder);
     EXPECT_EQ(editor.chooser.requests[0].title, "Add sample folder");
@@ -247,8 +247,8 @@ TEST_F(SampleLoadingTest, AddingAFolderListsItOnceAndSelectsIt) {
 
     for (const fs::path& folder : {first, second, first}) {
         editor.chooser.answer = folder.string();
-        core().AddSampleFolder();
-        EXPECT_EQ(core().SelectedSampleFolderPath(), folder);
+        core().SampleBrowser().AddSampleFolder();
+        EXPECT_EQ(core().SampleBrowser().SelectedSampleFolderPath(), folder);
     }
     EXPECT_EQ(LoadPreferences().sample_folders, (std::vector<std::string>{first.string(), second.string()}));
     EXPECT_EQ(editor.sampleDialog.folderRows.back().name, "two");
@@ -259,7 +259,7 @@ TEST_F(SampleLoadingTest, AFolderWhoseNameIsNotUtf8IsRefusedWithAMessage) {
     const fs::path odd = scratch.path() / "caf\xE9";
     fs::create_directories(odd);
     editor.chooser.answer = odd.string();
-    core().AddSampleFolder();
+    core().SampleBrowser().AddSampleFolder();
     EXPECT_TRUE(LoadPreferences().sample_folders.empty());
     ASSERT_EQ(editor.messages.alerts.size(), 1u);
     EXPECT_EQ(editor.messages.alerts[0].title, "Add sample folder");
@@ -271,19 +271,19 @@ TEST_F(SampleLoadingTest, RemovingAFolderAsksAndDropsEveryCopyOfIt) {
     const std::string gone = (scratch.path() / "Drum Loops").string();
     preferences.sample_folders = {gone, kept, gone};
     ASSERT_TRUE(SavePreferences(preferences));
-    core().RefreshLoadDialog();
-    core().SelectLoadDialogRoot(1);
+    core().SampleBrowser().RefreshLoadDialog();
+    core().SampleBrowser().SelectLoadDialogRoot(1);
 
-    core().RemoveLoadDialogFolder(3);
+    core().SampleBrowser().RemoveLoadDialogFolder(3);
     EXPECT_FALSE(editor.messages.pendingConfirm);
-    core().RemoveLoadDialogFolder(2);
+    core().SampleBrowser().RemoveLoadDialogFolder(2);
     EXPECT_EQ(editor.messages.confirmTitle, "Remove folder");
     EXPECT_EQ(editor.messages.confirmMessage, "Remove \"Drum Loops\" from the list ?");
     EXPECT_EQ(editor.messages.confirmLabelText, "Remove");
     editor.messages.Confirm();
     EXPECT_EQ(LoadPreferences().sample_folders, std::vector<std::string>{kept});
-    EXPECT_EQ(core().sampleBrowser.selectedRoot, 0);
-    EXPECT_TRUE(core().sampleBrowser.folderStack.empty());
+    EXPECT_EQ(core().SampleBrowser().State().selectedRoot, 0);
+    EXPECT_TRUE(core().SampleBrowser().State().folderStack.empty());
 }
 
 }  // namespace

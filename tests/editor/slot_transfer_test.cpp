@@ -64,7 +64,7 @@ class SampleExportTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        core().selectedSlot = 2;
+        core().SelectSlot(2);
         SlotRecord& slot = core().SelectedSlotRecord();
         std::vector<std::int16_t> samples(32000);
         for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i % 1000);
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(SampleExportTest, TheWholeSampleExportsAt44100HzUnderTheDefaultName) {
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     ASSERT_EQ(editor.chooser.requests.size(), 1u);
     const vst3::FileChooserRequest& request = editor.chooser.requests[0];
     EXPECT_EQ(request.mode, vst3::FileChooserMode::kSaveFile);
@@ -97,14 +97,15 @@ TEST_F(SampleExportTest, TheWholeSampleExportsAt44100HzUnderTheDefaultName) {
     EXPECT_EQ(written->samples.size(), 44100u);
 
     core().SelectedSlotRecord().display_file_name = "Snare";
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     EXPECT_EQ(editor.chooser.requests[1].defaultFileName, "Snare.wav");
 }
 
 TEST_F(SampleExportTest, TheSelectionExportsItsRangeAndStopsTheAudition) {
-    core().auditionActive = true;
-    core().RunSaveSelectionAsWavDialog();
-    EXPECT_FALSE(core().auditionActive);
+    core().RestartAudition();
+    ASSERT_TRUE(core().AuditionActive());
+    vst3::RunSaveSelectionAsWavDialog(core());
+    EXPECT_FALSE(core().AuditionActive());
     ASSERT_EQ(editor.chooser.requests.size(), 1u);
     EXPECT_EQ(editor.chooser.requests[0].title, "Save selection as WAV");
     const std::optional<Int16Sample> written = Written();
@@ -115,21 +116,21 @@ TEST_F(SampleExportTest, TheSelectionExportsItsRangeAndStopsTheAudition) {
 
 TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget) {
     editor.chooser.answer = std::nullopt;
-    core().RunSaveSlotSampleAsWavDialog();
-    core().RunSaveSelectionAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
+    vst3::RunSaveSelectionAsWavDialog(core());
     EXPECT_FALSE(fs::exists(target));
 
     // A target whose folder is a regular file: no write, no trace.
     WriteBytes(scratch.path() / "file", "x");
     editor.chooser.answer = (scratch.path() / "file" / "out.wav").string();
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     EXPECT_EQ(ReadText(scratch.path() / "file"), "x");
 
     // A failed replacement keeps what the user had.
     WriteBytes(target, "old");
     fs::create_directories(scratch.path() / "out.wav.tmp");
     editor.chooser.answer = target.string();
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     EXPECT_EQ(ReadText(target), "old");
 
     // A relative answer is refused; the working folder is a scratch one here.
@@ -137,21 +138,21 @@ TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget)
     fs::create_directories(scratch.path() / "cwd");
     fs::current_path(scratch.path() / "cwd");
     editor.chooser.answer = "relative.wav";
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     fs::current_path(working);
     EXPECT_TRUE(NamesIn(scratch.path() / "cwd").empty());
 
     const std::size_t asked = editor.chooser.requests.size();
     core().SelectedSlotRecord().sample_data.clear();
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     EXPECT_EQ(editor.chooser.requests.size(), asked);
 }
 
 TEST_F(SampleExportTest, BytesThatAreNoMonoWavGoOutAsStoredOrNotAtAll) {
     core().SelectedSlotRecord().sample_data = {'R', 'I', 'F', 'F', 1, 2, 3};
-    core().RunSaveSelectionAsWavDialog();
+    vst3::RunSaveSelectionAsWavDialog(core());
     EXPECT_TRUE(editor.chooser.requests.empty());
-    core().RunSaveSlotSampleAsWavDialog();
+    vst3::RunSaveSlotSampleAsWavDialog(core());
     EXPECT_EQ(ReadText(target), std::string("RIFF\x01\x02\x03", 7));
 }
 
@@ -160,7 +161,7 @@ class SlotClipboardTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        SlotRecord& slot = core().document.samplerDocument.slots[0];
+        SlotRecord& slot = core().Document().samplerDocument.slots[0];
         slot.sample_data = MonoWav({1, 2, 3, 4}, 32000);
         slot.sample_id = "SOURCE-ID";
         slot.sample_length_smpl = 4;
@@ -173,43 +174,43 @@ protected:
     }
     // Tracks and two scenes; the source's track 0 plays pattern 2 in scene 0.
     static void AttachSequencer(vst3::EditorCore& core, int tracks, std::optional<std::int32_t> scene0) {
-        SequencerDocument& sequencer = core.document.sequencerDocument;
+        SequencerDocument& sequencer = core.Document().sequencerDocument;
         sequencer = SequencerDocument{};
         for (int i = 0; i < tracks; ++i) sequencer.tracks.push_back(MakeFullTrack(i));
         sequencer.chordPresets.resize(2);
         sequencer.chordPresets[0].patterns[0] = scene0;
         sequencer.chordPresets[1].patterns[2] = 1;
         sequencer.current_scene_index = 0;
-        core.document.sequencerAttached = true;
+        core.Document().sequencerAttached = true;
     }
     void Paste(EditorUnderTest& other, std::string_view text) {
         WriteBytes(userData.UserData() / "SlotClipboard" / "slot.json", text);
-        other.core->PasteSlotFromClipboard();
+        vst3::PasteSlotFromClipboard(*other.core);
     }
 };
 
 TEST_F(SlotClipboardTest, CopyInOneEnginePasteInAnother) {
     AttachSequencer(core(), 1, 2);
-    core().document.sequencerDocument.tracks[0].patterns.resize(2);
+    core().Document().sequencerDocument.tracks[0].patterns.resize(2);
     EXPECT_FALSE(SlotClipboardExists());
-    core().CopySlotToClipboard();
+    vst3::CopySlotToClipboard(core());
     EXPECT_TRUE(SlotClipboardExists());
     EXPECT_EQ(editor.messages.statusName, "COPY SLOT");
     EXPECT_EQ(editor.messages.statusValue, "1");
 
     EditorUnderTest other;
     AttachSequencer(*other.core, 3, std::nullopt);
-    other.core->selectedSlot = 2;
-    SlotRecord& target = other.core->document.samplerDocument.slots[2];
+    other.core->SelectSlot(2);
+    SlotRecord& target = other.core->Document().samplerDocument.slots[2];
     target.channel = 9;
     target.key = 70;
     target.mute = true;
     target.solo = true;
-    const std::string targetTrackId = other.core->document.sequencerDocument.tracks[2].id;
-    other.core->PasteSlotFromClipboard();
+    const std::string targetTrackId = other.core->Document().sequencerDocument.tracks[2].id;
+    vst3::PasteSlotFromClipboard(*other.core);
 
-    const SlotRecord& pasted = other.core->document.samplerDocument.slots[2];
-    EXPECT_EQ(pasted.sample_data, core().document.samplerDocument.slots[0].sample_data);
+    const SlotRecord& pasted = other.core->Document().samplerDocument.slots[2];
+    EXPECT_EQ(pasted.sample_data, core().Document().samplerDocument.slots[0].sample_data);
     EXPECT_EQ(pasted.display_file_name, "Clap");
     EXPECT_EQ(pasted.source_file_name, "Clap.wav");
     EXPECT_EQ(pasted.filter_lpf, 33);
@@ -227,17 +228,17 @@ TEST_F(SlotClipboardTest, CopyInOneEnginePasteInAnother) {
     EXPECT_EQ(other.messages.statusValue, "3");
     EXPECT_EQ(other.views.waveformSyncs, 1);
 
-    const SequencerDocument& sequencer = other.core->document.sequencerDocument;
+    const SequencerDocument& sequencer = other.core->Document().sequencerDocument;
     EXPECT_EQ(sequencer.tracks[2].patterns.size(), 2u);
     EXPECT_EQ(sequencer.tracks[2].id, targetTrackId);
     EXPECT_EQ(sequencer.tracks[2].name, MakeFullTrack(2).name);
     EXPECT_EQ(sequencer.chordPresets[0].patterns[2], 2);
     EXPECT_EQ(sequencer.chordPresets[1].patterns[2], std::nullopt);  // null clears the choice
-    EXPECT_EQ(other.core->patternChoice.patternIndex[2], 1);
+    EXPECT_EQ(other.core->CurrentPatternChoice().patternIndex[2], 1);
 }
 
 TEST_F(SlotClipboardTest, TheFileHoldsTheTrackOnlyWhileTheSequencerIsAttached) {
-    core().CopySlotToClipboard();
+    vst3::CopySlotToClipboard(core());
     const fs::path path = userData.UserData() / "SlotClipboard" / "slot.json";
     std::optional<nlohmann::json> file = ParseJsonObject(ReadText(path));
     ASSERT_TRUE(file);
@@ -246,7 +247,7 @@ TEST_F(SlotClipboardTest, TheFileHoldsTheTrackOnlyWhileTheSequencerIsAttached) {
     EXPECT_EQ(ReadText(path).find('\n'), std::string::npos);
 
     AttachSequencer(core(), 2, 2);
-    core().CopySlotToClipboard();
+    vst3::CopySlotToClipboard(core());
     file = ParseJsonObject(ReadText(path));
     ASSERT_TRUE(file && file->contains("steps_track"));
     EXPECT_EQ(DumpJson((*file)["steps_track"]["scene_patterns"]), "[2,null]");
@@ -290,22 +291,22 @@ TEST_F(SlotClipboardTest, VersionsBareSlotsAndPatternNumbers) {
         } else {
             EXPECT_TRUE(other.messages.alerts.empty());
         }
-        EXPECT_EQ(other.core->document.samplerDocument.slots[0].filter_lpf, c.lpfAfter);
-        EXPECT_EQ(other.core->document.sequencerDocument.chordPresets[0].patterns[0], c.scene0Choice);
+        EXPECT_EQ(other.core->Document().samplerDocument.slots[0].filter_lpf, c.lpfAfter);
+        EXPECT_EQ(other.core->Document().sequencerDocument.chordPresets[0].patterns[0], c.scene0Choice);
     }
 }
 
 TEST_F(SlotClipboardTest, AMissingFileAndAFailedCopy) {
-    core().PasteSlotFromClipboard();
+    vst3::PasteSlotFromClipboard(core());
     ASSERT_EQ(editor.messages.alerts.size(), 1u);
     EXPECT_EQ(editor.messages.alerts[0].message, "The slot clipboard is empty.");
 
-    core().CopySlotToClipboard();
+    vst3::CopySlotToClipboard(core());
     const fs::path path = userData.UserData() / "SlotClipboard" / "slot.json";
     const std::string before = ReadText(path);
     fs::create_directories(path.string() + ".tmp");
-    core().selectedSlot = 1;
-    core().CopySlotToClipboard();
+    core().SelectSlot(1);
+    vst3::CopySlotToClipboard(core());
     ASSERT_EQ(editor.messages.alerts.size(), 2u);
     EXPECT_EQ(editor.messages.alerts[1].title, "Copy slot");
     EXPECT_EQ(editor.messages.alerts[1].message, "Could not write the slot to the clipboard.");

@@ -1,5 +1,7 @@
 #include "tests/host/hosted_plugin.h"
 
+#include <algorithm>
+
 #include "public.sdk/source/common/memorystream.h"
 
 namespace zelk::test {
@@ -88,7 +90,7 @@ HostedPlugin::HostedPlugin(IPluginFactory* factory, const Options& options)
             controllerConnection_->connect(componentConnection_);
         }
     }
-    buffers_.Allocate(*component_, options_.maxBlock);
+    buffers_.Allocate(*component_, std::max(options_.maxBlock, options_.bufferFrames));
     if (processor_) {
         ProcessSetup setup{kRealtime, kSample32, options_.maxBlock, options_.sampleRate};
         processor_->setupProcessing(setup);

@@ -49,6 +49,8 @@ public:
     struct Options {
         double sampleRate = 48000.0;
         int maxBlock = 4096;
+        // Room in the buffers, for blocks longer than the announced maximum.
+        int bufferFrames = 0;
         bool connect = true;
         bool activate = true;
         // Without a host context the plug-in can allocate no messages.

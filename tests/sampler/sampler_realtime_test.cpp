@@ -98,8 +98,8 @@ TEST(SamplerRealtime, RendersAndNoteEventsNeitherAllocateNorLock) {
 }
 
 // Whole renders with pads, auditions, notes on every slot, the input
-// monitored and a take growing: only the finishing of the take allocates.
-TEST(SamplerRealtime, FullRendersWithPadsAuditionNotesAndARecordingAllocateOnlyToFinishTheTake) {
+// monitored and a take growing, then finished: nothing allocates.
+TEST(SamplerRealtime, FullRendersWithPadsAuditionNotesAndARecordingAllocateNothingEvenToFinishTheTake) {
     test::RenderHarness h;
     PresetRecord p = BusyPreset();
     for (int s = 0; s < 6; ++s) p.slots[s].output = s;
@@ -134,8 +134,9 @@ TEST(SamplerRealtime, FullRendersWithPadsAuditionNotesAndARecordingAllocateOnlyT
     h.sampler.PushRecordCommand(2, false);
     test::AllocGuard finishing;
     h.Render(64);
-    EXPECT_EQ(finishing.Allocations(), 4u) << "the new sample and the offered take, each with its samples";
+    EXPECT_EQ(finishing.Allocations(), 0u) << "the take fills storage made when it started";
     EXPECT_EQ(h.sampler.TakeRecording(), 2);
+    EXPECT_EQ(h.sampler.CurrentSample(2).count, h.sampler.RecordingLength());
 }
 
 TEST(SamplerRealtime, DenormalsAreFlushedWhileRendering) {

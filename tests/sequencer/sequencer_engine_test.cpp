@@ -125,6 +125,46 @@ TEST_F(SequencerEngineTest, TrackOffsetOf100MsIs4800Samples) {
     EXPECT_EQ(step0, 4800);
 }
 
+// Starting on a bar line with +100 ms: the lane's last step lies before the
+// start and is never played; the first note is step 0.
+TEST(SequencerEngineOffsets, APositiveTrackOffsetPlaysNothingFromBeforeTheStart) {
+    for (const double start : {0.0, 4.0}) {
+        SCOPED_TRACE(start);
+        test::EngineBlock block;
+        const auto image = EncodeSequencerSnapshot(*test::NewChromaticImage());
+        block.engine->GetSequencer().SetSnapshot(image.data(), image.size());
+        const std::int32_t offsets[] = {100};
+        block.engine->GetSequencer().SetTrackOutputOffsets(offsets, 1);
+        std::vector<std::pair<int, std::int64_t>> ons;
+        for (int b = 0; b < 25; ++b) {
+            block.Play(start + b * 0.02);
+            block.Run(480);
+            for (const EngineEvent& e : block.engine->BlockEvents())
+                if (e.fromSequencer && e.type == EngineEventType::kNoteOn) ons.push_back({e.data1, b * 480 + e.offset});
+        }
+        ASSERT_FALSE(ons.empty());
+        EXPECT_EQ(ons[0], (std::pair<int, std::int64_t>{60, 4800}));
+    }
+}
+
+// Blocks of 750 samples end exactly on the gates' ends (3000 samples after
+// each step): the note-off goes out at the next block's first sample.
+TEST_F(SequencerEngineTest, ANoteOffDueAtABlockEndOpensTheNextBlock) {
+    Send(*test::NewChromaticImage());
+    constexpr int kBlock = 750;
+    std::vector<std::int64_t> offs;
+    for (int b = 0; b < 24; ++b) {
+        block.Play(b / 32.0);
+        block.Run(kBlock);
+        for (const EngineEvent& e : block.engine->BlockEvents())
+            if (e.fromSequencer && e.type == EngineEventType::kNoteOff) offs.push_back(b * kBlock + e.offset);
+    }
+    ASSERT_GE(offs.size(), 3u);
+    EXPECT_EQ(offs[0], 3000);
+    EXPECT_EQ(offs[1], 9000);
+    EXPECT_EQ(offs[2], 15000);
+}
+
 TEST_F(SequencerEngineTest, LongTransportThroughTheEngineAllocatesNothing) {
     Send(*test::NewChromaticImage(16, 12, 2));
     std::size_t allocations = 0;

@@ -105,6 +105,44 @@ TEST_F(ToolkitEvents, LosingTheCaptureDeliversCancel) {
   }
 }
 
+TEST_F(ToolkitEvents, HidingOrRemovingAContainerCancelsThePressOfAViewInside) {
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "removed" : "hidden");
+    log.clear();
+    auto* panel = new CViewContainer(CRect(0, 0, 100, 100));
+    auto* inner = new LogView(CRect(10, 10, 50, 50), "inner", log);
+    panel->addView(inner);
+    frame->addView(panel);
+    frame->platformOnMouseDown(CPoint(20, 20), kLButton);
+    if (remove) frame->removeView(panel);
+    else panel->setVisible(false);
+    frame->platformOnMouseUp(CPoint(20, 20), kLButton);
+    EXPECT_EQ(log, (Log{"inner:down", "inner:cancel"}));
+    if (!remove) frame->removeView(panel);
+  }
+}
+
+TEST_F(ToolkitEvents, FullyTransparentViewsLetPressesAndTheWheelThrough) {
+  add(CRect(0, 0, 200, 100), "below");
+  LogView* faded = add(CRect(10, 10, 50, 50), "faded");
+  faded->setAlphaValue(0.f);
+  EXPECT_FALSE(faded->isVisible());
+  frame->platformOnMouseDown(CPoint(20, 20), kLButton);
+  frame->platformOnMouseUp(CPoint(20, 20), kLButton);
+  MouseWheelEvent wheel;
+  wheel.mousePosition = CPoint(20, 20);
+  wheel.deltaY = 1;
+  frame->platformOnMouseWheel(wheel);
+  EXPECT_EQ(log, (Log{"below:down", "below:up", "below:wheel"}));
+  // Any opacity above 0 takes them again.
+  log.clear();
+  faded->setAlphaValue(0.1f);
+  EXPECT_TRUE(faded->isVisible());
+  frame->platformOnMouseDown(CPoint(20, 20), kLButton);
+  frame->platformOnMouseUp(CPoint(20, 20), kLButton);
+  EXPECT_EQ(log, (Log{"faded:down", "faded:up"}));
+}
+
 TEST_F(ToolkitEvents, UnhandledPressesFallThroughToViewsBeneath) {
   struct Case {
     const char* name;

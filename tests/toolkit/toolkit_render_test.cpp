@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <pango/pango.h>
+
+#include "sdk/vstgui/utf8_text.h"
 #include "sdk/vstgui/woff_font.h"
 #include "tests/toolkit/demo_views.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -80,21 +83,27 @@ TEST_F(ToolkitRender, FontsResolveToBundleAndMappedFaces) {
     const char* name;
     int32_t style;
     const char* family;
+    int weight;
   };
   const Case cases[] = {
-      {"Michroma", kNormalFace, "Michroma"},
-      {"DSEG7 Classic", kNormalFace, "DSEG7 Classic"},
-      {"Segoe UI", kNormalFace, "DejaVu Sans"},
-      {"Segoe UI", kBoldFace, "DejaVu Sans"},
-      {"Segoe UI Semibold", kNormalFace, "DejaVu Sans"},
+      {"Michroma", kNormalFace, "Michroma", PANGO_WEIGHT_NORMAL},
+      {"DSEG7 Classic", kNormalFace, "DSEG7 Classic", PANGO_WEIGHT_NORMAL},
+      {"Segoe UI", kNormalFace, "Open Sans", PANGO_WEIGHT_NORMAL},
+      {"Segoe UI", kBoldFace, "Open Sans", PANGO_WEIGHT_BOLD},
+      {"Segoe UI Semibold", kNormalFace, "Open Sans", PANGO_WEIGHT_SEMIBOLD},
   };
   for (const Case& c : cases) {
     CFontDesc font(c.name, 12, c.style);
     EXPECT_EQ(TextEngine::resolvedFamily(font), c.family) << c.name;
+    EXPECT_EQ(TextEngine::resolvedWeight(font), c.weight) << c.name;
   }
   // The semibold face is a heavier weight than the plain one.
   CFontDesc plain("Segoe UI", 12), semibold("Segoe UI Semibold", 12);
   EXPECT_GT(TextEngine::stringWidth(semibold, "LOAD SAMPLE"), TextEngine::stringWidth(plain, "LOAD SAMPLE"));
+  // Arrows and symbols Open Sans lacks come from DejaVu Sans, none missing.
+  const std::string arrows = "Sample \xE2\x96\xB6 \xE2\x86\x90 \xE2\x86\x91";
+  EXPECT_EQ(TextEngine::familiesUsed(plain, arrows), (std::vector<std::string>{"Open Sans", "DejaVu Sans"}));
+  EXPECT_EQ(pango_layout_get_unknown_glyphs_count(TextEngine::layout(plain, arrows)), 0);
 }
 
 // Pixel probes on a white-on-transparent 100 x 100 image.
@@ -230,6 +239,51 @@ TEST_F(ToolkitRender, PngRoundTripKeepsPixels) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(CompareImages(image, *loaded, 1).differingPixels, 0u);
   EXPECT_EQ(COffscreenSurface::loadPNG((resources->path() / "missing.png").string()), nullptr);
+}
+
+TEST_F(ToolkitRender, IllFormedUtf8IsDrawnWithReplacementCharactersAndNoWarning) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string clean;
+  };
+  const Case cases[] = {
+      {"well-formed text stays", "Caf\xC3\xA9 \xE2\x96\xB6 \xF0\x9F\x8E\xB9", "Caf\xC3\xA9 \xE2\x96\xB6 \xF0\x9F\x8E\xB9"},
+      {"Latin-1 file name", "M\xFCller", "M" + r + "ller"},
+      {"lone continuation byte", "a\x80z", "a" + r + "z"},
+      {"sequence cut at the end", "ab\xE2\x96", "ab" + r},
+      {"lead byte without its continuation", "\xE2(", r + "("},
+      {"overlong form", "\xC0\xAF", r + r},
+      {"surrogate", "\xED\xA0\x80", r + r + r},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"NUL byte", std::string("a\0b", 3), "a" + r + "b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cleanUtf8(c.text), c.clean) << c.name;
+    EXPECT_EQ(isCleanUtf8(c.text), c.text == c.clean) << c.name;
+  }
+  // Drawn and measured as the cleaned text, without pango's complaint on stderr.
+  CFontDesc font("Segoe UI", 12);
+  testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Probe drawn, expected;
+    drawn.draw([&](CDrawContext& ctx) {
+      ctx.setFont(&font);
+      ctx.setFontColor(kWhiteCColor);
+      ctx.drawString(c.text, CRect(0, 0, 100, 100), kLeftText);
+      EXPECT_EQ(ctx.getStringWidth(c.text), ctx.getStringWidth(c.clean));
+      EXPECT_NE(owned(ctx.createTextPath(&font, c.text)), nullptr);
+    });
+    expected.draw([&](CDrawContext& ctx) {
+      ctx.setFont(&font);
+      ctx.setFontColor(kWhiteCColor);
+      ctx.drawString(c.clean, CRect(0, 0, 100, 100), kLeftText);
+    });
+    EXPECT_EQ(CompareImages(drawn.image, expected.image, 0).differingPixels, 0u);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "document/engine_param_block.h"
+#include "document/wav16.h"
 #include "engine/image_builder.h"
-#include "engine/scene_snapshots.h"
-#include "engine/sequencer/snapshot_codec.h"
 #include "library/file_names.h"
-#include "library/user_folders.h"
+#include "ui/editor/editor_file_rules.h"
 
 namespace zelk::vst3 {
 
@@ -18,91 +17,88 @@ double SteadyClockMs() {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-bool IsBelowFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    if (folder.empty() || path.empty()) return false;
-    const std::filesystem::path p = path.lexically_normal();
-    const std::filesystem::path f = (folder / "").lexically_normal();
-    const std::string folderText = f.string();
-    return p.string().compare(0, folderText.size(), folderText) == 0 || p == folder.lexically_normal();
-}
-
-bool IsInFactoryContent(const std::filesystem::path& path) {
-    return IsBelowFolder(path, FactoryFolderPath()) || IsBelowFolder(path, FactoryPresetsPath());
-}
-
-std::string LastComponentText(const std::filesystem::path& path) {
-    std::filesystem::path p = path;
-    if (!p.has_filename() && p.has_parent_path()) p = p.parent_path();
-    return FileNameText(p);
-}
-
-EditorCore::EditorCore(Engine& engineRef, EditorServices servicesIn)
-    : engine(engineRef), hooks(MakeEngineHooks(&engineRef)), document(engineRef), services(std::move(servicesIn)) {}
-
-double EditorCore::NowMs() const { return services.clock ? services.clock() : SteadyClockMs(); }
-
-EditorViews& EditorCore::Views() { return services.views != nullptr ? *services.views : noViews_; }
-
-void EditorCore::Alert(const std::string& title, const std::string& message) {
-    if (services.messages != nullptr) services.messages->ShowAlert(title, message);
-}
-
-void EditorCore::Status(const std::string& name, const std::string& value) {
-    if (services.messages != nullptr) services.messages->ShowStatusText(name, value);
-}
-
-int EditorCore::SelectedSlotIndex() const { return std::clamp(selectedSlot, 0, kPresetSlotCount - 1); }
-
-SlotRecord& EditorCore::SelectedSlotRecord() {
-    return document.samplerDocument.slots[static_cast<std::size_t>(SelectedSlotIndex())];
-}
-
-void EditorCore::PushSamplerState() {
-    if (hooks.setSamplerParams != nullptr) {
-        const EngineParamBlock block = BuildEngineParamBlock(document.samplerDocument);
-        hooks.setSamplerParams(hooks.engine, block.data(), kEngineParamBlockSize);
-    }
-    Views().ReportChangedSlotParams();
-    PushUndoSnapshot();
-}
-
-void EditorCore::PushUndoSnapshot() {
-    if (undoSuspendCount > 0) return;
-    const double now = NowMs();
-    const bool newStep = lastUndoPushMs == 0.0 || now - lastUndoPushMs >= kUndoMergeMs;
-    Views().RecordUndoStep(newStep);
-    lastUndoPushMs = now;
-}
-
 PatternChoice DefaultPatternChoice() {
     PatternChoice choice;
     choice.firstPatternForUnselected = true;
     return choice;
 }
 
+EditorCore::EditorCore(Engine& engine, EditorServices services)
+    : EditorCore(engine, EngineLink(&engine), std::move(services)) {}
+
+EditorCore::EditorCore(Engine& engine, EngineLink link, EditorServices services)
+    : link_(std::move(link)), document_(engine), services_(std::move(services)) {}
+
+double EditorCore::NowMs() const { return services_.clock ? services_.clock() : SteadyClockMs(); }
+
+EditorViews& EditorCore::Views() { return services_.views != nullptr ? *services_.views : noViews_; }
+
+void EditorCore::Alert(const std::string& title, const std::string& message) {
+    if (services_.messages != nullptr) services_.messages->ShowAlert(title, message);
+}
+
+void EditorCore::Status(const std::string& name, const std::string& value) {
+    if (services_.messages != nullptr) services_.messages->ShowStatusText(name, value);
+}
+
+int EditorCore::SelectedSlotIndex() const { return std::clamp(selectedSlot_, 0, kPresetSlotCount - 1); }
+
+SlotRecord& EditorCore::SelectedSlotRecord() {
+    return document_.samplerDocument.slots[static_cast<std::size_t>(SelectedSlotIndex())];
+}
+
+const SlotRecord& EditorCore::SelectedSlotRecord() const {
+    return document_.samplerDocument.slots[static_cast<std::size_t>(SelectedSlotIndex())];
+}
+
+void EditorCore::PushSamplerState() {
+    link_.PushSamplerBlock(BuildEngineParamBlock(document_.samplerDocument));
+    Views().ReportChangedSlotParams();
+    PushUndoSnapshot();
+}
+
+void EditorCore::PushUndoSnapshot() {
+    if (undoSuspendCount_ > 0) return;
+    const double now = NowMs();
+    const bool newStep = lastUndoPushMs_ == 0.0 || now - lastUndoPushMs_ >= kUndoMergeMs;
+    Views().RecordUndoStep(newStep);
+    lastUndoPushMs_ = now;
+}
+
+void EditorCore::PushSlotSampleToEngine(int slot) {
+    if (slot < 0 || slot >= kPresetSlotCount) return;
+    const std::vector<std::uint8_t>& bytes = document_.samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data;
+    if (bytes.empty()) return;
+    const std::optional<Int16Sample> sample = ParseWavBytes(bytes);
+    if (!sample) return;
+    link_.PushSlotSample(slot, Pcm16ToFloat(*sample), static_cast<double>(sample->sampleRate));
+}
+
+void EditorCore::PushAllSlotSamplesToEngine() {
+    for (int slot = 0; slot < kPresetSlotCount; ++slot) PushSlotSampleToEngine(slot);
+}
+
 void EditorCore::ResetPatternChoice() {
-    patternChoice = DefaultPatternChoice();
-    const std::optional<std::vector<std::int32_t>>& indices = document.sequencerDocument.current_track_pattern_indices;
+    patternChoice_ = DefaultPatternChoice();
+    const std::optional<std::vector<std::int32_t>>& indices = document_.sequencerDocument.current_track_pattern_indices;
     if (!indices) return;
-    for (std::size_t t = 0; t < patternChoice.patternIndex.size() && t < indices->size(); ++t)
-        patternChoice.patternIndex[t] = (*indices)[t];
+    for (std::size_t t = 0; t < patternChoice_.patternIndex.size() && t < indices->size(); ++t)
+        patternChoice_.patternIndex[t] = (*indices)[t];
 }
 
 void EditorCore::CompileSequencerImage() {
-    if (!document.sequencerAttached) return;
-    sequencerImage = BuildSequencerImage(document.sequencerDocument, patternChoice, kSeqTrackCount);
+    if (!document_.sequencerAttached) return;
+    sequencerImage_ = BuildSequencerImage(document_.sequencerDocument, patternChoice_, kSeqTrackCount);
 }
 
 void EditorCore::PushSequencerState() {
-    if (document.sequencerAttached) ApplySceneSnapshots(engine, BuildSceneSnapshots(document.sequencerDocument));
-    if (hooks.setSequencerSnapshot == nullptr) return;
-    const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(sequencerImage);
-    hooks.setSequencerSnapshot(hooks.engine, snapshot.data(), static_cast<std::int32_t>(snapshot.size()));
+    if (document_.sequencerAttached) link_.WriteSceneSnapshots(document_.sequencerDocument);
+    link_.PushSequencerImage(sequencerImage_);
 }
 
 void EditorCore::AssignTrack(const SequencerTrack& track, const ScenePatternChoices& choices, int trackIndex) {
-    SequencerDocument& sequencer = document.sequencerDocument;
-    if (!document.sequencerAttached || trackIndex < 0 ||
+    SequencerDocument& sequencer = document_.sequencerDocument;
+    if (!document_.sequencerAttached || trackIndex < 0 ||
         static_cast<std::size_t>(trackIndex) >= sequencer.tracks.size())
         return;
     const auto t = static_cast<std::size_t>(trackIndex);
@@ -119,7 +115,7 @@ void EditorCore::AssignTrack(const SequencerTrack& track, const ScenePatternChoi
         const std::int32_t scene = sequencer.current_scene_index.value_or(0);
         if (scene >= 0 && static_cast<std::size_t>(scene) < sequencer.chordPresets.size())
             chosen = sequencer.chordPresets[static_cast<std::size_t>(scene)].patterns[t].value_or(1);
-        patternChoice.patternIndex[t] = std::clamp(chosen - 1, 0, kMaxPatternIndex);
+        patternChoice_.patternIndex[t] = std::clamp(chosen - 1, 0, kMaxPatternIndex);
     }
     CompileSequencerImage();
     PushSequencerState();
@@ -129,8 +125,8 @@ void EditorCore::AssignTrack(const SequencerTrack& track, const ScenePatternChoi
 
 std::vector<ScenePattern> EditorCore::ScenePatternsOfTrack(int trackIndex) const {
     std::vector<ScenePattern> out;
-    if (!document.sequencerAttached || trackIndex < 0) return out;
-    for (const SequencerScene& scene : document.sequencerDocument.chordPresets) {
+    if (!document_.sequencerAttached || trackIndex < 0) return out;
+    for (const SequencerScene& scene : document_.sequencerDocument.chordPresets) {
         ScenePattern choice;
         if (trackIndex < kSceneTrackCount) {
             const std::optional<std::int32_t>& chosen = scene.patterns[static_cast<std::size_t>(trackIndex)];
@@ -143,7 +139,7 @@ std::vector<ScenePattern> EditorCore::ScenePatternsOfTrack(int trackIndex) const
 }
 
 SelectionRange EditorCore::GetSelectionRange() const {
-    const SlotRecord& slot = document.samplerDocument.slots[static_cast<std::size_t>(SelectedSlotIndex())];
+    const SlotRecord& slot = SelectedSlotRecord();
     SelectionRange range;
     const std::int32_t count = slot.sample_length_smpl;
     range.length = std::max(count, 0);
@@ -156,34 +152,24 @@ SelectionRange EditorCore::GetSelectionRange() const {
 }
 
 std::string EditorCore::SlotSampleDisplayName() const {
-    const SlotRecord& slot = document.samplerDocument.slots[static_cast<std::size_t>(SelectedSlotIndex())];
+    const SlotRecord& slot = SelectedSlotRecord();
     if (!slot.display_file_name.empty()) return slot.display_file_name;
     if (!slot.source_file_name.empty()) return slot.source_file_name;
     return MakeValidUtf8(LastComponentText(slot.sample_path));
 }
 
 void EditorCore::StopAudition() {
-    if (hooks.stopAudition != nullptr) hooks.stopAudition(hooks.engine);
-    auditionActive = false;
+    link_.StopAudition();
+    auditionActive_ = false;
     Views().AuditionStopped();
 }
 
 void EditorCore::RestartAudition() {
     const SlotRecord& slot = SelectedSlotRecord();
     if (slot.sample_data.empty()) return;
-    if (auditionActive) StopAudition();
-    if (hooks.startAudition == nullptr) return;
+    if (auditionActive_) StopAudition();
     const SelectionRange range = GetSelectionRange();
-    hooks.startAudition(hooks.engine, SelectedSlotIndex(), range.start, range.end, slot.sample_gain_db);
-    auditionActive = true;
-}
-
-std::optional<std::size_t> StepTarget(std::size_t candidates, std::optional<std::size_t> current, int direction) {
-    if (candidates == 0) return std::nullopt;
-    if (!current) return direction < 0 ? candidates - 1 : 0;
-    const auto target = static_cast<std::int64_t>(*current) + (direction < 0 ? -1 : 1);
-    if (target < 0 || target >= static_cast<std::int64_t>(candidates)) return std::nullopt;
-    return static_cast<std::size_t>(target);
+    if (link_.StartAudition(SelectedSlotIndex(), range.start, range.end, slot.sample_gain_db)) auditionActive_ = true;
 }
 
 }  // namespace zelk::vst3

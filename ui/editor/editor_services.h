@@ -1,12 +1,14 @@
 // What the editor's commands need of its window, as small interfaces the
 // window implements and tests replace: the modal box and status line, the
-// file chooser, the view refreshes, and the two browsers' display records.
+// file chooser, the view refreshes, and the two browsers' display models.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "ui/dialogs/preset_browser_model.h"
+#include "ui/dialogs/sample_browser_model.h"
 
 namespace zelk::vst3 {
 
@@ -63,50 +65,6 @@ public:
     virtual void AuditionStopped() {}
     // An undo step of the whole document: a new step, or the current one replaced.
     virtual void RecordUndoStep(bool newStep) { (void)newStep; }
-};
-
-// One row of either browser.
-struct BrowserRow {
-    std::string name;
-    std::string detail;  // the size text, or empty
-    bool isFolder = false;
-    bool deletable = false;
-
-    bool operator==(const BrowserRow&) const = default;
-};
-
-// What the preset browser shows. The window draws from it; Changed() is
-// its cue to redraw.
-struct PresetBrowserModel {
-    virtual ~PresetBrowserModel() = default;
-    virtual void Changed() {}
-
-    bool open = false;
-    int mode = 0;  // 0 load, 1 save
-    std::vector<BrowserRow> folderRows;
-    std::vector<BrowserRow> fileRows;
-    int selectedFolderRow = 0;
-    std::string highlightedName;
-    bool overwriteQuestion = false;  // "overwrite ?"
-    // The name field over the browser in save mode; nothing while it does not exist.
-    std::optional<std::string> nameField;
-    bool nameFieldVisible = false;
-};
-
-// What the sample browser shows.
-struct SampleBrowserModel {
-    virtual ~SampleBrowserModel() = default;
-    virtual void Changed() {}
-
-    bool open = false;
-    std::vector<BrowserRow> folderRows;
-    std::vector<BrowserRow> fileRows;
-    int selectedRoot = -1;
-    std::string highlightedName;
-    std::string pathText;
-    bool insideSubfolder = false;
-    std::string channelLabel = "LEFT";
-    bool auditionOn = false;
 };
 
 // The window parts the commands reach; any of them may be missing.

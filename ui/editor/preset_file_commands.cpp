@@ -10,6 +10,9 @@
 #include "library/preset_folder_import.h"
 #include "library/preset_import.h"
 #include "library/preset_library.h"
+#include "ui/editor/editor_core.h"
+#include "ui/editor/editor_file_rules.h"
+#include "ui/editor/preset_loading.h"
 
 namespace zelk::vst3 {
 namespace {
@@ -22,15 +25,11 @@ constexpr const char* kExportPresetsAlertTitle = "Export presets";
 constexpr const char* kDestinationLabel =
     "Destination folder (leave empty for Home, which mirrors the source's subfolders as library folders):";
 
-void Alert(EditorCore& core, const std::string& title, const std::string& message) {
-    if (core.services.messages != nullptr) core.services.messages->ShowAlert(title, message);
-}
-
 // The first chosen path; nothing without a chooser, on cancel or for an
 // empty choice. Titles and names are handed over as data.
 std::optional<std::string> Choose(EditorCore& core, FileChooserMode mode, const std::string& title,
                                   const std::string& defaultFileName, bool presetFiles) {
-    if (core.services.chooser == nullptr) return std::nullopt;
+    if (core.Services().chooser == nullptr) return std::nullopt;
     FileChooserRequest request;
     request.mode = mode;
     request.title = title;
@@ -39,7 +38,7 @@ std::optional<std::string> Choose(EditorCore& core, FileChooserMode mode, const 
         request.fileTypeDescription = kPresetFileTypeDescription;
         request.fileTypeExtension = kPresetFileTypeExtension;
     }
-    std::optional<std::string> chosen = core.services.chooser->Run(request);
+    std::optional<std::string> chosen = core.Services().chooser->Run(request);
     if (chosen && chosen->empty()) chosen.reset();
     return chosen;
 }
@@ -47,17 +46,17 @@ std::optional<std::string> Choose(EditorCore& core, FileChooserMode mode, const 
 }  // namespace
 
 void RunExportCurrentPresetDialog(EditorCore& core) {
-    const std::string& presetName = core.document.samplerDocument.preset_name;
+    const std::string& presetName = core.Document().samplerDocument.preset_name;
     const std::optional<std::string> target = Choose(core, FileChooserMode::kSaveFile, "Export current preset",
                                                      PresetPathForName(presetName.empty() ? "preset" : presetName),
                                                      true);
     if (!target) return;
     if (IsInFactoryContent(fs::path(*target))) {
-        Alert(core, "Export preset", "Files in the factory content cannot be replaced.");
+        core.Alert("Export preset", "Files in the factory content cannot be replaced.");
         return;
     }
-    if (!WriteFileAtomically(fs::path(*target), core.document.SerializeDocument())) {
-        Alert(core, "Export preset", "Could not save the file.");
+    if (!WriteFileAtomically(fs::path(*target), core.Document().SerializeDocument())) {
+        core.Alert("Export preset", "Could not save the file.");
     }
 }
 
@@ -68,7 +67,7 @@ void RunExportAllPresetsDialog(EditorCore& core) {
     ExportSummary summary;
     std::string message;
     ExportPresetsToFolder(summary, fs::path(*folder), message);
-    Alert(core, kExportPresetsAlertTitle,
+    core.Alert(kExportPresetsAlertTitle,
           message.empty() ? FormatExportResult(summary) : "Could not export presets. " + message);
 }
 
@@ -79,16 +78,16 @@ void RunImportOnePresetDialog(EditorCore& core) {
     PresetImportItem item;
     std::string message;
     if (!ImportPresetFile(fs::path(*file), "", namesInUse, true, item, message)) {
-        Alert(core, "Import preset", "Could not import preset. " + message);
+        core.Alert("Import preset", "Could not import preset. " + message);
         return;
     }
-    const bool loaded = core.LoadPresetFile(PresetsRootPath() / PresetPathForName(item.name));
-    Alert(core, "Import preset", FormatImportOneResult(item, loaded));
+    const bool loaded = LoadPresetFile(core, PresetsRootPath() / PresetPathForName(item.name));
+    core.Alert("Import preset", FormatImportOneResult(item, loaded));
 }
 
 void RunImportAllPresetsDialog(EditorCore& core) {
-    if (core.services.messages == nullptr) return;
-    core.services.messages->AskPrompt(
+    if (core.Services().messages == nullptr) return;
+    core.Services().messages->AskPrompt(
         kImportAllTitle, kDestinationLabel, "Continue", "",
         [&core](const std::string& typed) { ImportAllPresetsTo(core, typed); }, false);
 }
@@ -96,7 +95,7 @@ void RunImportAllPresetsDialog(EditorCore& core) {
 void ImportAllPresetsTo(EditorCore& core, const std::string& typedDestination) {
     const std::string destination = CleanImportDestination(typedDestination);
     if (IsReservedDestinationName(destination)) {
-        Alert(core, kImportPresetsAlertTitle, ReservedNameMessage(destination));
+        core.Alert(kImportPresetsAlertTitle, ReservedNameMessage(destination));
         return;
     }
     const std::optional<std::string> source = Choose(core, FileChooserMode::kChooseFolder, kImportAllTitle, "", false);
@@ -104,7 +103,7 @@ void ImportAllPresetsTo(EditorCore& core, const std::string& typedDestination) {
     ImportSummary summary;
     std::string message;
     ImportAllPresetsFromFolder(summary, fs::path(*source), destination, message);
-    Alert(core, kImportPresetsAlertTitle,
+    core.Alert(kImportPresetsAlertTitle,
           message.empty() ? FormatImportResult(summary) : "Could not import presets. " + message);
 }
 

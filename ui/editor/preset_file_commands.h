@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "ui/editor/editor_core.h"
-
 namespace zelk::vst3 {
+
+class EditorCore;
 
 inline constexpr const char* kPresetFileTypeDescription = "Zelk Sample Preset";
 inline constexpr const char* kPresetFileTypeExtension = "json";

@@ -1,12 +1,11 @@
-// Loading sample files into the selected slot, the sample browser's folders,
-// and handing the stored slot samples to the engine.
+#include "ui/editor/sample_browser_commands.h"
+
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "document/identifiers.h"
 #include "document/text_utils.h"
-#include "document/wav16.h"
-#include "library/file_helpers.h"
 #include "library/file_names.h"
 #include "library/preferences.h"
 #include "library/preset_library.h"
@@ -14,6 +13,8 @@
 #include "library/sample_names.h"
 #include "library/user_folders.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/editor_file_rules.h"
+#include "ui/editor/list_step.h"
 
 namespace zelk::vst3 {
 
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What a row is: a folder only when it is one itself; a link to a folder
+// is not entered, as the preset walks do not enter one. Listing, clicking
+// and stepping all ask this.
 bool IsFolderNoFollow(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(fs::symlink_status(path, error));
@@ -44,22 +48,29 @@ std::string SizeText(const fs::path& path) {
 
 }  // namespace
 
-void EditorCore::LoadSampleFileIntoSlot(const fs::path& path) {
-    std::string bytes;
-    if (!ReadFileToString(path, bytes)) return;
+SampleBrowserModel* SampleBrowserCommands::Model() const { return core_.Services().loadSampleDialog; }
+
+void SampleBrowserCommands::LoadSampleFileIntoSlot(const fs::path& path) {
     const std::string name = FileNameText(path);
-    const int channel = sampleBrowser.useRightChannel ? kSecondChannel : kFirstChannel;
-    const std::optional<ConvertedSample> converted =
-        LoadAndConvertSample(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), channel,
-                             kSampleLimitSeconds, kSlotSampleRate);
-    if (!converted) {
-        Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\".");
-        return;
+    const int channel = state_.useRightChannel ? kSecondChannel : kFirstChannel;
+    SampleFileLoad load = LoadSampleFile(path, channel, kSampleLimitSeconds, kSlotSampleRate);
+    switch (load.status) {
+        case SampleFileStatus::kUnreadable:
+            return;
+        case SampleFileStatus::kNotRegularFile:
+            core_.Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\": it is not a regular file.");
+            return;
+        case SampleFileStatus::kUndecodable:
+            core_.Alert("Load failed", "Could not read \"" + MakeValidUtf8(name) + "\".");
+            return;
+        case SampleFileStatus::kConverted:
+            break;
     }
-    SlotRecord& slot = SelectedSlotRecord();
-    slot.sample_data = converted->wavBytes;
+    ConvertedSample& converted = *load.sample;
+    SlotRecord& slot = core_.SelectedSlotRecord();
+    slot.sample_data = std::move(converted.wavBytes);
     slot.sample_id = MakeRandomId();
-    slot.sample_length_smpl = static_cast<std::int32_t>(converted->sampleCount);
+    slot.sample_length_smpl = static_cast<std::int32_t>(converted.sampleCount);
     slot.sample_end_smpl = slot.sample_length_smpl;
     slot.sample_start_smpl = 0;
     slot.sample_start_offset_smpl = 0;
@@ -68,86 +79,71 @@ void EditorCore::LoadSampleFileIntoSlot(const fs::path& path) {
     slot.sample_path = MakeValidUtf8(path.string());
     slot.source_file_name = MakeValidUtf8(name);
     slot.display_file_name = SampleDisplayName(name);
-    presetSizeKey.clear();
+    core_.PresetSize().Forget();
 
-    PushSlotSampleToEngine(SelectedSlotIndex());
-    PushSamplerState();
-    Views().SyncSamplerPanel();
-    sampleBrowser.lastLoadedName = name;
-    sampleBrowser.lastLoadedPath = path;
+    core_.PushSlotSampleToEngine(core_.SelectedSlotIndex());
+    core_.PushSamplerState();
+    core_.Views().SyncSamplerPanel();
+    state_.lastLoadedName = name;
+    state_.lastLoadedPath = path;
     RefreshLoadDialog();
-    Status("LOAD", MakeValidUtf8(name));
-    if (sampleBrowser.auditionOn) RestartAudition();
-    if (converted->truncated) {
-        Alert("Import truncated", "Slots are limited to " + std::to_string(kSampleLimitSeconds) +
+    core_.Status("LOAD", MakeValidUtf8(name));
+    if (state_.auditionOn) core_.RestartAudition();
+    if (converted.truncated) {
+        core_.Alert("Import truncated", "Slots are limited to " + std::to_string(kSampleLimitSeconds) +
                                       " seconds each: only the beginning was loaded.");
     }
 }
 
-void EditorCore::LoadSampleFromDialog(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= sampleBrowser.currentEntries.size()) return;
-    const fs::path path = sampleBrowser.currentEntries[static_cast<std::size_t>(index)];
+void SampleBrowserCommands::LoadSampleFromDialog(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= state_.currentEntries.size()) return;
+    const fs::path path = state_.currentEntries[static_cast<std::size_t>(index)];
     if (IsFolderNoFollow(path)) {
-        sampleBrowser.folderStack.push_back(FileNameText(path));
-        sampleBrowser.lastLoadedName.clear();
-        sampleBrowser.lastLoadedPath.clear();
-        sampleBrowser.lastClickedName.clear();
+        state_.folderStack.push_back(FileNameText(path));
+        state_.lastLoadedName.clear();
+        state_.lastLoadedPath.clear();
+        state_.lastClickedName.clear();
         RefreshLoadDialog();
         return;
     }
     const std::string name = FileNameText(path);
-    const double now = NowMs();
+    const double now = core_.NowMs();
     const bool doubleClick =
-        name == sampleBrowser.lastClickedName && now - sampleBrowser.lastClickTime < kDoubleClickMs;
-    sampleBrowser.lastClickedName = name;
-    sampleBrowser.lastClickTime = now;
+        name == state_.lastClickedName && now - state_.lastClickTime < kDoubleClickMs;
+    state_.lastClickedName = name;
+    state_.lastClickTime = now;
     if (doubleClick) {
         CloseLoadSampleDialog();
-    } else if (path != sampleBrowser.lastLoadedPath) {
+    } else if (path != state_.lastLoadedPath) {
         LoadSampleFileIntoSlot(path);
-    } else if (sampleBrowser.auditionOn) {
-        RestartAudition();
+    } else if (state_.auditionOn) {
+        core_.RestartAudition();
     }
 }
 
-void EditorCore::PushSlotSampleToEngine(int slot) {
-    if (hooks.setSlotSample == nullptr || slot < 0 || slot >= kPresetSlotCount) return;
-    const std::vector<std::uint8_t>& bytes = document.samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data;
-    if (bytes.empty()) return;
-    const std::optional<Int16Sample> sample = ParseWavBytes(bytes);
-    if (!sample) return;
-    const std::vector<float> values = Pcm16ToFloat(*sample);
-    hooks.setSlotSample(hooks.engine, slot, values.data(), static_cast<std::int32_t>(values.size()),
-                        static_cast<double>(sample->sampleRate));
-}
-
-void EditorCore::PushAllSlotSamplesToEngine() {
-    for (int slot = 0; slot < kPresetSlotCount; ++slot) PushSlotSampleToEngine(slot);
-}
-
-fs::path EditorCore::SelectedSampleFolderPath() const {
-    const int root = sampleBrowser.selectedRoot;
-    if (root < 0 || static_cast<std::size_t>(root) >= sampleBrowser.rootFolders.size()) return {};
-    fs::path folder = sampleBrowser.rootFolders[static_cast<std::size_t>(root)];
-    for (const std::string& name : sampleBrowser.folderStack) folder /= name;
+fs::path SampleBrowserCommands::SelectedSampleFolderPath() const {
+    const int root = state_.selectedRoot;
+    if (root < 0 || static_cast<std::size_t>(root) >= state_.rootFolders.size()) return {};
+    fs::path folder = state_.rootFolders[static_cast<std::size_t>(root)];
+    for (const std::string& name : state_.folderStack) folder /= name;
     return folder;
 }
 
-void EditorCore::AddSampleFolder() {
-    if (services.chooser == nullptr) return;
+void SampleBrowserCommands::AddSampleFolder() {
+    if (core_.Services().chooser == nullptr) return;
     FileChooserRequest request;
     request.mode = FileChooserMode::kChooseFolder;
     request.title = "Add sample folder";
-    const std::optional<std::string> chosen = services.chooser->Run(request);
+    const std::optional<std::string> chosen = core_.Services().chooser->Run(request);
     if (!chosen || chosen->empty()) return;
     if (UserDataDirectory().empty()) {
-        Alert("Add sample folder", kNoUserDataMessage);
+        core_.Alert("Add sample folder", kNoUserDataMessage);
         return;
     }
     // The preferences hold UTF-8 text: a path that is not would come back
     // as another, missing folder.
     if (MakeValidUtf8(*chosen) != *chosen) {
-        Alert("Add sample folder", "This folder's name cannot be stored: rename it and add it again.");
+        core_.Alert("Add sample folder", "This folder's name cannot be stored: rename it and add it again.");
         return;
     }
     Preferences preferences = LoadPreferences();
@@ -156,11 +152,11 @@ void EditorCore::AddSampleFolder() {
         folders.push_back(*chosen);
         SavePreferences(preferences);
     }
-    sampleBrowser.selectedRoot = -1;
-    sampleBrowser.folderStack.clear();
+    state_.selectedRoot = -1;
+    state_.folderStack.clear();
     RefreshLoadDialog();
     const fs::path chosenPath = fs::path(*chosen).lexically_normal();
-    const auto& roots = sampleBrowser.rootFolders;
+    const auto& roots = state_.rootFolders;
     for (std::size_t i = 0; i < roots.size(); ++i) {
         if (roots[i].lexically_normal() == chosenPath) {
             SelectLoadDialogRoot(static_cast<int>(i));
@@ -169,33 +165,33 @@ void EditorCore::AddSampleFolder() {
     }
 }
 
-void EditorCore::RemoveLoadDialogFolder(int rootIndex) {
-    if (rootIndex < 0 || static_cast<std::size_t>(rootIndex) >= sampleBrowser.rootFolders.size()) return;
-    const fs::path root = sampleBrowser.rootFolders[static_cast<std::size_t>(rootIndex)];
-    if (services.messages == nullptr) return;
+void SampleBrowserCommands::RemoveLoadDialogFolder(int rootIndex) {
+    if (rootIndex < 0 || static_cast<std::size_t>(rootIndex) >= state_.rootFolders.size()) return;
+    const fs::path root = state_.rootFolders[static_cast<std::size_t>(rootIndex)];
+    if (core_.Services().messages == nullptr) return;
     const std::string text = root.string();
-    services.messages->AskConfirm("Remove folder",
+    core_.Services().messages->AskConfirm("Remove folder",
                                   "Remove \"" + MakeValidUtf8(LastComponentText(root)) + "\" from the list ?",
                                   "Remove", [this, text] { RemoveSampleFolderFromList(text); });
 }
 
-void EditorCore::RemoveSampleFolderFromList(const std::string& folderText) {
+void SampleBrowserCommands::RemoveSampleFolderFromList(const std::string& folderText) {
     if (UserDataDirectory().empty()) {
-        Alert("Remove folder", kNoUserDataMessage);
+        core_.Alert("Remove folder", kNoUserDataMessage);
         return;
     }
     Preferences preferences = LoadPreferences();
     std::erase(preferences.sample_folders, folderText);
     SavePreferences(preferences);
-    sampleBrowser.selectedRoot = -1;
-    sampleBrowser.folderStack.clear();
-    sampleBrowser.lastLoadedName.clear();
-    sampleBrowser.lastLoadedPath.clear();
+    state_.selectedRoot = -1;
+    state_.folderStack.clear();
+    state_.lastLoadedName.clear();
+    state_.lastLoadedPath.clear();
     RefreshLoadDialog();
 }
 
-void EditorCore::RefreshLoadDialog() {
-    SampleBrowserState& state = sampleBrowser;
+void SampleBrowserCommands::RefreshLoadDialog() {
+    SampleBrowserState& state = state_;
     state.rootFolders.clear();
     std::vector<BrowserRow> folderRows;
     const auto addRoot = [&](const fs::path& path, const std::string& name, bool deletable) {
@@ -216,7 +212,7 @@ void EditorCore::RefreshLoadDialog() {
     }
     ListSampleFolder();
 
-    SampleBrowserModel* dialog = services.loadSampleDialog;
+    SampleBrowserModel* dialog = Model();
     if (dialog == nullptr) return;
     dialog->folderRows = std::move(folderRows);
     dialog->selectedRoot = state.selectedRoot;
@@ -230,8 +226,8 @@ void EditorCore::RefreshLoadDialog() {
     dialog->Changed();
 }
 
-void EditorCore::ListSampleFolder() {
-    SampleBrowserState& state = sampleBrowser;
+void SampleBrowserCommands::ListSampleFolder() {
+    SampleBrowserState& state = state_;
     state.currentEntries.clear();
     const fs::path folder = SelectedSampleFolderPath();
     std::vector<fs::path> folders;
@@ -240,8 +236,7 @@ void EditorCore::ListSampleFolder() {
         std::error_code error;
         fs::directory_iterator it(folder, error);
         for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-            std::error_code statusError;
-            if (it->is_directory(statusError)) {
+            if (IsFolderNoFollow(it->path())) {
                 folders.push_back(it->path());
             } else if (IsWavFileName(it->path())) {
                 files.push_back(it->path());
@@ -260,42 +255,42 @@ void EditorCore::ListSampleFolder() {
         state.currentEntries.push_back(path);
         rows.push_back(BrowserRow{MakeValidUtf8(FileNameText(path)), SizeText(path), false, inRecordings});
     }
-    if (services.loadSampleDialog != nullptr) services.loadSampleDialog->fileRows = std::move(rows);
+    if (Model() != nullptr) Model()->fileRows = std::move(rows);
 }
 
-void EditorCore::SelectLoadDialogRoot(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= sampleBrowser.rootFolders.size()) return;
-    sampleBrowser.selectedRoot = index;
-    sampleBrowser.folderStack.clear();
-    sampleBrowser.lastLoadedName.clear();
-    sampleBrowser.lastLoadedPath.clear();
+void SampleBrowserCommands::SelectLoadDialogRoot(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= state_.rootFolders.size()) return;
+    state_.selectedRoot = index;
+    state_.folderStack.clear();
+    state_.lastLoadedName.clear();
+    state_.lastLoadedPath.clear();
     RefreshLoadDialog();
 }
 
-void EditorCore::CloseLoadSampleDialog() {
-    StopAudition();
-    SampleBrowserModel* dialog = services.loadSampleDialog;
+void SampleBrowserCommands::CloseLoadSampleDialog() {
+    core_.StopAudition();
+    SampleBrowserModel* dialog = Model();
     if (dialog == nullptr || !dialog->open) return;
     dialog->open = false;
     dialog->Changed();
 }
 
-bool EditorCore::StepLoadDialogSelection(int direction) {
+bool SampleBrowserCommands::StepLoadDialogSelection(int direction) {
     std::vector<std::size_t> files;
     std::optional<std::size_t> current;
-    const auto& entries = sampleBrowser.currentEntries;
+    const auto& entries = state_.currentEntries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (IsFolderNoFollow(entries[i])) continue;
-        if (FileNameText(entries[i]) == sampleBrowser.lastLoadedName) current = files.size();
+        if (FileNameText(entries[i]) == state_.lastLoadedName) current = files.size();
         files.push_back(i);
     }
     if (files.empty()) return false;
     const std::optional<std::size_t> target = StepTarget(files.size(), current, direction);
     if (!target) return true;
-    sampleBrowser.lastClickedName.clear();
-    sampleBrowser.lastClickTime = 0.0;
+    state_.lastClickedName.clear();
+    state_.lastClickTime = 0.0;
     LoadSampleFromDialog(static_cast<int>(files[*target]));
-    sampleBrowser.lastClickedName.clear();
+    state_.lastClickedName.clear();
     return true;
 }
 

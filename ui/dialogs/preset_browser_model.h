@@ -1,0 +1,32 @@
+// What the preset browser shows. The dialog draws from it; Changed() is
+// its cue to redraw.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/dialogs/browser_row.h"
+
+namespace zelk::vst3 {
+
+inline constexpr int kPresetBrowserLoad = 0;
+inline constexpr int kPresetBrowserSave = 1;
+
+struct PresetBrowserModel {
+    virtual ~PresetBrowserModel() = default;
+    virtual void Changed() {}
+
+    bool open = false;
+    int mode = kPresetBrowserLoad;
+    std::vector<BrowserRow> folderRows;
+    std::vector<BrowserRow> fileRows;
+    int selectedFolderRow = 0;
+    std::string highlightedName;
+    bool overwriteQuestion = false;  // "overwrite ?"
+    // The name field over the browser in save mode; nothing while it does not exist.
+    std::optional<std::string> nameField;
+    bool nameFieldVisible = false;
+};
+
+}  // namespace zelk::vst3

@@ -1,0 +1,27 @@
+// What the sample browser shows. The dialog draws from it; Changed() is
+// its cue to redraw.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/dialogs/browser_row.h"
+
+namespace zelk::vst3 {
+
+struct SampleBrowserModel {
+    virtual ~SampleBrowserModel() = default;
+    virtual void Changed() {}
+
+    bool open = false;
+    std::vector<BrowserRow> folderRows;
+    std::vector<BrowserRow> fileRows;
+    int selectedRoot = -1;
+    std::string highlightedName;
+    std::string pathText;
+    bool insideSubfolder = false;
+    std::string channelLabel = "LEFT";
+    bool auditionOn = false;
+};
+
+}  // namespace zelk::vst3

@@ -1,0 +1,124 @@
+#include "ui/editor/engine_link.h"
+
+#include <cmath>
+
+#include "engine/engine_registry.h"
+#include "engine/image_builder.h"
+#include "engine/scene_snapshots.h"
+#include "engine/sequencer/snapshot_codec.h"
+
+namespace zelk::vst3 {
+
+EngineLink::EngineLink(Engine* engine) : EngineLink(engine, MakeEngineHooks(engine)) {}
+
+EngineLink::EngineLink(Engine* engine, const EngineHooks& hooks)
+    : hooks_(hooks), registration_(EngineRegistration(engine)) {
+    hooks_.engine = engine;
+}
+
+bool EngineLink::IsLinked() const { return registration_ != 0 && EngineRegistration(hooks_.engine) == registration_; }
+
+const EngineHooks* EngineLink::Live() const { return IsLinked() ? &hooks_ : nullptr; }
+
+std::optional<std::uint64_t> EngineLink::StateCounter() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getStateCounter == nullptr) return std::nullopt;
+    return h->getStateCounter(h->engine);
+}
+
+std::optional<std::string> EngineLink::StoredDocument() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getDocumentSize == nullptr || h->copyDocument == nullptr) return std::nullopt;
+    const std::int32_t size = h->getDocumentSize(h->engine);
+    if (size <= 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    const std::int32_t copied = h->copyDocument(h->engine, text.data(), size);
+    if (copied < 1) return std::nullopt;
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::optional<double> EngineLink::CurrentStepPosition() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->isPlaying == nullptr || h->getSongPosition == nullptr) return std::nullopt;
+    if (!h->isPlaying(h->engine)) return std::nullopt;
+    const double position = h->getSongPosition(h->engine);
+    if (!std::isfinite(position)) return std::nullopt;
+    return position * 4.0;
+}
+
+void EngineLink::PushSamplerBlock(const EngineParamBlock& block) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setSamplerParams == nullptr) return;
+    h->setSamplerParams(h->engine, block.data(), kEngineParamBlockSize);
+}
+
+void EngineLink::PushSlotSample(int slot, const std::vector<float>& samples, double sampleRate) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setSlotSample == nullptr) return;
+    h->setSlotSample(h->engine, slot, samples.data(), static_cast<std::int32_t>(samples.size()), sampleRate);
+}
+
+void EngineLink::SetRecordingInput(int mode, int inputLevel, int monitorLevel) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setRecordingInput == nullptr) return;
+    h->setRecordingInput(h->engine, mode, inputLevel, monitorLevel);
+}
+
+void EngineLink::SetInputChannelOverride(int channel) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setInputChannelOverride == nullptr) return;
+    h->setInputChannelOverride(h->engine, channel);
+}
+
+bool EngineLink::StartAudition(int slot, int startFrame, int endFrame, int gainDb) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->startAudition == nullptr) return false;
+    h->startAudition(h->engine, slot, startFrame, endFrame, gainDb);
+    return true;
+}
+
+void EngineLink::StopAudition() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->stopAudition == nullptr) return;
+    h->stopAudition(h->engine);
+}
+
+void EngineLink::PushMidiMappings(const std::vector<std::int32_t>& controllers) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setMidiMappings == nullptr || controllers.empty()) return;
+    h->setMidiMappings(h->engine, controllers.data(), static_cast<std::int32_t>(controllers.size()));
+}
+
+void EngineLink::PushSequencerImage(const SequencerImage& image) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setSequencerSnapshot == nullptr) return;
+    const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(image);
+    h->setSequencerSnapshot(h->engine, snapshot.data(), static_cast<std::int32_t>(snapshot.size()));
+}
+
+void EngineLink::WriteSceneSnapshots(const SequencerDocument& sequencer) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->engine == nullptr) return;
+    ApplySceneSnapshots(*h->engine, BuildSceneSnapshots(sequencer));
+}
+
+void EngineLink::SetUseSequencer(bool on) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setUseSequencer == nullptr) return;
+    h->setUseSequencer(h->engine, on);
+}
+
+void EngineLink::ReportSlotParam(int slot, int param, int value) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setSlotParam == nullptr) return;
+    h->setSlotParam(h->engine, slot, param, value);
+}
+
+void EngineLink::ReportCurrentScene(int scene) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->setCurrentScene == nullptr) return;
+    h->setCurrentScene(h->engine, scene);
+}
+
+}  // namespace zelk::vst3

@@ -1,0 +1,66 @@
+// The editor's one way to the engine: its own copy of the hooks table and
+// the few direct engine operations the sequencer needs. A call does
+// nothing when its entry is missing or the engine it was made for is gone,
+// so no caller checks either.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/engine_param_block.h"
+#include "document/sequencer_document.h"
+#include "engine/engine_hooks.h"
+#include "engine/sequencer/sequencer_image.h"
+
+namespace zelk::vst3 {
+
+class EngineLink {
+public:
+    // No engine: every pull answers nothing and every push does nothing.
+    EngineLink() = default;
+    // The engine's full table.
+    explicit EngineLink(Engine* engine);
+    // A table of the caller's for that engine, such as one with replaced entries.
+    EngineLink(Engine* engine, const EngineHooks& hooks);
+
+    // True while the engine this link was made for lives.
+    bool IsLinked() const;
+
+    // Pulls.
+    std::optional<std::uint64_t> StateCounter() const;
+    // The engine's stored state document; nothing when it holds none.
+    std::optional<std::string> StoredDocument() const;
+    // The song position in sixteenth steps while the transport plays.
+    std::optional<double> CurrentStepPosition() const;
+
+    // Sampler pushes.
+    void PushSamplerBlock(const EngineParamBlock& block) const;
+    void PushSlotSample(int slot, const std::vector<float>& samples, double sampleRate) const;
+    void SetRecordingInput(int mode, int inputLevel, int monitorLevel) const;
+    void SetInputChannelOverride(int channel) const;
+    // True when the engine was asked to play.
+    bool StartAudition(int slot, int startFrame, int endFrame, int gainDb) const;
+    void StopAudition() const;
+    // Controller numbers in slot parameter order; an empty list is not sent.
+    void PushMidiMappings(const std::vector<std::int32_t>& controllers) const;
+
+    // Sequencer pushes.
+    void PushSequencerImage(const SequencerImage& image) const;
+    void WriteSceneSnapshots(const SequencerDocument& sequencer) const;
+    void SetUseSequencer(bool on) const;
+
+    // Reports to the host.
+    void ReportSlotParam(int slot, int param, int value) const;
+    void ReportCurrentScene(int scene) const;
+
+private:
+    // The table while the engine lives, else nothing.
+    const EngineHooks* Live() const;
+
+    EngineHooks hooks_{};
+    std::uint64_t registration_ = 0;
+};
+
+}  // namespace zelk::vst3
