@@ -104,7 +104,7 @@ void RenderBlocks(benchmark::State& state) {
     std::vector<std::vector<float>> channels(zelk::kSamplerOutputChannels, std::vector<float>(input.size()));
     float* pointers[zelk::kSamplerOutputChannels];
     for (int i = 0; i < zelk::kSamplerOutputChannels; ++i) pointers[i] = channels[i].data();
-    sampler.PushRecordCommand(0, true);  // far from its limit in a bench run
+    sampler.PushRecordCommand(0, true);
     for (auto _ : state) {
         sampler.Render(input.data(), pointers, zelk::kSamplerOutputChannels, frames);
         benchmark::DoNotOptimize(pointers[0]);
@@ -114,7 +114,9 @@ void RenderBlocks(benchmark::State& state) {
 }
 
 BENCHMARK(RenderVoices)->Arg(64)->Arg(512);
-// Block size, voice count.
-BENCHMARK(RenderBlocks)->ArgsProduct({{64, 512}, {1, 6, 12, 36}});
+// Block size, voice count; 20 s of audio a run, so the take stays short of
+// its 30 s limit (a finished take replaces slot 0's sample and its voices).
+BENCHMARK(RenderBlocks)->ArgsProduct({{64}, {1, 6, 12, 36}})->Iterations(20 * 48000 / 64);
+BENCHMARK(RenderBlocks)->ArgsProduct({{512}, {1, 6, 12, 36}})->Iterations(20 * 48000 / 512);
 
 }  // namespace
