@@ -38,6 +38,15 @@ void EmptyLane(LaneGroup& q, int l) noexcept {
     q.gainLeft[l] = q.gainRight[l] = q.targetLeft[l] = q.targetRight[l] = q.gainCoef[l] = 0.0f;
 }
 
+// b1 = sign * 2 b0 and b2 = b0, exactly; a NaN never matches.
+bool Symmetric(const Biquad& b, double sign) noexcept { return b.b1 == sign * 2.0 * b.b0 && b.b2 == b.b0; }
+
+bool SymmetricSections(const Biquad* sections, int count, double sign) noexcept {
+    for (int k = 0; k < count; ++k)
+        if (!Symmetric(sections[k], sign)) return false;
+    return true;
+}
+
 }  // namespace
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
@@ -47,6 +56,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     LaneGroup& q = st.groups[g];
     const int used = st.used[g];
     q.changeCount = 0;
+    q.hpSymmetric = q.lpSymmetric = true;
     bool inLanes[kLanes] = {};
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[st.lanes[g][l]];
@@ -73,6 +83,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
         q.lpMix[l] = f.lpMix_;
         q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
+        if (!hpPass) q.hpSymmetric = q.hpSymmetric && SymmetricSections(f.hp_.data(), 2, -1.0);
+        if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && SymmetricSections(f.lp_.data(), 3, 1.0);
         q.gainLeft[l] = v.currentLeft_;
         q.gainRight[l] = v.currentRight_;
         q.targetLeft[l] = v.targetLeft_;
@@ -94,7 +106,10 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
         q.changes[d] = moved;
     }
-    for (int c = 0; c < q.changeCount; ++c) st.tracks[g][q.changes[c].lane].lastChange = c;
+    for (int c = 0; c < q.changeCount; ++c) {
+        st.tracks[g][q.changes[c].lane].lastChange = c;
+        q.lpSymmetric = q.lpSymmetric && SymmetricSections(q.changes[c].sections, 3, 1.0);
+    }
 }
 
 void VoiceBank::ScatterGroup(int g) noexcept {

@@ -41,6 +41,9 @@ struct alignas(32) LaneGroup {
     alignas(16) float drive[kLanes];
     alignas(16) float lpMix[kLanes];
     PassMask hpPass, drivePass, lpPass;
+    // Every filtering lane's sections (and every low-pass change) have the
+    // designs' symmetric form: b2 = b0, b1 = -2 b0 (high-pass), 2 b0 (low-pass).
+    bool hpSymmetric, lpSymmetric;
     alignas(16) float gainLeft[kLanes], gainRight[kLanes], targetLeft[kLanes], targetRight[kLanes], gainCoef[kLanes];
     LowPassChange changes[kMaxLowPassChanges];
     int changeCount;

@@ -21,13 +21,28 @@ struct SectionState {
     typename O::D s1, s2;
 };
 
-template <class O>
+// How a section's b1 and b2 are read: from the lanes, or, for a section
+// whose design has b2 = b0 and b1 = 2 b0 (low-pass) or -2 b0 (high-pass),
+// from b0 * x alone. Doubling and negating are exact, so every form gives
+// the products of the first bit for bit, with two multiplies fewer.
+enum class Form { kGeneral, kLowPass, kHighPass };
+
+template <class O, Form kForm = Form::kGeneral>
 inline typename O::D RunSection(const SectionLanes& q, SectionState<O>& st, typename O::D x) noexcept {
     using D = typename O::D;
-    const D y = O::LoadD(q.b0) * x + st.s1;
-    st.s1 = O::LoadD(q.b1) * x - O::LoadD(q.a1) * y + st.s2;
-    st.s2 = O::LoadD(q.b2) * x - O::LoadD(q.a2) * y;
-    return y;
+    if constexpr (kForm == Form::kGeneral) {
+        const D y = O::LoadD(q.b0) * x + st.s1;
+        st.s1 = O::LoadD(q.b1) * x - O::LoadD(q.a1) * y + st.s2;
+        st.s2 = O::LoadD(q.b2) * x - O::LoadD(q.a2) * y;
+        return y;
+    } else {
+        const D t = O::LoadD(q.b0) * x;
+        const D y = t + st.s1;
+        const D middle = kForm == Form::kLowPass ? t + t : O::Set(-2.0) * t;
+        st.s1 = middle - O::LoadD(q.a1) * y + st.s2;
+        st.s2 = t - O::LoadD(q.a2) * y;
+        return y;
+    }
 }
 
 template <class O>
@@ -42,7 +57,7 @@ inline void StoreState(SectionLanes& q, const SectionState<O>& st) noexcept {
     O::StoreD(q.s2, st.s2);
 }
 
-template <class O, int G>
+template <class O, int G, Form kForm>
 void HighPassBlock(LaneGroup* const* groups, int n) noexcept {
     using F = typename O::F;
     SectionState<O> st[G][2];
@@ -57,8 +72,8 @@ void HighPassBlock(LaneGroup* const* groups, int n) noexcept {
         for (int g = 0; g < G; ++g) {
             LaneGroup& q = *groups[g];
             const F in = O::LoadF(q.x[i]);
-            F y = O::Narrow(RunSection<O>(q.hp[0], st[g][0], O::Widen(in)));
-            y = O::Narrow(RunSection<O>(q.hp[1], st[g][1], O::Widen(y)));
+            F y = O::Narrow(RunSection<O, kForm>(q.hp[0], st[g][0], O::Widen(in)));
+            y = O::Narrow(RunSection<O, kForm>(q.hp[1], st[g][1], O::Widen(y)));
             O::StoreF(q.x[i], O::Select(pass[g], in, in + (y - in) * mix[g]));
         }
     }
@@ -79,7 +94,7 @@ inline void ApplyLowPassChange(LaneGroup& q, const LowPassChange& c) noexcept {
     }
 }
 
-template <class O, int G>
+template <class O, int G, Form kForm>
 void LowPassBlock(LaneGroup* const* groups, int n) noexcept {
     using F = typename O::F;
     SectionState<O> st[G][3];
@@ -106,9 +121,9 @@ void LowPassBlock(LaneGroup* const* groups, int n) noexcept {
             for (int g = 0; g < G; ++g) {
                 LaneGroup& q = *groups[g];
                 const F in = O::LoadF(q.x[i]);
-                F y = O::Narrow(RunSection<O>(q.lp[0], st[g][0], O::Widen(in)));
-                y = O::Narrow(RunSection<O>(q.lp[1], st[g][1], O::Widen(y)));
-                y = O::Narrow(RunSection<O>(q.lp[2], st[g][2], O::Widen(y)));
+                F y = O::Narrow(RunSection<O, kForm>(q.lp[0], st[g][0], O::Widen(in)));
+                y = O::Narrow(RunSection<O, kForm>(q.lp[1], st[g][1], O::Widen(y)));
+                y = O::Narrow(RunSection<O, kForm>(q.lp[2], st[g][2], O::Widen(y)));
                 O::StoreF(q.x[i], O::Select(pass[g], in, in + (y - in) * mix[g]));
             }
         }
@@ -280,13 +295,26 @@ void Interleaved(LaneGroup* const* groups, int count, int n) noexcept {
     if (count - g == 1) Block<O, 1>::Run(groups + g, n);
 }
 
+template <int G>
+bool AllSymmetric(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
+    for (int k = 0; k < G; ++k)
+        if (!(g[k]->*flag)) return false;
+    return true;
+}
+
 template <class O, int G>
 struct HighPassStage {
-    static void Run(LaneGroup* const* g, int n) noexcept { HighPassBlock<O, G>(g, n); }
+    static void Run(LaneGroup* const* g, int n) noexcept {
+        if (AllSymmetric<G>(g, &LaneGroup::hpSymmetric)) HighPassBlock<O, G, Form::kHighPass>(g, n);
+        else HighPassBlock<O, G, Form::kGeneral>(g, n);
+    }
 };
 template <class O, int G>
 struct LowPassStage {
-    static void Run(LaneGroup* const* g, int n) noexcept { LowPassBlock<O, G>(g, n); }
+    static void Run(LaneGroup* const* g, int n) noexcept {
+        if (AllSymmetric<G>(g, &LaneGroup::lpSymmetric)) LowPassBlock<O, G, Form::kLowPass>(g, n);
+        else LowPassBlock<O, G, Form::kGeneral>(g, n);
+    }
 };
 template <class O, int G>
 struct GainStage {
