@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include <xmmintrin.h>
+
 #include "engine/sampler/denormals.h"
 #include "engine/sampler/voice_bank_storage.h"
 
@@ -91,7 +93,7 @@ void VoiceBank::RenderPiece(int base, int n) noexcept {
     if (used > 0) st.used[groupCount++] = used;
     for (int g = 0; g < groupCount; ++g) ReadGroup(g, base, n);
     FilterGroups(groupCount, n);
-    AddOutputs(base);
+    AddOutputs(base, n);
 }
 
 void VoiceBank::FilterGroups(int groupCount, int n) noexcept {
@@ -126,25 +128,75 @@ void VoiceBank::RenderAlone(int group, int lane) noexcept {
 }
 
 // In queue order, left before right sample by sample: a one-channel bus
-// passes the same pointer twice.
-void VoiceBank::AddOutputs(int base) noexcept {
-    Storage& st = *storage_;
-    for (int k = 0; k < count_; ++k) {
-        const Entry& e = entries_[k];
-        if (e.count == 0) continue;
-        float* left = e.left + base;
-        float* right = e.right + base;
-        if (!e.alone) {
-            const LaneGroup& q = st.groups[e.group];
-            for (int i = 0; i < e.count; ++i) {
-                left[i] += q.outLeft[i][e.lane];
-                right[i] += q.outRight[i][e.lane];
-            }
+// passes the same pointer twice. Each bus sample takes its voices' adds in
+// that order, whichever way the frames are walked.
+void VoiceBank::AddOutputs(int base, int n) noexcept {
+    for (int k = 0; k < count_;) {
+        if (WholeGroupAt(k, n)) {
+            AddGroup(k, base, n);
+            k += kLanes;
         } else {
-            for (int i = 0; i < e.count; ++i) {
-                left[i] += st.outLeft[k][i];
-                right[i] += st.outRight[k][i];
-            }
+            AddEntry(k++, base);
+        }
+    }
+}
+
+// Four entries in a row that fill one group's lanes in order, each on its
+// lanes for the whole piece.
+bool VoiceBank::WholeGroupAt(int k, int n) const noexcept {
+    if (k + kLanes > count_) return false;
+    const int group = entries_[k].group;
+    for (int l = 0; l < kLanes; ++l) {
+        const Entry& e = entries_[k + l];
+        if (e.alone || e.count != n || e.group != group || e.lane != l) return false;
+    }
+    return true;
+}
+
+// Four frames at a time, the group's rows turned into one vector per lane.
+void VoiceBank::AddGroup(int k, int base, int n) noexcept {
+    const LaneGroup& q = storage_->groups[entries_[k].group];
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128 left[kLanes] = {_mm_load_ps(q.outLeft[i]), _mm_load_ps(q.outLeft[i + 1]), _mm_load_ps(q.outLeft[i + 2]),
+                               _mm_load_ps(q.outLeft[i + 3])};
+        __m128 right[kLanes] = {_mm_load_ps(q.outRight[i]), _mm_load_ps(q.outRight[i + 1]),
+                                _mm_load_ps(q.outRight[i + 2]), _mm_load_ps(q.outRight[i + 3])};
+        _MM_TRANSPOSE4_PS(left[0], left[1], left[2], left[3]);
+        _MM_TRANSPOSE4_PS(right[0], right[1], right[2], right[3]);
+        for (int l = 0; l < kLanes; ++l) {
+            const Entry& e = entries_[k + l];
+            float* busLeft = e.left + base + i;
+            _mm_storeu_ps(busLeft, _mm_add_ps(_mm_loadu_ps(busLeft), left[l]));
+            float* busRight = e.right + base + i;
+            _mm_storeu_ps(busRight, _mm_add_ps(_mm_loadu_ps(busRight), right[l]));
+        }
+    }
+    for (; i < n; ++i) {
+        for (int l = 0; l < kLanes; ++l) {
+            const Entry& e = entries_[k + l];
+            e.left[base + i] += q.outLeft[i][l];
+            e.right[base + i] += q.outRight[i][l];
+        }
+    }
+}
+
+void VoiceBank::AddEntry(int k, int base) noexcept {
+    const Storage& st = *storage_;
+    const Entry& e = entries_[k];
+    if (e.count == 0) return;
+    float* left = e.left + base;
+    float* right = e.right + base;
+    if (!e.alone) {
+        const LaneGroup& q = st.groups[e.group];
+        for (int i = 0; i < e.count; ++i) {
+            left[i] += q.outLeft[i][e.lane];
+            right[i] += q.outRight[i][e.lane];
+        }
+    } else {
+        for (int i = 0; i < e.count; ++i) {
+            left[i] += st.outLeft[k][i];
+            right[i] += st.outRight[k][i];
         }
     }
 }

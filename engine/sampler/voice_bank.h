@@ -78,7 +78,10 @@ private:
     void GatherGroup(int group, int n) noexcept;
     void ScatterGroup(int group) noexcept;
     void RenderAlone(int group, int lane) noexcept;
-    void AddOutputs(int base) noexcept;
+    void AddOutputs(int base, int n) noexcept;
+    bool WholeGroupAt(int entry, int n) const noexcept;
+    void AddGroup(int entry, int base, int n) noexcept;
+    void AddEntry(int entry, int base) noexcept;
 
     VoicePath path_ = VoicePath::kScalarLanes;
     const LaneKernels* kernels_ = nullptr;
