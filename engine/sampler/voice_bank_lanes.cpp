@@ -47,6 +47,11 @@ bool SymmetricSections(const Biquad* sections, int count, double sign) noexcept 
     return true;
 }
 
+// g + (t - g) * c is g itself: t - g is +0, and g + 0 is g unless g is -0.
+bool Settled(float gain, float target, float coef) noexcept {
+    return gain == target && std::isfinite(gain) && std::isfinite(coef) && !(gain == 0.0f && std::signbit(gain));
+}
+
 }  // namespace
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
@@ -56,7 +61,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     LaneGroup& q = st.groups[g];
     const int used = st.used[g];
     q.changeCount = 0;
-    q.hpSymmetric = q.lpSymmetric = true;
+    q.hpSymmetric = q.lpSymmetric = q.gainsSettled = true;
     bool inLanes[kLanes] = {};
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[st.lanes[g][l]];
@@ -90,6 +95,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         q.targetLeft[l] = v.targetLeft_;
         q.targetRight[l] = v.targetRight_;
         q.gainCoef[l] = v.gainCoef_;
+        q.gainsSettled = q.gainsSettled && Settled(v.currentLeft_, v.targetLeft_, v.gainCoef_) &&
+                         Settled(v.currentRight_, v.targetRight_, v.gainCoef_);
     }
     for (int l = 0; l < kLanes; ++l) {
         if (inLanes[l]) continue;

@@ -44,6 +44,9 @@ struct alignas(32) LaneGroup {
     // Every filtering lane's sections (and every low-pass change) have the
     // designs' symmetric form: b2 = b0, b1 = -2 b0 (high-pass), 2 b0 (low-pass).
     bool hpSymmetric, lpSymmetric;
+    // Every lane's gains equal their targets, finite and not negative zero,
+    // so a step of the one-pole leaves them as they are.
+    bool gainsSettled;
     alignas(16) float gainLeft[kLanes], gainRight[kLanes], targetLeft[kLanes], targetRight[kLanes], gainCoef[kLanes];
     LowPassChange changes[kMaxLowPassChanges];
     int changeCount;

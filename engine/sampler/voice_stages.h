@@ -132,6 +132,22 @@ void LowPassBlock(LaneGroup* const* groups, int n) noexcept {
         for (int k = 0; k < 3; ++k) StoreState<O>(groups[g]->lp[k], st[g][k]);
 }
 
+// Groups whose gains sit on their targets: the one-pole would add zero, so
+// only the products remain.
+template <class O, int G>
+void SettledGainBlock(LaneGroup* const* groups, int n) noexcept {
+    using F = typename O::F;
+    for (int g = 0; g < G; ++g) {
+        LaneGroup& q = *groups[g];
+        const F left = O::LoadF(q.gainLeft), right = O::LoadF(q.gainRight);
+        for (int i = 0; i < n; ++i) {
+            const F b = O::LoadF(q.envelope[i]) * O::LoadF(q.x[i]);
+            O::StoreF(q.outLeft[i], left * b);
+            O::StoreF(q.outRight[i], right * b);
+        }
+    }
+}
+
 template <class O, int G>
 void GainBlock(LaneGroup* const* groups, int n) noexcept {
     using F = typename O::F;
@@ -296,7 +312,7 @@ void Interleaved(LaneGroup* const* groups, int count, int n) noexcept {
 }
 
 template <int G>
-bool AllSymmetric(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
+bool AllSet(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
     for (int k = 0; k < G; ++k)
         if (!(g[k]->*flag)) return false;
     return true;
@@ -305,20 +321,23 @@ bool AllSymmetric(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
 template <class O, int G>
 struct HighPassStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
-        if (AllSymmetric<G>(g, &LaneGroup::hpSymmetric)) HighPassBlock<O, G, Form::kHighPass>(g, n);
+        if (AllSet<G>(g, &LaneGroup::hpSymmetric)) HighPassBlock<O, G, Form::kHighPass>(g, n);
         else HighPassBlock<O, G, Form::kGeneral>(g, n);
     }
 };
 template <class O, int G>
 struct LowPassStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
-        if (AllSymmetric<G>(g, &LaneGroup::lpSymmetric)) LowPassBlock<O, G, Form::kLowPass>(g, n);
+        if (AllSet<G>(g, &LaneGroup::lpSymmetric)) LowPassBlock<O, G, Form::kLowPass>(g, n);
         else LowPassBlock<O, G, Form::kGeneral>(g, n);
     }
 };
 template <class O, int G>
 struct GainStage {
-    static void Run(LaneGroup* const* g, int n) noexcept { GainBlock<O, G>(g, n); }
+    static void Run(LaneGroup* const* g, int n) noexcept {
+        if (AllSet<G>(g, &LaneGroup::gainsSettled)) SettledGainBlock<O, G>(g, n);
+        else GainBlock<O, G>(g, n);
+    }
 };
 
 template <class O>
