@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "plugin/process_block_adapter.h"
 #include "sdk/vst/audioeffect.h"
 
 namespace zelk {
@@ -27,10 +28,9 @@ public:
     Steinberg::uint32 PLUGIN_API getTailSamples() SMTG_OVERRIDE { return 0; }
     Steinberg::uint32 PLUGIN_API getProcessContextRequirements() SMTG_OVERRIDE;
 
-    Engine& GetEngine() { return *engine_; }
-
 private:
     std::unique_ptr<Engine> engine_;
+    ProcessBlockAdapter blockAdapter_;
 };
 
 Steinberg::FUnknown* CreateProcessorInstance(void* context);

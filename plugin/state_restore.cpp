@@ -8,8 +8,8 @@
 #include "document/state_document.h"
 #include "document/stored_state.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
-#include "engine/scene_snapshots.h"
+#include "engine/control/engine_hooks.h"
+#include "engine/control/scene_snapshots.h"
 
 namespace zelk {
 namespace {
@@ -30,7 +30,7 @@ std::vector<char> CopyStoredDocument(const EngineHooks& hooks) {
 // previous project's sound outlives a restore.
 void PushSamples(const EngineHooks& hooks, const StoredStateContent& content) {
     if (!hooks.setSlotSample) return;
-    for (int slot = 0; slot < kPresetSlotCount; ++slot) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
         const std::optional<Int16Sample>& sample = content.samples[static_cast<std::size_t>(slot)];
         if (!sample) {
             if (hooks.engine) hooks.engine->GetSampler().PublishEmptySlotSample(slot);

@@ -142,25 +142,25 @@ void Sampler::RenderSlots(const OutputBus* busses, int busCount, int frames, boo
     // A slot fading for mute or solo mixes its own voices in before the next
     // slot's, so then every slot renders on its own.
     bool allOpen = true;
-    for (int s = 0; s < kSamplerSlotCount; ++s) allOpen = SlotGateOpen(s) && allOpen;
+    for (int s = 0; s < kSlotCount; ++s) allOpen = SlotGateOpen(s) && allOpen;
     if (!allOpen) {
         RenderSlotsOneByOne(busses, busCount, frames, main);
         return;
     }
     // Every slot's voices render together, added in slot and voice order.
     bank_.Clear();
-    std::uint32_t queued[kSamplerSlotCount];
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    std::uint32_t queued[kSlotCount];
+    for (int s = 0; s < kSlotCount; ++s) {
         const StereoOut out = SlotOutput(s, busses, busCount, frames, main);
         queued[s] = QueueSlotVoices(s, out.left, out.right, frames);
     }
     bank_.Render(frames);
-    for (int s = 0; s < kSamplerSlotCount; ++s) FreeEndedVoices(s, queued[s]);
+    for (int s = 0; s < kSlotCount; ++s) FreeEndedVoices(s, queued[s]);
     MixAuditionInto(busses, frames);
 }
 
 void Sampler::RenderSlotsOneByOne(const OutputBus* busses, int busCount, int frames, bool main) noexcept {
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         const StereoOut out = SlotOutput(s, busses, busCount, frames, main);
         RenderSlot(s, out.left, out.right, frames);
     }

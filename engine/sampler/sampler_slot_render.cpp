@@ -73,7 +73,7 @@ bool Sampler::SlotGateOpen(int s) noexcept {
 }
 
 void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
-    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSamplerSlotCount) || left == nullptr ||
+    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSlotCount) || left == nullptr ||
         right == nullptr || frames <= 0)
         return;
     const ScopedFlushDenormals noDenormals;

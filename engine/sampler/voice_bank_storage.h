@@ -22,7 +22,7 @@ struct LowPassTrack {
 };
 
 struct VoiceBank::Storage {
-    std::array<SlotFilterDesigns, kSamplerSlotCount> designs{};
+    std::array<SlotFilterDesigns, kSlotCount> designs{};
     std::array<LaneGroup, kLaneGroupCount> groups{};
     std::array<std::array<int, kLanes>, kLaneGroupCount> lanes{};  // entry of each lane
     std::array<int, kLaneGroupCount> used{};

@@ -113,7 +113,7 @@ TEST_F(SampleLoadingTest, ALongFileIsCutTo30SecondsAndTheAlertComesAfterTheLoad)
     EXPECT_EQ(PushedSamples()[0].slot, 4);
     EXPECT_EQ(PushedSamples()[0].samples.size(), 960000u);
     EXPECT_EQ(PushedSamples()[0].rate, 32000.0);
-    EXPECT_EQ(editor.views.undoSteps.size(), 1u);
+    EXPECT_EQ(core().History().Size(), 2u);  // one undo step
 
     const std::string firstId = loaded.sample_id;
     core().SampleBrowser().LoadSampleFileIntoSlot(path);
@@ -217,7 +217,7 @@ TEST_F(SampleLoadingTest, TheReloadGuardComparesWholePaths) {
 }
 
 TEST_F(SampleLoadingTest, OnlySlotsWithAValidSampleArePushed) {
-    for (int slot = 0; slot < kPresetSlotCount; ++slot)
+    for (int slot = 0; slot < kSlotCount; ++slot)
         core().Document().samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data =
             MonoWav(std::vector<std::int16_t>(10 + slot, 0), 32000);
     core().Document().samplerDocument.slots[3].sample_data.clear();

@@ -9,6 +9,7 @@
 #include "library/slot_clipboard.h"
 #include "tests/document/sequencer_fixture.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace zelk::test {
 namespace {
@@ -128,9 +129,11 @@ TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget)
 
     // A failed replacement keeps what the user had.
     WriteBytes(target, "old");
-    fs::create_directories(scratch.path() / "out.wav.tmp");
     editor.chooser.answer = target.string();
-    vst3::RunSaveSlotSampleAsWavDialog(core());
+    {
+        const test::FileSizeLimit diskFull(1);
+        vst3::RunSaveSlotSampleAsWavDialog(core());
+    }
     EXPECT_EQ(ReadText(target), "old");
 
     // A relative answer is refused; the working folder is a scratch one here.
@@ -287,7 +290,7 @@ TEST_F(SlotClipboardTest, VersionsBareSlotsAndPatternNumbers) {
             ASSERT_EQ(other.messages.alerts.size(), 1u);
             EXPECT_EQ(other.messages.alerts[0].title, "Paste slot");
             EXPECT_EQ(other.messages.alerts[0].message, c.alert);
-            EXPECT_TRUE(other.views.undoSteps.empty());
+            EXPECT_EQ(other.core->History().Size(), 1u);
         } else {
             EXPECT_TRUE(other.messages.alerts.empty());
         }
@@ -304,9 +307,11 @@ TEST_F(SlotClipboardTest, AMissingFileAndAFailedCopy) {
     vst3::CopySlotToClipboard(core());
     const fs::path path = userData.UserData() / "SlotClipboard" / "slot.json";
     const std::string before = ReadText(path);
-    fs::create_directories(path.string() + ".tmp");
     core().SelectSlot(1);
-    vst3::CopySlotToClipboard(core());
+    {
+        const test::FileSizeLimit diskFull(1);
+        vst3::CopySlotToClipboard(core());
+    }
     ASSERT_EQ(editor.messages.alerts.size(), 2u);
     EXPECT_EQ(editor.messages.alerts[1].title, "Copy slot");
     EXPECT_EQ(editor.messages.alerts[1].message, "Could not write the slot to the clipboard.");

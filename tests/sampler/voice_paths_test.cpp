@@ -57,20 +57,20 @@ void BothFilters(SlotRecord& r) {
 // Voice k plays on slot k % 6, so voice counts fill the slots in turn.
 void PlayVoices(test::RenderHarness& h, int voices) {
     for (int k = 0; k < voices; ++k) {
-        const int n = k / kSamplerSlotCount;
-        h.NoteOn(k % kSamplerSlotCount, 48 + 5 * n + k % 3, 30 + 15 * n);
+        const int n = k / kSlotCount;
+        h.NoteOn(k % kSlotCount, 48 + 5 * n + k % 3, 30 + 15 * n);
     }
 }
 
 void ReleaseAll(test::RenderHarness& h, int voices) {
     for (int k = 0; k < voices; ++k) {
-        const int n = k / kSamplerSlotCount;
-        h.sampler.HandleMidi(test::NoteOffMessage(k % kSamplerSlotCount, 48 + 5 * n + k % 3), true);
+        const int n = k / kSlotCount;
+        h.sampler.HandleMidi(test::NoteOffMessage(k % kSlotCount, 48 + 5 * n + k % 3), true);
     }
 }
 
 void ForSlots(test::RenderHarness& h, const std::function<void(SlotRecord&, int)>& change, PresetRecord& p) {
-    for (int s = 0; s < kSamplerSlotCount; ++s) change(p.slots[s], s);
+    for (int s = 0; s < kSlotCount; ++s) change(p.slots[s], s);
     h.Apply(p);
 }
 
@@ -206,9 +206,9 @@ std::vector<float> RenderScenario(const Scenario& sc, int voices, int block, Voi
     test::RenderHarness h;
     h.sampler.SetVoicePath(path);
     const std::vector<float> sample = TestSample();
-    for (int s = 0; s < kSamplerSlotCount; ++s) h.Load(s, sample);
+    for (int s = 0; s < kSlotCount; ++s) h.Load(s, sample);
     PresetRecord p = test::TestPreset();
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         sc.setUp(p.slots[s], s);
         p.slots[s].output = s % 3;
     }

@@ -3,6 +3,7 @@
 // file chooser, the view refreshes, and the two browsers' display models.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,9 +54,6 @@ public:
 class EditorViews {
 public:
     virtual ~EditorViews() = default;
-    // After a new parameter block went to the engine: the slot parameters
-    // that changed are reported to the host.
-    virtual void ReportChangedSlotParams() {}
     virtual void SyncSamplerPanel() {}
     virtual void RefreshTopBar() {}
     virtual void RefreshSequencerPanel() {}
@@ -63,8 +61,16 @@ public:
     virtual void SyncWaveformDialog() {}
     // Play-cursor reset and redraw of the sample editor after an audition stopped.
     virtual void AuditionStopped() {}
-    // An undo step of the whole document: a new step, or the current one replaced.
-    virtual void RecordUndoStep(bool newStep) { (void)newStep; }
+    // The Undo and Redo buttons dimmed where the history has no step.
+    virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
+    // What the timer shows: the input level (the meter redraws only for a
+    // visible change), the slots sounding (bit s for slot s), the selected
+    // slot's modulation, the play position, and the status line's end.
+    virtual void ShowInputLevel(double levelDb, bool inputOn) { (void)levelDb, (void)inputOn; }
+    virtual void ShowSlotActivity(std::int32_t bits) { (void)bits; }
+    virtual void RefreshSequencerHeader() {}
+    virtual void RefreshPlayhead() {}
+    virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
 };
 
 // The window parts the commands reach; any of them may be missing.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "document/text_utils.h"
+#include "library/ascii_case.h"
 #include "library/file_helpers.h"
 #include "library/file_names.h"
 #include "ui/editor/editor_core.h"
@@ -17,12 +18,6 @@ namespace zelk::vst3 {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code error;
@@ -73,7 +68,7 @@ void PresetBrowserCommands::SavePresetFromBrowser() {
     if (name.empty()) return;
     std::optional<PresetEntry> replaced;
     for (const PresetEntry& entry : state_.presetEntries) {
-        if (!entry.isFolder && EqualIgnoringAsciiCase(entry.displayName, name)) {
+        if (!entry.isFolder && EqualsIgnoreCase(entry.displayName, name)) {
             replaced = entry;
             break;
         }
@@ -225,6 +220,12 @@ void PresetBrowserCommands::RefreshPresetBrowser(bool open) {
                                       entry.isFolder, !entry.isFolder && !state_.factoryPresetsSelected});
     }
 
+    std::string pathText;
+    for (const std::string& folder : state_.factorySubPath)
+        pathText += (pathText.empty() ? "" : "/") + MakeValidUtf8(UnescapeFileName(folder));
+    browser->showBackRow = state_.factoryPresetsSelected;
+    browser->backEnabled = !state_.factorySubPath.empty();
+    browser->pathText = std::move(pathText);
     browser->folderRows = std::move(folderRows);
     browser->fileRows = std::move(fileRows);
     browser->selectedFolderRow = selected;
@@ -307,9 +308,39 @@ bool PresetBrowserCommands::StepPresetSelection(int direction) {
     if (!target) return true;
     state_.lastPresetClickName.clear();
     state_.lastPresetClickTime = 0.0;
-    LoadPresetFromBrowser(static_cast<int>(presets[*target]));
+    const std::size_t index = presets[*target];
+    LoadPresetFromBrowser(static_cast<int>(index));
     state_.lastPresetClickName.clear();
+    PresetBrowserModel* browser = Model();
+    if (browser != nullptr && browser->open && index < browser->fileRows.size())
+        browser->ScrollToRow(static_cast<int>(index));
     return true;
+}
+
+void PresetBrowserCommands::UseDefaultName() {
+    PresetBrowserModel* browser = Model();
+    if (browser == nullptr) return;
+    if (browser->nameField) browser->nameField = "Default";
+    state_.selectedPresetFolder.clear();
+    state_.overwritePending = false;
+    state_.overwritePendingName.clear();
+    browser->overwriteQuestion = false;
+    RefreshPresetBrowser(false);
+}
+
+void PresetBrowserCommands::PresetFolderUp() {
+    if (state_.factorySubPath.empty()) return;
+    state_.factorySubPath.pop_back();
+    RefreshPresetBrowser(false);
+}
+
+void PresetBrowserCommands::NameFieldChanged() {
+    state_.overwritePending = false;
+    state_.overwritePendingName.clear();
+    PresetBrowserModel* browser = Model();
+    if (browser == nullptr || !browser->open) return;
+    browser->overwriteQuestion = false;
+    RefreshPresetBrowser(false);
 }
 
 }  // namespace zelk::vst3
