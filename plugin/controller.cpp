@@ -13,6 +13,7 @@
 #include "plugin/midi_mappings_push.h"
 #include "plugin/restored_parameters.h"
 #include "plugin/state_chunk.h"
+#include "ui/editor/editor_view.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
 namespace zelk {
@@ -83,11 +84,11 @@ tresult PLUGIN_API ZelkSampleController::setComponentState(IBStream* state) {
     return kResultOk;
 }
 
-// No editor view exists yet; once one does it is created here, and only
-// for a linked engine.
+// The editor exists only for a linked engine: it edits that engine's document.
 IPlugView* PLUGIN_API ZelkSampleController::createView(FIDString name) {
-    if (!name || std::strcmp(name, kEditorViewName) != 0 || !LinkedEngine()) return nullptr;
-    return nullptr;  // the editor view is not part of this build yet
+    Engine* engine = LinkedEngine();
+    if (!name || std::strcmp(name, kEditorViewName) != 0 || !engine) return nullptr;
+    return new (std::nothrow) vst3::ZelkSampleEditorViewWin(this, *engine);
 }
 
 tresult PLUGIN_API ZelkSampleController::getMidiControllerAssignment(int32 busIndex, int16 channel,
