@@ -44,7 +44,6 @@ public:
     // One sample: the pitch ratio and low-pass offset for it, then the step.
     LfoPoint Step() noexcept;
 
-    double Increment() const noexcept { return increment_; }
     double Depth() const noexcept { return depth_; }
     double DelaySamples() const noexcept { return delay_; }
     int Target() const noexcept { return target_; }

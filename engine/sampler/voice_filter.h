@@ -50,9 +50,6 @@ public:
     double SmoothedLowPassIndex() const noexcept { return lpSmoothed_; }
     float LowPassMix() const noexcept { return lpMix_; }
     float HighPassMix() const noexcept { return hpMix_; }
-    float DriveGainNow() const noexcept { return driveCurrent_; }
-    const Biquad& LowPassSection(int i) const noexcept { return lp_[i]; }
-    const Biquad& HighPassSection(int i) const noexcept { return hp_[i]; }
 
 private:
     friend class VoiceBank;  // runs the sections of many voices at once
