@@ -11,6 +11,9 @@ JOBS=${JOBS:-$(nproc)}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Every C++ file follows .clang-format.
+bash scripts/format_check.sh
+
 # Fuzz targets, in parallel, FUZZ_SECONDS each (0 skips them).
 if [[ "${FUZZ_SECONDS:-60}" != "0" ]]; then
   FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
