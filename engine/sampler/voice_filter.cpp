@@ -13,19 +13,18 @@ void VoiceFilter::SetLowPassIndex(int index) noexcept {
     lpDesigned_ = index;
 }
 
-void VoiceFilter::Update(const VoiceFilterParams& p) noexcept {
+bool VoiceFilter::TakeParams(const VoiceFilterParams& p) noexcept {
     if (cached_ && p == last_) {
         if (snapPending_) Snap();
-        return;
+        return false;
     }
     last_ = p;
     cached_ = true;
+    return true;
+}
+
+void VoiceFilter::UpdateDriveAndLowPass(const VoiceFilterParams& p) noexcept {
     const double r = p.sampleRate;
-    hpOn_ = p.highPass > 0;
-    if (hpOn_) {
-        const double f = HighPassHz(p.highPass);
-        for (int s = 0; s < 2; ++s) DesignHighPass(hp_[s], f, HighPassQ(s, p.highPassResonance), r);
-    }
     driveOn_ = p.drive > 0;
     driveTarget_ = static_cast<float>(DriveGain(p.drive));
     driveCoef_ = static_cast<float>(OnePoleCoefficient3ms(r));
@@ -37,6 +36,17 @@ void VoiceFilter::Update(const VoiceFilterParams& p) noexcept {
     if (snapPending_) Snap();
     lpActive_ = p.lowPass < 100 || p.velocityAmount > 0 || (lfoDrivesLp_ && p.lfoDepth > 0) || lpSmoothed_ != lpTarget_;
     lpCurrent_ = std::clamp(static_cast<int>(std::lround(lpSmoothed_)), 0, 100);
+}
+
+void VoiceFilter::Update(const VoiceFilterParams& p) noexcept {
+    if (!TakeParams(p)) return;
+    const double r = p.sampleRate;
+    hpOn_ = p.highPass > 0;
+    if (hpOn_) {
+        const double f = HighPassHz(p.highPass);
+        for (int s = 0; s < 2; ++s) DesignHighPass(hp_[s], f, HighPassQ(s, p.highPassResonance), r);
+    }
+    UpdateDriveAndLowPass(p);
     if (lpActive_) SetLowPassIndex(std::min(lpCurrent_, 99));
 }
 

@@ -54,6 +54,9 @@ public:
 private:
     friend class VoiceBank;  // runs the sections of many voices at once
     void UseLowPassDesign(int index, const LowPassDesign& design) noexcept;
+    // The steps both Update forms share: false when p is what they last took.
+    bool TakeParams(const VoiceFilterParams& p) noexcept;
+    void UpdateDriveAndLowPass(const VoiceFilterParams& p) noexcept;
     float RunHighPass(float x) noexcept;
     float RunDrive(float x) noexcept;
     float RunLowPass(float x) noexcept;

@@ -21,12 +21,7 @@ void VoiceFilter::UseLowPassDesign(int index, const LowPassDesign& design) noexc
 }
 
 void VoiceFilter::Update(const VoiceFilterParams& p, SlotFilterDesigns& designs) noexcept {
-    if (cached_ && p == last_) {
-        if (snapPending_) Snap();
-        return;
-    }
-    last_ = p;
-    cached_ = true;
+    if (!TakeParams(p)) return;
     const double r = p.sampleRate;
     hpOn_ = p.highPass > 0;
     if (hpOn_) {
@@ -39,17 +34,7 @@ void VoiceFilter::Update(const VoiceFilterParams& p, SlotFilterDesigns& designs)
             hp_[s].a2 = hp[s].a2;
         }
     }
-    driveOn_ = p.drive > 0;
-    driveTarget_ = static_cast<float>(DriveGain(p.drive));
-    driveCoef_ = static_cast<float>(OnePoleCoefficient3ms(r));
-    lpTarget_ = ClampIndex(p.lowPass);
-    lpSmoothCoef_ = r > 0.0 ? 1.0 - std::exp(-kOnePoleRate3msPer16 / r) : 1.0;
-    countdown_ = 0;
-    lfoDrivesLp_ = p.lfoTarget == 1;
-    hpStep_ = lpStep_ = static_cast<float>(RampIncrement(r));
-    if (snapPending_) Snap();
-    lpActive_ = p.lowPass < 100 || p.velocityAmount > 0 || (lfoDrivesLp_ && p.lfoDepth > 0) || lpSmoothed_ != lpTarget_;
-    lpCurrent_ = std::clamp(static_cast<int>(std::lround(lpSmoothed_)), 0, 100);
+    UpdateDriveAndLowPass(p);
     if (lpActive_) {
         const int index = std::min(lpCurrent_, 99);
         UseLowPassDesign(index, designs.LowPass(index, p.lowPassResonance, r));
