@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/engine.h"
 #include "document/records/limits.h"
 #include "document/records/slot_params.h"
+#include "engine/engine.h"
 #include "engine/sub_blocks.h"
 #include "engine/unit_interval.h"
 
@@ -45,8 +45,7 @@ void Engine::ProcessBlock(const HostBlock& block, int n) noexcept {
     }
     transportCell_->store(HostIsPlaying(block) ? 1 : 0, std::memory_order_relaxed);
     sampler_.ApplyTransport();
-    for (int scene = sampler_.PopSceneCommand(); scene >= 0; scene = sampler_.PopSceneCommand())
-        RequestScene(scene);
+    for (int scene = sampler_.PopSceneCommand(); scene >= 0; scene = sampler_.PopSceneCommand()) RequestScene(scene);
 
     if (!AnyLeftOutput(block)) {
         GatherEvents(block, n);

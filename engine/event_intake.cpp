@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/engine.h"
-#include "engine/run_sequencer.h"
 #include "document/records/limits.h"
 #include "document/records/slot_params.h"
+#include "engine/engine.h"
+#include "engine/run_sequencer.h"
 #include "engine/unit_interval.h"
 
 namespace zelk {

@@ -122,11 +122,9 @@ void BuildTrack(const SequencerTrack& track, const SequencerPattern& pattern, bo
 
 }  // namespace
 
-SequencerImage BuildSequencerImage(const SequencerDocument& document, const PatternChoice& choice,
-                                   int trackLimit) {
+SequencerImage BuildSequencerImage(const SequencerDocument& document, const PatternChoice& choice, int trackLimit) {
     SequencerImage image;
-    const int trackCount =
-        std::min(std::clamp(trackLimit, 0, kTrackCount), static_cast<int>(document.tracks.size()));
+    const int trackCount = std::min(std::clamp(trackLimit, 0, kTrackCount), static_cast<int>(document.tracks.size()));
     image.trackCount = trackCount;
     image.swingPercent = std::clamp(document.swing_percent, kMinSwingPercent, kMaxSwingPercent);
     const std::vector<std::int32_t>& pool =

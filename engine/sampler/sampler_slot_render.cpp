@@ -62,8 +62,8 @@ void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegi
 }
 
 void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
-    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSlotCount) || left == nullptr ||
-        right == nullptr || frames <= 0)
+    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSlotCount) || left == nullptr || right == nullptr ||
+        frames <= 0)
         return;
     const ScopedFlushDenormals noDenormals;
     const float target = IsSlotAudible(s) ? 1.0f : 0.0f;
@@ -135,7 +135,8 @@ void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noe
         if (!voice.Active()) continue;
         RefreshVoice(s, v, e, region, filter, bend, gainCoef);
         voice.Render(left, right, frames, lfo);
-        if (!voice.Active()) tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
+        if (!voice.Active())
+            tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
     }
 }
 

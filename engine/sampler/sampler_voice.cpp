@@ -191,8 +191,10 @@ inline void SamplerVoice::Advance(double ratio) noexcept {
             return;
         }
     }
-    if (loopMode_ == 2) Reflect();
-    else WrapLoop();
+    if (loopMode_ == 2)
+        Reflect();
+    else
+        WrapLoop();
 }
 
 inline void SamplerVoice::StepGlide() noexcept {

@@ -53,7 +53,8 @@ Int16Sample ReadSample(const fs::path& path) {
 TEST(FactoryContent, GeneratorOutputIsTheSameOnEveryRunAndIsWhatTheBundleHolds) {
     TempFolder scratch;
     for (const char* run : {"one", "two"}) {
-        const std::string command = std::string("\"") + ZELK_FACTORY_GENERATOR + "\" \"" + (scratch.path() / run).string() + "\"";
+        const std::string command =
+            std::string("\"") + ZELK_FACTORY_GENERATOR + "\" \"" + (scratch.path() / run).string() + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     const std::map<std::string, std::string> one = FilesBelow(scratch.path() / "one");

@@ -8,8 +8,8 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "library/user_folders.h"
-#include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk {
 namespace {
@@ -128,11 +128,16 @@ TEST_F(PresetListing, MissingOrEmptyFoldersListNothing) {
 }
 
 TEST_F(PresetListing, DisplayNamesAreValidUtf8) {
-    WriteText(Root() / "\xFF" "bad.json", "{}");
+    WriteText(Root() /
+                  "\xFF"
+                  "bad.json",
+              "{}");
     WriteText(Root() / "%FF%C3.json", "{}");
     WriteText(Root() / "\xC3\xA4.json", "{}");
-    EXPECT_EQ(DisplayNames(CollectPresetEntries(Root())),
-              (Strings{"\xC3\xA4", "\xEF\xBF\xBD" "bad", "\xEF\xBF\xBD\xEF\xBF\xBD"}));
+    EXPECT_EQ(DisplayNames(CollectPresetEntries(Root())), (Strings{"\xC3\xA4",
+                                                                   "\xEF\xBF\xBD"
+                                                                   "bad",
+                                                                   "\xEF\xBF\xBD\xEF\xBF\xBD"}));
 }
 
 TEST_F(PresetListing, EnsureFolderExists) {

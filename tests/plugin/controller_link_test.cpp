@@ -66,8 +66,8 @@ TEST_F(ControllerLinkTest, LinkInstallsCallbacksThatReportToTheHost) {
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(100012), 0.5);
 
     handler.edits.clear();
-    engine->NotifySlotParam(0, 20, 1);   // a SCENE entry
-    engine->NotifySlotParam(6, 0, 0);    // no slot 6
+    engine->NotifySlotParam(0, 20, 1);  // a SCENE entry
+    engine->NotifySlotParam(6, 0, 0);   // no slot 6
     engine->NotifySlotParam(-1, 0, 0);
     engine->NotifySlotParam(0, 27, 0);
     engine->NotifyScene(8);
@@ -76,7 +76,7 @@ TEST_F(ControllerLinkTest, LinkInstallsCallbacksThatReportToTheHost) {
 
     engine->NotifySlotParam(1, 10, 1);  // Slot 2 MUTE on
     engine->NotifyScene(3);
-    const std::vector<Edit> muteAndScene{{'b', 100042, 0.0}, {'p', 100042, 1.0}, {'e', 100042, 0.0},
+    const std::vector<Edit> muteAndScene{{'b', 100042, 0.0}, {'p', 100042, 1.0},       {'e', 100042, 0.0},
                                          {'b', 200000, 0.0}, {'p', 200000, 3.0 / 7.0}, {'e', 200000, 0.0}};
     EXPECT_EQ(handler.edits, muteAndScene);
     handler.edits.clear();

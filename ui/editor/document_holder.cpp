@@ -31,7 +31,7 @@ void DocumentHolder::Close() {
     if (!IsStale()) {
         const std::string text = SerializeDocument();
         engine_.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
-                              static_cast<std::int64_t>(text.size()));
+                                          static_cast<std::int64_t>(text.size()));
     }
     engine_.Documents().SetDocumentProvider(DocumentProvider{});
     registered_ = false;
