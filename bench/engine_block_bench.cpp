@@ -24,10 +24,10 @@ void EngineBlock(benchmark::State& state) {
     engine->SetSampleRate(48000.0, kFrames);
     engine->SetActive(true);
     zelk::ProcessBlockAdapter adapter;
-    std::vector<float> buffers[6][2];
-    float* pointers[6][2] = {};
-    AudioBusBuffers busses[6] = {};
-    for (int b = 0; b < 6; ++b) {
+    std::vector<float> buffers[zelk::kSamplerOutputBusses][2];
+    float* pointers[zelk::kSamplerOutputBusses][2] = {};
+    AudioBusBuffers busses[zelk::kSamplerOutputBusses] = {};
+    for (int b = 0; b < zelk::kSamplerOutputBusses; ++b) {
         for (int c = 0; c < 2; ++c) {
             buffers[b][c].assign(kFrames, 0.0f);
             pointers[b][c] = buffers[b][c].data();

@@ -28,8 +28,6 @@ inline constexpr int kSwingMax = 75;
 inline constexpr int kMidiOutOffsetMsLimit = 200;
 inline constexpr int32_t kMaxAccentColor = 0xFFFFFF;
 inline constexpr int32_t kFallbackAccentColor = 0x5394A7;
-// A scene holds one pattern choice per track (older spelling of kTrackCount).
-inline constexpr int kSceneTrackCount = kTrackCount;
 
 // Index of a lane in its pattern.
 enum LaneType : int32_t {
@@ -84,7 +82,7 @@ struct SequencerScene {
     std::string name;
     std::vector<int32_t> chord;
     // 1-based pattern number 1..8 per track; absent selects nothing.
-    std::array<std::optional<int32_t>, kSceneTrackCount> patterns{};
+    std::array<std::optional<int32_t>, kTrackCount> patterns{};  // one pattern choice per track
 
     bool operator==(const SequencerScene&) const = default;
 };

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "document/records/limits.h"
 #include "document/records/slot_params.h"
 #include "engine/engine.h"
 #include "engine/sub_blocks.h"
+#include "engine/unit_interval.h"
 
 namespace zelk {
 
 namespace {
-
-constexpr int kSceneCount = 8;
 
 bool AnyLeftOutput(const HostBlock& block) noexcept {
     for (int p = 0; p < block.outputCount; p += 2)
@@ -26,8 +26,6 @@ bool HostIsPlaying(const HostBlock& block) noexcept {
 
 // Halves away from zero, for values that are never negative.
 int RoundHalfUp(double v) noexcept { return static_cast<int>(std::floor(v + 0.5)); }
-
-double Clamp01(double v) noexcept { return v > 1.0 ? 1.0 : (v >= 0.0 ? v : 0.0); }
 
 }  // namespace
 
@@ -85,7 +83,7 @@ void Engine::FlushEvents(int first) noexcept {
 void Engine::ApplyParameterChange(std::int32_t id, double value) noexcept {
     const double v = Clamp01(value);
     if (id == kSceneParamId) {
-        const int scene = RoundHalfUp(v * (kSceneCount - 1));
+        const int scene = RoundHalfUp(v * (kSceneSlotCount - 1));
         if (scene != currentScene_.load(std::memory_order_relaxed)) {
             currentScene_.store(scene, std::memory_order_relaxed);
             RequestScene(scene);
@@ -94,14 +92,14 @@ void Engine::ApplyParameterChange(std::int32_t id, double value) noexcept {
     }
     const int p = SlotParamFromId(id);
     const int slot = SlotFromParamId(id);
-    if (!IsPublishedSlotParam(p) || static_cast<unsigned>(slot) > 5u) return;
+    if (!IsPublishedSlotParam(p) || static_cast<unsigned>(slot) >= static_cast<unsigned>(kSlotCount)) return;
+    // v is inside 0..1, so this lands in the range; the sampler clamps it.
     const SlotParamRangePair r = SlotParamRange(p);
-    const int plain = std::clamp(r.minimum + RoundHalfUp((r.maximum - r.minimum) * v), r.minimum, r.maximum);
-    sampler_.SetSlotParamFromAudio(slot, p, plain);
+    sampler_.SetSlotParamFromAudio(slot, p, r.minimum + RoundHalfUp((r.maximum - r.minimum) * v));
 }
 
 void Engine::RequestScene(int scene) noexcept {
-    if (static_cast<unsigned>(scene) >= static_cast<unsigned>(kSceneCount)) return;
+    if (static_cast<unsigned>(scene) >= static_cast<unsigned>(kSceneSlotCount)) return;
     const double beat = sequencer_.LaunchRequestedScene(scene);
     sceneLaunchRing_.Push(SceneLaunch{scene, 0, beat});
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 
+#include "document/records/limits.h"
 #include "engine/control/engine_document_store.h"
 #include "engine/event_list.h"
 #include "engine/host_block.h"
@@ -36,7 +37,6 @@ struct SceneLaunch {
 using SlotParamCallback = std::function<void(int slot, int param, int value)>;
 using SceneCallback = std::function<void(int scene)>;
 
-inline constexpr int kMidiChannels = 16;
 inline constexpr std::uint32_t kMidiInputRingSize = 512;
 inline constexpr std::uint32_t kSceneLaunchRingSize = 8;
 
@@ -93,7 +93,7 @@ private:
     EngineDocumentStore documents_;
     Sampler sampler_;
     Sequencer sequencer_;
-    std::array<std::uint16_t, kMidiChannels> channelTargetMasks_{};
+    std::array<std::uint16_t, kMidiChannelCount> channelTargetMasks_{};
     std::atomic<std::int32_t>* transportCell_ = nullptr;
     double sampleRate_ = 44100.0;
     EventList events_;

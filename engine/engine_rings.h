@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "document/records/limits.h"
 #include "engine/parameter_change.h"
 #include "engine/spsc_ring.h"
 
@@ -13,7 +14,6 @@ inline constexpr std::uint32_t kPadNoteRingEntries = 128;
 inline constexpr std::uint32_t kRecordCommandRingEntries = 128;
 inline constexpr std::uint32_t kParameterChangeRingEntries = 1024;
 inline constexpr std::uint32_t kSceneCommandRingEntries = 8;
-inline constexpr int kRingSlots = 6;
 
 struct PadNote {
     std::int32_t slot = 0;
@@ -33,13 +33,13 @@ using SceneCommandRing = SpscRing<std::int32_t, kSceneCommandRingEntries>;
 
 // Editor side: false for a slot outside 0..5 or a full ring.
 inline bool PushPadNote(PadNoteRing& ring, int slot, int note, bool on) noexcept {
-    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kRingSlots)) return false;
+    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kSlotCount)) return false;
     const int n = note < 0 ? 0 : (note > 127 ? 127 : note);
     return ring.Push(PadNote{slot, n, static_cast<std::uint8_t>(on ? 1 : 0)});
 }
 
 inline bool PushRecordCommand(RecordCommandRing& ring, int slot, bool start) noexcept {
-    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kRingSlots)) return false;
+    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kSlotCount)) return false;
     return ring.Push(RecordCommand{slot, static_cast<std::uint8_t>(start ? 1 : 0)});
 }
 

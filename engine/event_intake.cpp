@@ -5,23 +5,20 @@
 #include <cmath>
 #include <limits>
 
+#include "document/records/limits.h"
 #include "document/records/slot_params.h"
 #include "engine/engine.h"
 #include "engine/run_sequencer.h"
+#include "engine/unit_interval.h"
 
 namespace zelk {
 
 namespace {
 
-constexpr int kAllSoundOff = 120;
-constexpr int kAllNotesOff = 123;
-
 int ClampOffset(std::int32_t offset, int frames) noexcept {
     if (offset < 0 || frames < 1) return 0;
     return std::min<int>(offset, frames - 1);
 }
-
-double Clamp01(double v) noexcept { return v > 1.0 ? 1.0 : (v >= 0.0 ? v : 0.0); }
 
 // Beats per sample and the block's base beat for the MIDI log; NaN base
 // without a running musical transport.
@@ -42,7 +39,7 @@ LogTime ReadLogTime(const HostBlock& block, double sampleRate) noexcept {
 // The override is written by the editor unchecked; only 0..15 re-channels.
 int Engine::ReadInputChannelOverride() noexcept {
     const std::int32_t o = inputChannelOverride_.load(std::memory_order_relaxed);
-    return (o >= 0 && o < kMidiChannels) ? o : -1;
+    return (o >= 0 && o < kMidiChannelCount) ? o : -1;
 }
 
 void Engine::GatherEvents(const HostBlock& block, int frames) noexcept {
@@ -66,7 +63,7 @@ void Engine::ReleaseHeldNotes() noexcept {
         const std::uint16_t mask = heldNoteMask_[note];
         if (!mask) continue;
         heldNoteMask_[note] = 0;
-        for (int c = 0; c < kMidiChannels; ++c) {
+        for (int c = 0; c < kMidiChannelCount; ++c) {
             if (!(mask & (1u << c))) continue;
             EngineEvent off;
             off.type = EngineEventType::kNoteOff;
@@ -111,8 +108,8 @@ void Engine::AddHostNotes(const HostBlock& block, int frames, int channelOverrid
     }
 }
 
-// Every point becomes one event: pitch bend for 129, a control change for
-// 0..127; channel pressure is not played.
+// Every point becomes one event: pitch bend for the bend proxy, a control
+// change for a controller; channel pressure is not played.
 void Engine::AddProxyPoint(const HostProxyPoint& point, int frames, int channelOverride) noexcept {
     const int k = MidiProxyController(point.id);
     if (k == kMidiProxyChannelPressure) return;
@@ -124,7 +121,7 @@ void Engine::AddProxyPoint(const HostProxyPoint& point, int frames, int channelO
     event.data1 = static_cast<std::uint8_t>(k == kMidiProxyPitchBend ? 0 : k);
     event.value = point.value;
     events_.Add(event);
-    if (k == kAllSoundOff || k == kAllNotesOff) {
+    if (k == kAllSoundOffController || k == kAllNotesOffController) {
         const auto keep = static_cast<std::uint16_t>(~(1u << channel));
         for (std::uint16_t& mask : heldNoteMask_) mask &= keep;
     }

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "document/records/limits.h"
+
 namespace zelk {
 
-inline constexpr int kMaxOutputBusses = 6;
-inline constexpr int kMaxOutputPointers = 2 * kMaxOutputBusses;
+inline constexpr int kMaxOutputPointers = 2 * kSamplerOutputBusses;
 
 // The process-context state bits the engine reads (VST 3 ProcessContext).
 inline constexpr std::uint32_t kContextPlaying = 1u << 1;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "document/records/limits.h"
 #include "engine/event_list.h"
 #include "engine/host_block.h"
 #include "engine/sequencer/sequencer.h"
@@ -54,11 +55,11 @@ void AppendSequencerEvents(Sequencer& sequencer, int frames, List& events) noexc
 
 template <typename List>
 void RunSequencerBlock(Sequencer& sequencer, const SequencerTransport& transport, double sampleRate, int frames,
-                       List& events, std::array<std::uint16_t, kSeqMidiChannels>& channelTargetMasks) noexcept {
+                       List& events, std::array<std::uint16_t, kMidiChannelCount>& channelTargetMasks) noexcept {
     sequencer.RunBlock(transport, sampleRate, frames);
-    std::uint16_t masks[kSeqMidiChannels];
+    std::uint16_t masks[kMidiChannelCount];
     sequencer.ComputeChannelTargetMasks(masks);
-    for (int c = 0; c < kSeqMidiChannels; ++c) channelTargetMasks[c] = masks[c];
+    for (int c = 0; c < kMidiChannelCount; ++c) channelTargetMasks[c] = masks[c];
     AppendSequencerEvents(sequencer, frames, events);
 }
 

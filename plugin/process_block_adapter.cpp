@@ -54,7 +54,7 @@ void ProcessBlockAdapter::ReadBusses(ProcessData& data) noexcept {
     block_.outputCount = 0;
     block_.input = nullptr;
     if (data.numSamples <= 0) return;
-    const int busses = data.outputs ? std::min<int>(std::max<int>(data.numOutputs, 0), kMaxOutputBusses) : 0;
+    const int busses = data.outputs ? std::min<int>(std::max<int>(data.numOutputs, 0), kSamplerOutputBusses) : 0;
     for (int b = 0; b < busses; ++b) {
         AudioBusBuffers& bus = data.outputs[b];
         if (bus.numChannels >= 1 && bus.channelBuffers32) {

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "document/records/limits.h"
 #include "plugin/class_ids.h"
 #include "plugin/state_chunk.h"
 #include "pluginterfaces/base/ibstream.h"
@@ -41,7 +42,7 @@ tresult PLUGIN_API ZelkSampleProcessor::initialize(FUnknown* context) {
     AddAudioOutputBus(*this, "Stereo Out", kMain);
     for (const char* name : kAuxOutputNames) AddAudioOutputBus(*this, name, kAux);
     addAudioInput(UString128("Sampling In"), SpeakerArr::kStereo, kAux);
-    addEventInput(UString128("MIDI In"), 16, kMain);
+    addEventInput(UString128("MIDI In"), kMidiChannelCount, kMain);
     return kResultOk;
 }
 

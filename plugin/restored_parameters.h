@@ -11,7 +11,7 @@
 namespace zelk {
 
 struct RestoredParameters {
-    std::array<std::array<std::int32_t, kSlotParamCount>, 6> slotValues{};
+    std::array<std::array<std::int32_t, kSlotParamCount>, kSlotCount> slotValues{};
     std::int32_t scene = 0;  // 0..7
 };
 

@@ -7,7 +7,7 @@ namespace zelk::hooks {
 
 namespace {
 
-bool IsSlot(std::int32_t slot) { return static_cast<std::uint32_t>(slot) < 6u; }
+bool IsSlot(std::int32_t slot) { return static_cast<std::uint32_t>(slot) < static_cast<std::uint32_t>(kSlotCount); }
 
 void SetRecordingInput(Engine* e, std::int32_t mode, std::int32_t inputLevel, std::int32_t monitorLevel) {
     if (e) e->GetSampler().SetRecordingInput(mode, inputLevel, monitorLevel);

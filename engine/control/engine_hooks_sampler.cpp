@@ -1,5 +1,6 @@
 // Hook entries that hand settings, samples, pad notes and audition commands
 // to the sampler and read its words back.
+#include "document/records/limits.h"
 #include "engine/control/engine_hooks_fill.h"
 #include "engine/engine.h"
 
@@ -7,9 +8,7 @@ namespace zelk::hooks {
 
 namespace {
 
-constexpr unsigned kSlots = 6;
-
-bool IsSlot(std::int32_t slot) { return static_cast<std::uint32_t>(slot) < kSlots; }
+bool IsSlot(std::int32_t slot) { return static_cast<std::uint32_t>(slot) < static_cast<std::uint32_t>(kSlotCount); }
 
 void SetSlotSample(Engine* e, std::int32_t slot, const float* samples, std::int32_t count, double rate) {
     if (!e || !IsSlot(slot) || !samples || count <= 0 || !(rate > 0.0)) return;

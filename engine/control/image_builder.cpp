@@ -45,8 +45,8 @@ bool ValidScene(const SequencerDocument& document, const PatternChoice& choice) 
 }
 
 int ChoosePattern(const SequencerDocument& document, const PatternChoice& choice, int k, int patterns) {
-    std::int32_t p = k < kSeqTrackCount ? choice.patternIndex[static_cast<std::size_t>(k)] : 0;
-    if (ValidScene(document, choice) && k < kSceneTrackCount) {
+    std::int32_t p = k < kTrackCount ? choice.patternIndex[static_cast<std::size_t>(k)] : 0;
+    if (ValidScene(document, choice) && k < kTrackCount) {
         const auto& selected = document.chordPresets[static_cast<std::size_t>(choice.sceneIndex)].patterns[k];
         if (selected) {
             p = std::max(*selected - 1, 0);
@@ -104,7 +104,7 @@ void CopyStepNotes(const SequencerLane& notes, TrackImage& t) {
 void BuildTrack(const SequencerTrack& track, const SequencerPattern& pattern, bool anySolo, TrackImage& t) {
     t.resolution = std::max(pattern.resolution, 1);
     t.direction = static_cast<std::int32_t>(pattern.direction);
-    t.channel = static_cast<std::uint8_t>(std::clamp(track.midiOutputChannel, 1, kSeqMidiChannels) - 1);
+    t.channel = static_cast<std::uint8_t>(std::clamp(track.midiOutputChannel, 1, kMidiChannelCount) - 1);
     t.muted = (anySolo ? !track.solo : track.mute) ? 1 : 0;
     t.controlATarget = static_cast<std::uint8_t>(static_cast<std::int32_t>(track.control_a_target) & 0xFF);
     t.controlBTarget = static_cast<std::uint8_t>(static_cast<std::int32_t>(track.control_b_target) & 0xFF);
@@ -124,8 +124,7 @@ void BuildTrack(const SequencerTrack& track, const SequencerPattern& pattern, bo
 
 SequencerImage BuildSequencerImage(const SequencerDocument& document, const PatternChoice& choice, int trackLimit) {
     SequencerImage image;
-    const int trackCount =
-        std::min(std::clamp(trackLimit, 0, kSeqTrackCount), static_cast<int>(document.tracks.size()));
+    const int trackCount = std::min(std::clamp(trackLimit, 0, kTrackCount), static_cast<int>(document.tracks.size()));
     image.trackCount = trackCount;
     image.swingPercent = std::clamp(document.swing_percent, kMinSwingPercent, kMaxSwingPercent);
     const std::vector<std::int32_t>& pool =
@@ -148,14 +147,14 @@ SceneSnapshotSet BuildSceneSnapshots(const SequencerDocument& document) {
     SceneSnapshotSet set;
     const std::int32_t r = document.scene_launch_resolution;
     set.sceneLaunchResolution = (r == 1 || r == 4 || r == 8 || r == 16) ? r : 16;
-    set.currentScene = std::clamp(document.current_scene_index.value_or(0), 0, kSceneSnapshotCount - 1);
-    const std::size_t scenes = std::min<std::size_t>(document.chordPresets.size(), kSceneSnapshotCount);
+    set.currentScene = std::clamp(document.current_scene_index.value_or(0), 0, kSceneSlotCount - 1);
+    const std::size_t scenes = std::min<std::size_t>(document.chordPresets.size(), kSceneSlotCount);
     for (std::size_t i = 0; i < scenes; ++i) {
         PatternChoice choice;
         choice.sceneIndex = static_cast<std::int32_t>(i);
         choice.useScene = true;
         choice.firstPatternForUnselected = true;
-        set.snapshots[i] = EncodeSequencerSnapshot(BuildSequencerImage(document, choice, kSeqTrackCount));
+        set.snapshots[i] = EncodeSequencerSnapshot(BuildSequencerImage(document, choice, kTrackCount));
     }
     return set;
 }

@@ -8,25 +8,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/records/limits.h"
 #include "document/sequencer_document.h"
 #include "engine/sequencer/sequencer_image.h"
 #include "engine/sequencer/sequencer_limits.h"
 
 namespace zelk {
 
-inline constexpr int kSceneSnapshotCount = 8;
-
 // Which pattern each track plays.
 struct PatternChoice {
-    std::array<std::int32_t, kSeqTrackCount> patternIndex{};  // 0-based, per track
-    std::int32_t sceneIndex = 0;                              // into chordPresets
-    bool useScene = false;                                    // the scene's selection and chord apply
+    std::array<std::int32_t, kTrackCount> patternIndex{};  // 0-based, per track
+    std::int32_t sceneIndex = 0;                           // into chordPresets
+    bool useScene = false;                                 // the scene's selection and chord apply
     bool firstPatternForUnselected = false;
 };
 
 struct SceneSnapshotSet {
     // Scene i's snapshot, or empty when the document has no scene i.
-    std::array<std::vector<std::int32_t>, kSceneSnapshotCount> snapshots;
+    std::array<std::vector<std::int32_t>, kSceneSlotCount> snapshots;
     std::int32_t sceneLaunchResolution = 1;
     std::int32_t currentScene = 0;
 };

@@ -35,9 +35,4 @@ inline constexpr double kMaxTempo = 1e5;
 // Beats within which two song positions count as the same place.
 inline constexpr double kPositionTolerance = 0.001;
 
-// Older spellings of kTrackCount and kMidiChannelCount, still read by the
-// sequencer's bridge code.
-inline constexpr int kSeqTrackCount = kTrackCount;
-inline constexpr int kSeqMidiChannels = kMidiChannelCount;
-
 }  // namespace zelk

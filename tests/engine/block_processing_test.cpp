@@ -169,9 +169,9 @@ TEST_F(BlockProcessingTest, ARequestedSceneLaunchesOnTheGridWhileTheTransportRun
         engine.GetSequencer().SetSceneLaunchResolution(c.resolution);
         block.Play(5.3);
         block.Run(64);  // the sequencer sees the transport at 5.3
-        block.changes.Add(kSceneParamId, 0, c.resolution == 1 ? 2.0 / 7.0 : 0.0);
+        block.changes.Add(kSceneParamId, 0, c.resolution == 1 ? 2.0 / (kSceneSlotCount - 1) : 0.0);
         block.Run(64);
-        block.changes.Add(kSceneParamId, 0, 2.0 / 7.0);
+        block.changes.Add(kSceneParamId, 0, 2.0 / (kSceneSlotCount - 1));
         block.Run(64);
         double beat = 0.0;
         if (c.resolution == 16) {
@@ -226,7 +226,7 @@ TEST_F(BlockProcessingTest, ABlockWithoutOutputsBuildsTheSortedListAndTouchesNoB
     EXPECT_EQ(block.outputBusses[0].silenceFlags, 3u);
 
     block.Run(64);  // with outputs: every bus is written and marked not silent
-    for (int b = 0; b < 6; ++b) EXPECT_EQ(block.outputBusses[b].silenceFlags, 0u) << b;
+    for (int b = 0; b < kSamplerOutputBusses; ++b) EXPECT_EQ(block.outputBusses[b].silenceFlags, 0u) << b;
 }
 
 TEST_F(BlockProcessingTest, AtMost2048EventsABlock) {
@@ -249,11 +249,11 @@ TEST_F(BlockProcessingTest, ChannelPressureTakesNoRoomFromPlayedPoints) {
 
 TEST_F(BlockProcessingTest, AFullBlockAllocatesNothingAndTakesNoLock) {
     for (int i = 0; i < 2048; ++i) block.events.AddNoteOn((i * 7) % 512, i % 16, i % 128, (i % 2) ? 1.0f : 0.0f);
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < kSlotCount; ++s)
         for (int p = 0; p < kSlotParamCount; ++p)
             if (IsPublishedSlotParam(p)) block.changes.Add(SlotParamId(s, p), 0, 0.3);
     block.changes.Add(kSceneParamId, 0, 0.5);
-    for (int c = 0; c < 16; ++c)
+    for (int c = 0; c < kMidiChannelCount; ++c)
         for (int k = 0; k < kMidiProxyPerChannel; ++k) block.changes.Add(MidiProxyParamId(c, k), (c * k) % 512, 0.5);
     block.Play(16.0);
     {

@@ -20,7 +20,7 @@ public:
     EngineBlock() : engine(std::make_unique<Engine>()) {
         engine->SetSampleRate(48000.0, kMaxFrames);
         engine->SetActive(true);
-        for (int b = 0; b < 6; ++b) {
+        for (int b = 0; b < kSamplerOutputBusses; ++b) {
             for (int c = 0; c < 2; ++c) outputs[b][c].assign(kMaxFrames, 0.25f);
             outputPointers[b][0] = outputs[b][0].data();
             outputPointers[b][1] = outputs[b][1].data();
@@ -65,9 +65,9 @@ public:
     EventList events;
     ParameterChanges changes;
     Steinberg::Vst::ProcessContext context{};
-    std::vector<float> outputs[6][2];
-    float* outputPointers[6][2] = {};
-    Steinberg::Vst::AudioBusBuffers outputBusses[6] = {};
+    std::vector<float> outputs[kSamplerOutputBusses][2];
+    float* outputPointers[kSamplerOutputBusses][2] = {};
+    Steinberg::Vst::AudioBusBuffers outputBusses[kSamplerOutputBusses] = {};
     std::vector<float> input;
     float* inputPointers[2] = {};
     Steinberg::Vst::AudioBusBuffers inputBus{};

@@ -44,7 +44,7 @@ void EditorCore::CompletePull() {
         // Without a readable document the editor shows what the engine plays.
         const std::vector<std::int32_t> snapshot = link_.LastSequencerSnapshot();
         if (IsAcceptableSnapshot(snapshot.data(), snapshot.size()))
-            DecodeSequencerSnapshot(kSeqTrackCount, snapshot.data(), sequencerImage_);
+            DecodeSequencerSnapshot(kTrackCount, snapshot.data(), sequencerImage_);
     }
     presetSize_.Forget();
     // The host already has what was restored: the next edit is measured
