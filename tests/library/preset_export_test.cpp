@@ -13,6 +13,7 @@
 #include "tests/library/preset_files_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -139,6 +140,7 @@ TEST_F(PresetExport, DottedNamesNeverLeaveTheExportFolder) {
 }
 
 TEST_F(PresetExport, LinksInsideAnEarlierExportAreNotWrittenThrough) {
+    ZELK_SKIP_WITHOUT_LINKS();
     PutInLibrary("Drums.json", test::StatePresetText({"Kick"}));
     PutInLibrary("Kit/Snare.json", test::StatePresetText({"Snare"}));
     PutInLibrary("Keys/Organ.json", test::StatePresetText({"Organ"}));

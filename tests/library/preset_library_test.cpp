@@ -10,6 +10,7 @@
 #include "library/user_folders.h"
 #include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -97,6 +98,7 @@ TEST_F(PresetListing, RecursiveCollectionStopsBelowNineLevels) {
 }
 
 TEST_F(PresetListing, WalksDoNotFollowLinksToFolders) {
+    ZELK_SKIP_WITHOUT_LINKS();
     test::TempFolder outside;
     WriteText(outside.path() / "elsewhere.json", "{}");
     WriteText(Root() / "tree" / "in.json", "{}");

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows x64 module and its tests with mingw-w64 and runs
+# the tests under wine in a fresh wine prefix below the build folder. The
+# editor window is not built for Windows, so neither are its tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+JOBS=${JOBS:-$(nproc)}
+BUILD=${WINDOWS_BUILD_DIR:-build/win}
+start=$(date +%s)
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+
+# A prefix of its own each run: nothing of an earlier run or of the user's
+# wine set-up is seen, and the module's roaming folder starts empty.
+export WINEPREFIX="$PWD/$BUILD/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
+rm -rf "$WINEPREFIX"
+wineboot --init >/dev/null 2>&1
+wineserver -w
+
+cmake --build "$BUILD" -j "$JOBS"
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --no-tests=error
+wineserver -k || true
+echo "windows checks: $(( $(date +%s) - start )) s"

@@ -1,0 +1,33 @@
+// Skips a test where the platform cannot make what it needs, and says why.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_folder.h"
+#include "tests/support/unwritten_pipe.h"
+
+namespace zelk::test {
+
+// Whether this process can make symbolic links (Windows needs a privilege
+// or developer mode; wine makes none).
+inline bool CanMakeLinks() {
+    static const bool can = [] {
+        TempFolder folder;
+        std::error_code error;
+        std::filesystem::create_directory_symlink(folder.path(), folder.path() / "link", error);
+        return !error;
+    }();
+    return can;
+}
+
+}  // namespace zelk::test
+
+#define ZELK_SKIP_WITHOUT_LINKS()                 \
+    if (!::zelk::test::CanMakeLinks())            \
+    GTEST_SKIP() << "symbolic links cannot be made on this system"
+
+#define ZELK_SKIP_WITHOUT_NAMED_PIPES()                 \
+    if (!::zelk::test::UnwrittenPipe::kSupported)       \
+    GTEST_SKIP() << "named pipes in the file system exist on POSIX systems only"
