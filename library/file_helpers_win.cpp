@@ -53,6 +53,25 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view byt
     return written && closed;
 }
 
+// A case-insensitive file system keeps the old name's letter case when a
+// case variant replaces it ("Bass.json" saved as "bass.json"): the file is
+// renamed as asked afterwards, through a side name, and put back under its
+// old name should the second step fail. The bytes are in place either way.
+void MatchNameCase(const std::filesystem::path& target) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(target.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FindClose(search);
+    if (target.filename().wstring() == found.cFileName) return;
+    const std::filesystem::path onDisk = target.parent_path() / found.cFileName;
+    std::filesystem::path side = target;
+    side += L".case";
+    if (!MoveFileExW(onDisk.c_str(), side.c_str(), MOVEFILE_WRITE_THROUGH)) return;
+    if (!MoveFileExW(side.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        MoveFileExW(side.c_str(), onDisk.c_str(), MOVEFILE_WRITE_THROUGH);
+    }
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
@@ -76,6 +95,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         DeleteFileW(temporary.c_str());
         return false;
     }
+    MatchNameCase(target);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "library/sample_names.h"
+#include "platform/utf8_path.h"
 
 namespace zelk {
 namespace {
@@ -92,7 +93,7 @@ int32_t ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFo
         usedLowerNames.push_back(AsciiLowerCase(name));
         if (!folderReady && !(folderReady = InnerFolderReady(sampleFolder))) break;
         const std::string_view bytes(reinterpret_cast<const char*>(slot.sample_data.data()), slot.sample_data.size());
-        if (WriteFileAtomically(sampleFolder / (name + std::string(kWavExtension)), bytes)) ++written;
+        if (WriteFileAtomically(sampleFolder / PathFromUtf8(name + std::string(kWavExtension)), bytes)) ++written;
     }
     return written;
 }
@@ -127,7 +128,7 @@ int32_t ExportFolderSamples(const fs::path& libraryFolder, const fs::path& sampl
     int32_t written = 0;
     for (const fs::path& file : ListPresetFiles(libraryFolder)) {
         const std::optional<PresetRecord> preset = ReadPresetRecord(file);
-        if (preset) written += ExportPresetSamples(*preset, samplesFolder / PresetExportName(file));
+        if (preset) written += ExportPresetSamples(*preset, samplesFolder / PathFromUtf8(PresetExportName(file)));
     }
     return written;
 }
@@ -161,7 +162,7 @@ void ExportPresetsToFolder(ExportSummary& summary, const fs::path& chosenFolder,
     if (!IsLink(samplesFolder)) {
         samples += ExportFolderSamples(root, samplesFolder);
         for (const fs::path& folder : libraryFolders) {
-            const fs::path folderSamples = samplesFolder / FolderExportName(folder);
+            const fs::path folderSamples = samplesFolder / PathFromUtf8(FolderExportName(folder));
             if (!IsLink(folderSamples)) samples += ExportFolderSamples(folder, folderSamples);
         }
     }

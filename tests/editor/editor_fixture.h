@@ -22,6 +22,7 @@
 #include "ui/editor/preset_loading.h"
 #include "ui/editor/slot_clipboard_commands.h"
 #include "ui/editor/wav_export_commands.h"
+#include "platform/utf8_path.h"
 
 namespace zelk::vst3 {
 
@@ -197,7 +198,7 @@ inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

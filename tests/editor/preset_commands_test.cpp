@@ -10,6 +10,7 @@
 #include "library/user_folders.h"
 #include "tests/document/sequencer_fixture.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk::test {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(PresetCommandsTest, TheOverwriteQuestionHoldsOnlyForTheNameItWasAskedFor)
     editor.presetBrowser.nameField = "kick";
     core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(ReadText(PresetsRoot() / "Kick.json"), PresetText("Kick"));
-    EXPECT_FALSE(fs::exists(PresetsRoot() / "kick.json"));
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "Kick.json"}));
 
     core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "kick.json"}));
@@ -79,7 +80,7 @@ TEST_F(PresetCommandsTest, AFailedWriteKeepsTheOldPresetAndTheQuestion) {
     core().PresetBrowser().SavePresetFromBrowser();
     core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(ReadText(PresetsRoot() / "Bass.json"), PresetText("Bass"));
-    EXPECT_FALSE(fs::exists(PresetsRoot() / "bass.json"));
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "bass.json.tmp"}));
     EXPECT_TRUE(core().PresetBrowser().State().overwritePending);
     EXPECT_TRUE(editor.presetBrowser.open);
 }
@@ -115,10 +116,12 @@ TEST_F(PresetCommandsTest, LoadingNamesThePresetAfterItsFileAndPushesIt) {
     EXPECT_EQ(editor.views.topBarRefreshes, 1);
     EXPECT_FALSE(vst3::LoadPresetFile(core(), scratch.path() / "missing.json"));
 
-    const fs::path odd = scratch.path() / "Kit\xFE.json";
-    WriteBytes(odd, PresetText("x"));
-    ASSERT_TRUE(vst3::LoadPresetFile(core(), odd));
-    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kit\xEF\xBF\xBD");
+    if (kByteFileNames) {  // a name that is not UTF-8 exists on Linux only
+        const fs::path odd = scratch.path() / "Kit\xFE.json";
+        WriteBytes(odd, PresetText("x"));
+        ASSERT_TRUE(vst3::LoadPresetFile(core(), odd));
+        EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kit\xEF\xBF\xBD");
+    }
 }
 
 TEST_F(PresetCommandsTest, WhatAFileHoldsDecidesWhatALoadChanges) {

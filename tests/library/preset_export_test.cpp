@@ -118,6 +118,7 @@ TEST_F(PresetExport, SampleNamesFallBackToTheSourceFileAndTheSlot) {
 }
 
 TEST_F(PresetExport, DottedNamesNeverLeaveTheExportFolder) {
+    ZELK_SKIP_WITHOUT_BYTE_NAMES();
     PutInLibrary("%2E../%2E%2E.json", test::StatePresetText({"Kick"}));
     PutInLibrary("%2E../%2E%2E%2F%2E%2E%2Fescape.json", test::StatePresetText({"Snare"}));
     PutInLibrary("%2E%2E.json", test::StatePresetText({"Hat"}));

@@ -11,6 +11,8 @@
 #include "tests/library/preset_files_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
+#include "platform/utf8_path.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -47,7 +49,8 @@ TEST_F(PresetImport, ChecksAndNamesEachFileKind) {
     const std::string seq = test::StatePresetText();
     const FileCase cases[] = {
         {"Lead%20One.json", test::BarePresetText(), true, "", "", "Lead One"},
-        {" \t .json", test::BarePresetText(), true, "", "", "Imported preset"},
+        // Windows refuses a tab in a name.
+        {test::kByteFileNames ? " \t .json" : "   .json", test::BarePresetText(), true, "", "", "Imported preset"},
         {"Preset.JSON", test::BarePresetText(), false, "", "", ""},
         {"Upper.json", R"({"slots":[],"version":"V1"})", true, "", "", "Upper"},
         {"Other.json", R"({"slots":[],"version":"v2"})", false, kNewer, "", ""},
@@ -163,7 +166,8 @@ TEST_F(PresetImport, NamesFromFilesAreCutOnCharacterBoundariesAndMadeValid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
-        EXPECT_EQ(ImportNameFromFile(source.path() / (std::string(c.stem) + ".json")), c.name);
+        if (!test::kByteFileNames && MakeValidUtf8(c.stem) != c.stem) continue;  // no such path on Windows
+        EXPECT_EQ(ImportNameFromFile(source.path() / PathFromUtf8(std::string(c.stem) + ".json")), c.name);
     }
 }
 
@@ -174,7 +178,7 @@ TEST_F(PresetImport, NamesWithDotsStayInsideTheLibrary) {
     std::string message;
     ASSERT_TRUE(ImportPresetFile(file, "", names, true, item, message));
     EXPECT_EQ(item.name, "..");
-    EXPECT_TRUE(fs::is_regular_file(PresetsRootPath() / "%2E..json"));
+    EXPECT_TRUE(fs::is_regular_file(PresetsRootPath() / PresetPathForName("..")));
     EXPECT_EQ(CollectLibraryPresets(""), Strings{".."});
 }
 

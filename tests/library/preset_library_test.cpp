@@ -11,6 +11,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 #include "tests/support/platform_skips.h"
+#include "platform/utf8_path.h"
 
 namespace zelk {
 namespace {
@@ -130,11 +131,14 @@ TEST_F(PresetListing, MissingOrEmptyFoldersListNothing) {
 }
 
 TEST_F(PresetListing, DisplayNamesAreValidUtf8) {
-    WriteText(Root() / "\xFF" "bad.json", "{}");
     WriteText(Root() / "%FF%C3.json", "{}");
-    WriteText(Root() / "\xC3\xA4.json", "{}");
-    EXPECT_EQ(DisplayNames(CollectPresetEntries(Root())),
-              (Strings{"\xC3\xA4", "\xEF\xBF\xBD" "bad", "\xEF\xBF\xBD\xEF\xBF\xBD"}));
+    WriteText(Root() / PathFromUtf8("\xC3\xA4.json"), "{}");
+    Strings expected{"\xC3\xA4", "\xEF\xBF\xBD\xEF\xBF\xBD"};
+    if (test::kByteFileNames) {  // a name that is not UTF-8 exists on Linux only
+        WriteText(Root() / "\xFF" "bad.json", "{}");
+        expected = {"\xC3\xA4", "\xEF\xBF\xBD" "bad", "\xEF\xBF\xBD\xEF\xBF\xBD"};
+    }
+    EXPECT_EQ(DisplayNames(CollectPresetEntries(Root())), expected);
 }
 
 TEST_F(PresetListing, EnsureFolderExists) {

@@ -10,6 +10,15 @@
 
 namespace zelk::test {
 
+// Linux file names are any bytes but "/" and NUL; Windows names are UTF-16,
+// refuse control characters and lose trailing dots, so a test's name that
+// is not UTF-8, holds a tab or ends in a dot cannot be made there.
+#ifdef _WIN32
+inline constexpr bool kByteFileNames = false;
+#else
+inline constexpr bool kByteFileNames = true;
+#endif
+
 // Whether this process can make symbolic links (Windows needs a privilege
 // or developer mode; wine makes none).
 inline bool CanMakeLinks() {
@@ -31,3 +40,7 @@ inline bool CanMakeLinks() {
 #define ZELK_SKIP_WITHOUT_NAMED_PIPES()                 \
     if (!::zelk::test::UnwrittenPipe::kSupported)       \
     GTEST_SKIP() << "named pipes in the file system exist on POSIX systems only"
+
+#define ZELK_SKIP_WITHOUT_BYTE_NAMES()            \
+    if (!::zelk::test::kByteFileNames)            \
+    GTEST_SKIP() << "Windows cannot make names that are not UTF-8, hold control characters or end in a dot"
