@@ -62,7 +62,16 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Releas
 
 namespace zelk::test {
 
-AllocGuard::AllocGuard() : allocStart_(tAllocs), freeStart_(tFrees), lockStart_(0) { ++tGuardDepth; }
+AllocGuard::AllocGuard() : allocStart_(tAllocs), freeStart_(tFrees), lockStart_(0) {
+    static const bool said = [] {
+        std::fprintf(stderr,
+                     "allocation guard: only this program's operator new and delete are counted here; the "
+                     "no-allocation proof through the plug-in module is the Linux build's\n");
+        return true;
+    }();
+    (void)said;
+    ++tGuardDepth;
+}
 AllocGuard::~AllocGuard() { --tGuardDepth; }
 std::size_t AllocGuard::Allocations() const { return tAllocs - allocStart_; }
 std::size_t AllocGuard::Frees() const { return tFrees - freeStart_; }
