@@ -4,6 +4,7 @@
 // document and writes the chunk; setState reads the stream 4096 bytes at a
 // time, restores the chunk and pushes the stored document into the engine
 // through its hooks. "document_bytes" is the size of the state document.
+// BM_GetStateWithHostValues saves after host automation of every slot.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,6 +80,28 @@ void BM_GetState(benchmark::State& state) {
     state.counters["chunk_bytes"] = static_cast<double>(chunk.size());
 }
 BENCHMARK(BM_GetState)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same after the host moved one parameter of every slot: the saved
+// document is patched with the values the sampler plays.
+void BM_GetStateWithHostValues(benchmark::State& state) {
+    Instrument instrument;
+    for (int slot = 0; slot < zelk::kPresetSlotCount; ++slot)
+        instrument.engine->GetSampler().SetSlotParamFromAudio(slot, static_cast<int>(zelk::SlotParam::kLevel), 40);
+    std::vector<std::uint8_t> chunk;
+    for (auto _ : state) {
+        chunk.clear();
+        zelk::WriteStateChunk(*instrument.engine, chunk);
+        benchmark::DoNotOptimize(chunk.data());
+    }
+    state.counters["chunk_bytes"] = static_cast<double>(chunk.size());
+    const std::string text(chunk.begin(), chunk.end());
+    int patched = 0;
+    for (std::size_t at = text.find("\"output_level\": 40,"); at != std::string::npos;
+         at = text.find("\"output_level\": 40,", at + 1))
+        ++patched;
+    state.counters["patched_slots"] = patched;
+}
+BENCHMARK(BM_GetStateWithHostValues)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SetState(benchmark::State& state) {
     Instrument source;

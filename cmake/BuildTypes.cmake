@@ -23,3 +23,8 @@ endif()
 # Warnings for our own code; the SDK is compiled without them.
 add_library(zelk_warnings INTERFACE)
 target_compile_options(zelk_warnings INTERFACE -Wall -Wextra)
+# GCC 12 reports std::string concatenations as overlapping copies at -O2
+# (a false positive of its own headers), so the Release build would warn.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zelk_warnings INTERFACE -Wno-restrict)
+endif()

@@ -51,8 +51,17 @@ void DocumentHolder::PullStateFromEngine() {
     keptSequencerText.reset();
     keptPresetPart.reset();
     sequencerAttached = false;
-    // Nothing of the previous project survives a pull.
-    samplerDocument = PresetRecord{};
+    // Nothing of the previous project survives a pull: the reset document
+    // puts slot i on channel i + 1 and key 60 + i.
+    samplerDocument = ResetPresetRecord();
+    if (bytes.empty()) {
+        // No document: the sequencer stays hidden and stops playing.
+        useSequencer = false;
+        engine_.GetSequencer().SetUseSequencer(false);
+        return;
+    }
+    // A document was read: the mode is the one the engine runs.
+    useSequencer = engine_.GetSequencer().UseSequencer();
     if (!document) return;
     if (const nlohmann::json* preset = FindPresetPart(*document)) {
         PresetRecord record;
@@ -64,7 +73,6 @@ void DocumentHolder::PullStateFromEngine() {
         }
     }
     if (const nlohmann::json* steps = FindSequencerPart(*document)) keptSequencerText = DumpJson(*steps);
-    if (const std::optional<bool> flag = UseSequencerFlagOf(*document)) useSequencer = *flag;
 }
 
 bool DocumentHolder::LoadSequencerDocument() {
@@ -89,7 +97,7 @@ std::string DocumentHolder::SerializeDocument() const {
     } else if (keptSequencerText) {
         steps = ParseJsonValue(*keptSequencerText);
     }
-    if (keptPresetPart && SamePresetRecord(samplerDocument, PresetRecord{}))
+    if (keptPresetPart && SamePresetRecord(samplerDocument, ResetPresetRecord()))
         return DumpJson(StateDocumentFromParts(*keptPresetPart, std::move(steps), useSequencer), kStateTextIndent);
     return StateDocumentTextOf(samplerDocument, std::move(steps), useSequencer);
 }

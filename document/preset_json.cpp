@@ -101,6 +101,13 @@ int ParsePresetJson(const std::uint8_t* bytes, std::size_t length, PresetRecord&
     return ParsePresetJson(std::string_view(reinterpret_cast<const char*>(bytes), length), target, otherVersion);
 }
 
+PresetRecord ResetPresetRecord() {
+    PresetRecord record;
+    std::string otherVersion;
+    ParsePresetJsonValue(nlohmann::json::object({{"slots", nlohmann::json::array()}}), record, otherVersion);
+    return record;
+}
+
 nlohmann::json PresetToJson(const PresetRecord& record, bool embedSamples) {
     nlohmann::json document = nlohmann::json::object();
     document["master_output_db"] = record.master_output_db;

@@ -27,6 +27,10 @@ int ParsePresetJson(const std::uint8_t* bytes, std::size_t length, PresetRecord&
 // The same for a value already parsed; anything but an object is unreadable.
 int ParsePresetJsonValue(const nlohmann::json& document, PresetRecord& target, std::string& otherVersion);
 
+// The document default: what {"slots": []} reads as (slot i on channel
+// i + 1 and key 60 + i).
+PresetRecord ResetPresetRecord();
+
 // With embedSamples false every "sample_data" is an empty text.
 nlohmann::json PresetToJson(const PresetRecord& record, bool embedSamples = true);
 std::string PresetToJsonText(const PresetRecord& record);  // indent 4

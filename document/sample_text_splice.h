@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,25 @@ inline constexpr std::size_t kLiftedTextMinBytes = 4096;
 // characters lifted out before the parse and put back after it.
 std::optional<nlohmann::json> ParseLargeJsonObject(std::string_view text,
                                                    std::size_t minLiftBytes = kLiftedTextMinBytes);
+
+// A document parsed with its long base64 texts left out: each stands in
+// the value as the text "\u0000<index>" until DumpLiftedJson puts it back,
+// so that a document can be edited and written without its samples
+// passing through the JSON library. The views point into the parsed text.
+// A top-level member named to be kept whole stays out as well: its value
+// is written back as the text it came as.
+struct LiftedJsonObject {
+    nlohmann::json value;
+    std::vector<std::string_view> lifted;
+    std::vector<std::string_view> keptValues;
+};
+std::optional<LiftedJsonObject> ParseLiftedJsonObject(std::string_view text,
+                                                      std::size_t minLiftBytes = kLiftedTextMinBytes,
+                                                      std::string_view keptMember = {});
+// Every lifted text back in its place within value.
+void RestoreLiftedTexts(nlohmann::json& value, const std::vector<std::string_view>& lifted);
+// DumpJson of the value with every lifted text back in its place.
+std::string DumpLiftedJson(const LiftedJsonObject& document, int indent);
 
 // The text of StateDocumentFromParts(PresetToJson(preset), ...) at the
 // state document's indent, the samples' base64 spliced into the dump.

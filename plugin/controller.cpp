@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/engine_hooks.h"
@@ -9,6 +11,8 @@
 #include "engine/slot_params.h"
 #include "library/midi_mappings.h"
 #include "plugin/controller_parameters.h"
+#include "plugin/restored_parameters.h"
+#include "plugin/state_chunk.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
 namespace zelk {
@@ -58,6 +62,24 @@ tresult PLUGIN_API ZelkSampleController::notify(Vst::IMessage* message) {
     // The engine starts with the MIDI-learn assignments stored now.
     const EngineHooks hooks = MakeEngineHooks(engine);
     PushMidiMappingsToEngine(&hooks);
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZelkSampleController::setComponentState(IBStream* state) {
+    if (!state) return kResultFalse;
+    const std::vector<std::uint8_t> bytes = ReadWholeStream(*state);
+    const std::optional<RestoredParameters> restored =
+        ReadRestoredParameters(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    if (!restored) return kResultFalse;
+    for (int s = 0; s < kControllerSlotCount; ++s) {
+        for (int p = 0; p < kSlotParamCount; ++p) {
+            if (!IsPublishedSlotParam(p)) continue;
+            const auto id = static_cast<Vst::ParamID>(SlotParamId(s, p));
+            if (Vst::Parameter* parameter = getParameterObject(id))
+                setParamNormalized(id, parameter->toNormalized(restored->slotValues[s][p]));
+        }
+    }
+    setParamNormalized(static_cast<Vst::ParamID>(kSceneParamId), restored->scene / 7.0);
     return kResultOk;
 }
 

@@ -99,8 +99,9 @@ tresult PLUGIN_API ZelkSampleProcessor::getState(IBStream* state) {
 tresult PLUGIN_API ZelkSampleProcessor::setState(IBStream* state) {
     if (!state) return kResultFalse;
     std::vector<std::uint8_t> bytes = ReadWholeStream(*state);
-    RestoreStateChunk(*engine_, bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    return kResultOk;
+    // A refused chunk leaves the instance exactly as it was.
+    return RestoreStateChunk(*engine_, bytes.data(), static_cast<std::int64_t>(bytes.size())) ? kResultOk
+                                                                                               : kResultFalse;
 }
 
 FUnknown* CreateProcessorInstance(void*) {

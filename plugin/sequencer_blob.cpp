@@ -41,13 +41,17 @@ bool ReadSequencerBlob(Sequencer& sequencer, const std::uint8_t* bytes, std::int
     std::int32_t offsets[kSeqTrackCount];
     for (int t = 0; t < kSeqTrackCount; ++t) offsets[t] = static_cast<std::int32_t>(GetLe32(bytes + kOffsetsAt + 4 * t));
     sequencer.SetTrackOutputOffsets(offsets, kSeqTrackCount);
+    // The restored project's sequence replaces the running one; a blob
+    // without a valid snapshot restores a project without a sequence.
+    bool adopted = false;
     if (count == static_cast<std::int64_t>(kSnapshotIntCount)) {
         std::vector<std::int32_t> values(kSnapshotIntCount);
         for (std::size_t i = 0; i < kSnapshotIntCount; ++i) {
             values[i] = static_cast<std::int32_t>(GetLe32(bytes + kSnapshotValuesAt + 4 * static_cast<std::int64_t>(i)));
         }
-        sequencer.SetSnapshot(values.data(), values.size());
+        adopted = sequencer.SetSnapshot(values.data(), values.size());
     }
+    if (!adopted) sequencer.ClearSnapshot();
     const std::uint8_t* kept = bytes + keptAt + 4;
     std::lock_guard<std::mutex> lock(sequencer.SnapshotMutex());
     sequencer.KeptBlobBytes().assign(kept, kept + keptLength);

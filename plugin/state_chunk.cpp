@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "engine/engine_hooks.h"
 #include "document/little_endian.h"
+#include "document/slot_value_patch.h"
+#include "document/state_document.h"
+#include "document/stored_state.h"
 #include "plugin/state_restore.h"
 #include "pluginterfaces/base/ibstream.h"
 
@@ -32,12 +37,67 @@ void RefreshFromProvider(Engine& engine) {
     doc.resize(static_cast<std::size_t>(r > 0 ? (r < d ? r : d) : 0));
 }
 
+// The stored document with the slot values the sampler holds apart from
+// it; the stored bytes themselves stay as they are.
+std::optional<std::string> DocumentWithHeldValues(Engine& engine, const std::vector<std::uint8_t>& doc) {
+    const SlotValueChanges changes = engine.GetSampler().HostChangedValues();
+    if (!changes.Any()) return std::nullopt;
+    return PatchSlotValues(BytesAsText(doc.data(), doc.size()), changes, engine.GetSequencer().UseSequencer());
+}
+
+bool IsRefusedDocument(const StateChunkParts& parts, const StoredStateContent& content) {
+    return parts.documentLength > 0 && !content.isObject;
+}
+
+// Steps that follow a taken chunk: document, blob, window size, scenes and
+// the state counter.
+void ApplyStateChunk(Engine& engine, const StateChunkParts& parts, const StoredStateContent& content) {
+    engine.StoreDocument(parts.document, parts.documentLength);
+    Sequencer& sequencer = engine.GetSequencer();
+    // A chunk without a usable blob restores a project without a sequence.
+    if (parts.blob == nullptr || parts.blobLength == 0 || !ReadSequencerBlob(sequencer, parts.blob, parts.blobLength))
+        sequencer.ClearSnapshot();
+    if (parts.hasWindow && parts.width > 0 && parts.height > 0) engine.SetEditorSize(parts.width, parts.height);
+    ApplyRestoredSequencerPart(engine, content.sequencerText);
+    engine.RaiseStateCounter();
+}
+
 }  // namespace
+
+std::optional<StateChunkParts> SplitStateChunk(const std::uint8_t* bytes, std::int64_t length) {
+    // Sizes are compared in 64 bits so that no declared length can wrap.
+    if (!bytes || length < kDocumentAt || GetLe32(bytes) != kStateChunkCode) return std::nullopt;
+    const std::int64_t d = GetLe32(bytes + 8);
+    if (length - kDocumentAt < d) return std::nullopt;
+    StateChunkParts parts;
+    parts.document = bytes + kDocumentAt;
+    parts.documentLength = d;
+    std::int64_t end = kDocumentAt + d;
+    if (length >= end + 4) {
+        const std::int64_t b = GetLe32(bytes + end);
+        const std::int64_t blobAt = end + 4;
+        if (length - blobAt < b) {
+            end = length;  // the blob does not fit: skipped, and so is the window size
+        } else {
+            parts.blob = bytes + blobAt;
+            parts.blobLength = b;
+            end = blobAt + b;
+        }
+    }
+    if (length - end >= 8) {
+        parts.hasWindow = true;
+        parts.width = GetLe32(bytes + end);
+        parts.height = GetLe32(bytes + end + 4);
+    }
+    return parts;
+}
 
 void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
     std::lock_guard<std::mutex> lock(engine.StateMutex());
     RefreshFromProvider(engine);
-    const std::vector<std::uint8_t>& doc = engine.StoredDocumentLocked();
+    const std::vector<std::uint8_t>& stored = engine.StoredDocumentLocked();
+    const std::optional<std::string> patched = DocumentWithHeldValues(engine, stored);
+    const std::string_view doc = patched ? std::string_view(*patched) : BytesAsText(stored.data(), stored.size());
     std::vector<std::uint8_t>& blob = engine.BlobScratch();
     blob.clear();
     WriteSequencerBlob(engine.GetSequencer(), blob);
@@ -53,38 +113,26 @@ void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
 }
 
 bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
-    // Sizes are compared in 64 bits so that no declared length can wrap.
-    if (!bytes || length < kDocumentAt || GetLe32(bytes) != kStateChunkCode) return false;
-    const std::int64_t d = GetLe32(bytes + 8);
-    if (length - kDocumentAt < d) return false;
-    engine.StoreDocument(bytes + kDocumentAt, d);
-
-    std::int64_t end = kDocumentAt + d;
-    if (length >= end + 4) {
-        const std::int64_t b = GetLe32(bytes + end);
-        const std::int64_t blobAt = end + 4;
-        if (length - blobAt < b) {
-            end = length;  // the blob does not fit: skipped, and so is the window size
-        } else {
-            if (b > 0) ReadSequencerBlob(engine.GetSequencer(), bytes + blobAt, b);
-            end = blobAt + b;
-        }
-    }
-    if (length - end >= 8) {
-        const std::uint32_t width = GetLe32(bytes + end);
-        const std::uint32_t height = GetLe32(bytes + end + 4);
-        if (width > 0 && height > 0) engine.SetEditorSize(width, height);
-    }
-    ApplyStoredSequencerDocument(engine, bytes + kDocumentAt, d);
-    engine.RaiseStateCounter();
+    const std::optional<StateChunkParts> parts = SplitStateChunk(bytes, length);
+    if (!parts) return false;
+    const StoredStateContent content =
+        ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)), false);
+    if (IsRefusedDocument(*parts, content)) return false;
+    ApplyStateChunk(engine, *parts, content);
     return true;
 }
 
 bool RestoreStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
-    if (!ReadStateChunk(engine, bytes, length)) return false;
+    const std::optional<StateChunkParts> parts = SplitStateChunk(bytes, length);
+    if (!parts) return false;
+    // One parse serves the refusal, the scenes and the push.
+    const StoredStateContent content =
+        ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)));
+    if (IsRefusedDocument(*parts, content)) return false;
+    ApplyStateChunk(engine, *parts, content);
     // No lock is held here: the hooks take the state mutex themselves.
     const EngineHooks hooks = MakeEngineHooks(&engine);
-    OnStateRestored(&hooks);
+    PushRestoredContent(hooks, content);
     return true;
 }
 

@@ -26,11 +26,16 @@ std::vector<char> CopyStoredDocument(const EngineHooks& hooks) {
     return bytes;
 }
 
+// Every slot gets the restored project's sample, or none: nothing of the
+// previous project's sound outlives a restore.
 void PushSamples(const EngineHooks& hooks, const StoredStateContent& content) {
     if (!hooks.setSlotSample) return;
     for (int slot = 0; slot < kPresetSlotCount; ++slot) {
         const std::optional<Int16Sample>& sample = content.samples[static_cast<std::size_t>(slot)];
-        if (!sample) continue;  // the engine keeps what it holds for this slot
+        if (!sample) {
+            if (hooks.engine) hooks.engine->GetSampler().PublishEmptySlotSample(slot);
+            continue;
+        }
         const std::vector<float> samples = Pcm16ToFloat(*sample);
         hooks.setSlotSample(hooks.engine, slot, samples.data(), static_cast<std::int32_t>(samples.size()),
                             static_cast<double>(sample->sampleRate));
@@ -47,8 +52,12 @@ void ApplyStoredStateToEngine(const EngineHooks& hooks) {
     const std::vector<char> document = CopyStoredDocument(hooks);
     if (document.empty()) return;
     const StoredStateContent content = ReadStoredState(std::string_view(document.data(), document.size()));
+    if (!content.isObject) return;
+    PushRestoredContent(hooks, content);
+}
+
+void PushRestoredContent(const EngineHooks& hooks, const StoredStateContent& content) {
     if (content.useSequencer && hooks.setUseSequencer) hooks.setUseSequencer(hooks.engine, *content.useSequencer);
-    if (!content.presetRead) return;
     PushSamples(hooks, content);
     if (hooks.setSamplerParams) {
         const EngineParamBlock block = BuildEngineParamBlock(content.preset);
@@ -68,6 +77,15 @@ bool ApplyStoredSequencerDocument(Engine& engine, const std::uint8_t* bytes, std
     if (!ParseSceneSnapshots(steps->data(), steps->size(), set)) return false;
     ApplySceneSnapshots(engine, set);
     return true;
+}
+
+void ApplyRestoredSequencerPart(Engine& engine, const std::optional<std::string>& sequencerText) {
+    SceneSnapshotSet set;
+    if (sequencerText && !sequencerText->empty()) {
+        SceneSnapshotSet read;
+        if (ParseSceneSnapshots(sequencerText->data(), sequencerText->size(), read)) set = std::move(read);
+    }
+    ApplySceneSnapshots(engine, set);
 }
 
 }  // namespace zelk

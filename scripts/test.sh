@@ -17,8 +17,8 @@ if [[ "${FUZZ_SECONDS:-60}" != "0" ]]; then
 fi
 
 # Cross-thread tests under ThreadSanitizer.
-TSAN_TARGETS=(zelk_engine_rings_stress_test zelk_sequencer_tests zelk_hooks_threads_test)
-TSAN_TESTS='RingStressTest|MailboxStressTest|SequencerThreads|HooksThreads'
+TSAN_TARGETS=(zelk_engine_rings_stress_test zelk_sequencer_tests zelk_hooks_threads_test zelk_state_threads_test)
+TSAN_TESTS='RingStressTest|MailboxStressTest|SequencerThreads|HooksThreads|StateThreads'
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_TSAN=ON -DZELK_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$JOBS" --target "${TSAN_TARGETS[@]}"
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -R "$TSAN_TESTS" --output-on-failure -j "$JOBS" \

@@ -88,10 +88,20 @@ bool Sampler::PublishSlotSample(int slot, const float* samples, int count, doubl
     return true;
 }
 
+bool Sampler::PublishEmptySlotSample(int slot) {
+    if (!IsSlot(slot)) return false;
+    auto buffer = std::make_unique<SampleBuffer>();
+    buffer->sampleRate = kDefaultSampleRate;
+    sampleMailboxes_[slot].Publish(std::move(buffer));
+    return true;
+}
+
 bool Sampler::PublishParamBlock(const std::int32_t* block, int count) {
     if (block == nullptr || count != kEngineParamBlockSize) return false;
     auto copy = std::make_unique<EngineParamBlock>();
     std::copy(block, block + kEngineParamBlockSize, copy->begin());
+    // The new block is what a save writes until the audio side departs from it.
+    hostValues_.Clear();
     paramMailbox_.Publish(std::move(copy));
     return true;
 }
@@ -167,6 +177,7 @@ void Sampler::ApplyParamBlock() noexcept {
     SamplerSettings unpacked;
     if (UnpackParamBlock(block->data(), kEngineParamBlockSize, unpacked)) {
         StoreSettings(unpacked);
+        hostValues_.Clear();  // what is re-applied below is recorded again
         ReapplyLearnedControllers();
         ReapplyAutomation();
     }
@@ -195,6 +206,7 @@ bool Sampler::WithinHoldWindow(std::uint64_t counter) const noexcept {
 }
 
 void Sampler::PostParameterChange(int slot, int slotParam, int value) noexcept {
+    hostValues_.Record(slot, slotParam, value);
     parameterChanges_.Push(PackParameterChange(slot, slotParam, value));  // a full ring drops it
 }
 

@@ -14,6 +14,7 @@
 #include "engine/event_list.h"
 #include "engine/mailbox.h"
 #include "engine/sample_buffer.h"
+#include "engine/sampler/host_slot_values.h"
 #include "engine/sampler/lfo.h"
 #include "engine/sampler/record_settings.h"
 #include "engine/sampler/recorder.h"
@@ -97,6 +98,8 @@ public:
 
     // Editor side of the hand-overs; false when refused.
     bool PublishSlotSample(int slot, const float* samples, int count, double sampleRate);
+    // The slot plays nothing from the next render on.
+    bool PublishEmptySlotSample(int slot);
     bool PublishParamBlock(const std::int32_t* block, int count);
     bool PublishMidiMappings(const std::int32_t* ccs, int count);
     std::uint32_t PopParameterChange() noexcept { return zelk::PopParameterChange(parameterChanges_); }
@@ -105,6 +108,8 @@ public:
     // The scene a learned controller asked for, or -1.
     std::int32_t PopSceneCommand() noexcept { return zelk::PopSceneCommand(sceneCommands_); }
     std::int32_t SlotModulation(int slot, int target) const noexcept;
+    // The values the audio side holds apart from the last parameter block.
+    SlotValueChanges HostChangedValues() const noexcept { return hostValues_.Read(); }
 
     // Editor side of pads, audition, bypass, activity and the recorder.
     // Pad notes: false for a slot above 5 or a full ring; notes clamp to 0..127.
@@ -270,6 +275,7 @@ private:
     std::uint64_t sampleCounter_ = 0;
     LastControllerWord lastController_;
     ParameterChangeRing parameterChanges_;
+    HostSlotValues hostValues_;
     SceneCommandRing sceneCommands_;
     std::array<Mailbox<SampleBuffer>, kSamplerSlotCount> sampleMailboxes_;
     Mailbox<EngineParamBlock> paramMailbox_;

@@ -72,7 +72,11 @@ public:
     void ClearNoteMasks() noexcept;
 
     // ---- Editor thread (and the host's main thread during a restore) ----
-    void SetSnapshot(const std::int32_t* snapshot, std::size_t count);
+    // False, changing nothing, unless the values are a valid snapshot.
+    bool SetSnapshot(const std::int32_t* snapshot, std::size_t count);
+    // A restored project without a sequence: the empty image runs and no
+    // snapshot is kept.
+    void ClearSnapshot();
     void ScheduleLaunch(const std::int32_t* snapshot, std::size_t count, double beat) noexcept;
     void ScheduleTrackLaunch(const std::int32_t* snapshot, std::size_t count, double beat,
                              std::int32_t track) noexcept;

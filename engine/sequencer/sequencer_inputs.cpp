@@ -24,14 +24,24 @@ void Sequencer::SwapInSnapshotBuffer() noexcept {
     snapshotGeneration_.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void Sequencer::SetSnapshot(const std::int32_t* snapshot, std::size_t count) {
-    if (!IsAcceptableSnapshot(snapshot, count)) return;
+bool Sequencer::SetSnapshot(const std::int32_t* snapshot, std::size_t count) {
+    if (!IsAcceptableSnapshot(snapshot, count)) return false;
     {
         std::lock_guard<std::mutex> lock(snapshotMutex_);
         lastSnapshot_.assign(snapshot, snapshot + kSnapshotIntCount);
     }
     // Decoded straight into the buffer the writer owns, then swapped in.
     DecodeSequencerSnapshot(ActiveTrackCount(), snapshot, snapshotBuffers_[snapshotBack_]);
+    SwapInSnapshotBuffer();
+    return true;
+}
+
+void Sequencer::ClearSnapshot() {
+    {
+        std::lock_guard<std::mutex> lock(snapshotMutex_);
+        lastSnapshot_.clear();
+    }
+    ResetSequencerImage(snapshotBuffers_[snapshotBack_]);
     SwapInSnapshotBuffer();
 }
 

@@ -71,4 +71,11 @@ std::string cleanUtf8(std::string_view text) {
   return out;
 }
 
+size_t characterLength(std::string_view text) {
+  if (text.empty()) return 0;
+  size_t bad = 0;
+  const size_t n = sequenceAt(text, bad);
+  return n > 0 ? n : bad;
+}
+
 }  // namespace VSTGUI

@@ -14,4 +14,8 @@ bool isCleanUtf8(std::string_view text);
 // and every NUL byte) replaced by U+FFFD; well-formed text comes back unchanged.
 std::string cleanUtf8(std::string_view text);
 
+// Bytes of the first character of text: one well-formed sequence, or one
+// ill-formed part (which cleaning turns into a single U+FFFD); 0 when empty.
+size_t characterLength(std::string_view text);
+
 }  // namespace VSTGUI

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "document/document_holder.h"
@@ -124,6 +126,30 @@ TEST(SampleTextSplice, StateTextIsTheDumpByteForByte) {
     }
 }
 
+// A document read to be written back: the dump with the long texts and the
+// kept member put back is the dump of the whole parse.
+TEST(SampleTextSplice, LiftedDumpIsTheWholeDump) {
+    PresetRecord preset = test::FullPreset();
+    preset.slots[0].sample_data = test::SmallWav(9, 5000);
+    preset.slots[2].display_file_name = std::string(5000, 'x') + "\"\\ escaped";
+    const json steps = SequencerToJson(test::MakeFullDocument());
+    const std::vector<std::string> texts = {
+        DumpJson(StateDocumentFromParts(PresetToJson(preset), steps, true), kStateTextIndent),
+        DumpJson(StateDocumentFromParts(PresetToJson(preset), json(5), std::nullopt), kStateTextIndent),
+        DumpJson(StateDocumentFromParts(PresetToJson(preset), std::nullopt, false), kStateTextIndent),
+        DumpJson(PresetToJson(preset), kStateTextIndent),
+    };
+    for (const std::string& text : texts) {
+        std::optional<LiftedJsonObject> lifted = ParseLiftedJsonObject(text, kLiftedTextMinBytes, "zelk_steps");
+        ASSERT_TRUE(lifted);
+        EXPECT_EQ(DumpLiftedJson(*lifted, kStateTextIndent), text);
+        lifted->value["added"] = 1;
+        json expected = *ParseJsonObject(text);
+        expected["added"] = 1;
+        EXPECT_EQ(DumpLiftedJson(*lifted, kStateTextIndent), DumpJson(expected, kStateTextIndent));
+    }
+}
+
 TEST(SampleTextSplice, LiftingParseGivesWhatTheParserGives) {
     const std::string b64(6000, 'A');
     const std::vector<std::string> texts = {
@@ -162,10 +188,41 @@ protected:
     Engine& engine = *enginePtr;
 };
 
+// The reset document: slot i on channel i + 1 and key 60 + i.
+void ExpectResetSlots(const PresetRecord& preset) {
+    for (int i = 0; i < kPresetSlotCount; ++i) {
+        EXPECT_EQ(preset.slots[i].channel, i + 1);
+        EXPECT_EQ(preset.slots[i].key, 60 + i);
+    }
+}
+
+TEST_F(HolderTest, PullWithoutADocumentOrWithAnUnreadablePresetGivesTheResetDocument) {
+    // A fresh engine holds no document: the sequencer is hidden and stopped.
+    DocumentHolder fresh(engine);
+    fresh.Open();
+    ExpectResetSlots(fresh.samplerDocument);
+    EXPECT_FALSE(fresh.useSequencer);
+    EXPECT_FALSE(engine.GetSequencer().UseSequencer());
+    fresh.Close();
+
+    // A document was read, so the mode is the engine's.
+    for (const char* doc : {R"({"zelk_sample":{"version":"v7","slots":[{"channel":9}]},"use_sequencer":true})",
+                            R"({"zelk_sample":"five","use_sequencer":true})"}) {
+        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(doc), static_cast<std::int64_t>(std::strlen(doc)));
+        engine.GetSequencer().SetUseSequencer(true);
+        DocumentHolder holder(engine);
+        holder.Open();
+        ExpectResetSlots(holder.samplerDocument);
+        EXPECT_TRUE(holder.useSequencer) << doc;
+        holder.Close();
+    }
+}
+
 TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
     const PresetRecord preset = test::FullPreset();
     const std::string steps = SequencerToJsonText(test::MakeFullDocument());
     Store(StateDocumentToJsonText(PresetToJsonText(preset), steps, false));
+    engine.GetSequencer().SetUseSequencer(false);  // as the restore pushes it
     DocumentHolder holder(engine);
     holder.Open();
     EXPECT_EQ(holder.samplerDocument.preset_name, preset.preset_name);
@@ -180,6 +237,7 @@ TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
     // came; the flag still applies.
     const std::string newer = R"({"preset_name":"Future song","slots":[],"version":"v2"})";
     Store(R"({"zelk_sample":)" + newer + R"(,"use_sequencer":true})");
+    engine.GetSequencer().SetUseSequencer(true);
     engine.RaiseStateCounter();
     EXPECT_TRUE(holder.IsStale());
     holder.PullStateFromEngine();

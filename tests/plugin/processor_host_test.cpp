@@ -229,7 +229,7 @@ TEST_F(ProcessorTest, StateRoundTripKeepsDocumentAndWindowSize) {
     EXPECT_EQ(other.GetState(), chunk);
 }
 
-TEST_F(ProcessorTest, RefusedChunksChangeNothingButStillAnswerSuccess) {
+TEST_F(ProcessorTest, RefusedChunksChangeNothingAndAnswerFalse) {
     HostedPlugin plugin(module.Factory());
     ASSERT_TRUE(plugin.Ok()) << plugin.Error();
     std::vector<std::uint8_t> wrongCode = kFreshChunk;
@@ -240,9 +240,10 @@ TEST_F(ProcessorTest, RefusedChunksChangeNothingButStillAnswerSuccess) {
     const std::vector<std::vector<std::uint8_t>> refused = {
         {}, {0x50, 0x53, 0x4B}, wrongCode, hugeDocument};
     for (const auto& bytes : refused) {
-        EXPECT_EQ(plugin.SetState(bytes), kResultOk);
+        EXPECT_EQ(plugin.SetState(bytes), kResultFalse);
         EXPECT_EQ(plugin.GetState(), kFreshChunk);
     }
+    EXPECT_EQ(plugin.SetState(kFreshChunk), kResultOk);
 }
 
 TEST_F(ProcessorTest, TwoThreadsReleasingOneObjectFreeItOnce) {

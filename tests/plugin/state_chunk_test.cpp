@@ -152,21 +152,29 @@ TEST_F(StateChunkTest, WindowSizeIsRoundedAndKeptOnlyWhenBothArePositive) {
 }
 
 TEST_F(StateChunkTest, RefusedChunksChangeNothing) {
-    const std::string doc = "kept document";
+    const std::string doc = R"({"kept":"document"})";
     ASSERT_TRUE(Read(MakeChunk(doc, kEmptyBlob, 0, 0)));
     Bytes wrongCode = kFreshChunk;
     wrongCode[3] = 'X';
     Bytes hugeDocument = kFreshChunk;
     hugeDocument[8] = 0xF8;  // D = 0xFFFFFFF8 must not wrap
     hugeDocument[9] = hugeDocument[10] = hugeDocument[11] = 0xFF;
-    Bytes shortDocument = MakeChunk("abcdef", kEmptyBlob, 0, 0);
+    Bytes shortDocument = MakeChunk("{\"a\":1}", kEmptyBlob, 0, 0);
     shortDocument.resize(12 + 5);
-    const std::vector<Bytes> refused = {{}, {0x50, 0x53, 0x4B}, Bytes(kFreshChunk.begin(), kFreshChunk.begin() + 11),
-                                        wrongCode, hugeDocument, shortDocument};
+    std::vector<Bytes> refused = {{}, {0x50, 0x53, 0x4B}, Bytes(kFreshChunk.begin(), kFreshChunk.begin() + 11),
+                                  wrongCode, hugeDocument, shortDocument};
+    // A readable header with a document that is no JSON object.
+    BlobParts other;
+    other.snapshot = ValidSnapshot(80);
+    for (const char* unusable : {"not json", "[]", "\"\"", " ", "{\"a\":", "5"})
+        refused.push_back(MakeChunk(unusable, MakeBlob(other), 900, 700));
+    const std::vector<std::int32_t> snapshotBefore = Last();
     for (const Bytes& bytes : refused) {
         EXPECT_FALSE(Read(bytes));
         EXPECT_EQ(engine.StateCounter(), 1u);
         EXPECT_EQ(Stored(), doc);
+        EXPECT_EQ(Last(), snapshotBefore);
+        EXPECT_EQ(engine.EditorWidth(), 0.0);
     }
     EXPECT_FALSE(ReadStateChunk(engine, nullptr, 64));
 }
@@ -183,18 +191,20 @@ TEST_F(StateChunkTest, PartialChunks) {
     EXPECT_EQ(engine.EditorWidth(), 640.0);
 
     // A blob claiming more than remains: the document only.
-    Bytes overlong = MakeChunk("doc", MakeBlob(parts), 1024, 754);
+    Bytes overlong = MakeChunk("{}", MakeBlob(parts), 1024, 754);
     overlong[15 + 1] = 0xFF;  // B's second byte
     ASSERT_TRUE(Read(overlong));
-    EXPECT_EQ(Stored(), "doc");
+    EXPECT_EQ(Stored(), "{}");
     EXPECT_EQ(Seq().TrackOutputOffset(0), 0);
     EXPECT_EQ(engine.EditorWidth(), 640.0);
 
     // B = 0xFFFFFFFF must not wrap either.
-    Bytes hugeBlob = MakeChunk("d2", MakeBlob(parts), 1024, 754);
+    Bytes hugeBlob = MakeChunk("[]", MakeBlob(parts), 1024, 754);
+    hugeBlob[12] = '{';
+    hugeBlob[13] = '}';
     for (int i = 0; i < 4; ++i) hugeBlob[14 + static_cast<size_t>(i)] = 0xFF;
     ASSERT_TRUE(Read(hugeBlob));
-    EXPECT_EQ(Stored(), "d2");
+    EXPECT_EQ(Stored(), "{}");
     EXPECT_TRUE(Kept().empty());
     EXPECT_EQ(engine.StateCounter(), 3u);
 }
@@ -229,7 +239,7 @@ TEST_F(StateChunkTest, MalformedBlobsAreIgnoredWhole) {
         EXPECT_EQ(Kept(), good.kept);
     }
 
-    // C = 5: offsets and kept bytes, not the snapshot.
+    // C = 5: offsets and kept bytes; no sequence, so none is kept.
     BlobParts five = good;
     five.offsets = {7, 7, 7, 7, 7, 7};
     five.snapshot = {1, 2, 3, 4, 5};
@@ -237,20 +247,38 @@ TEST_F(StateChunkTest, MalformedBlobsAreIgnoredWhole) {
     const Bytes fiveBlob = MakeBlob(five);
     ASSERT_TRUE(ReadSequencerBlob(Seq(), fiveBlob.data(), static_cast<std::int64_t>(fiveBlob.size())));
     EXPECT_EQ(Seq().TrackOutputOffset(2), 7);
-    EXPECT_EQ(Last(), good.snapshot);
+    EXPECT_TRUE(Last().empty());
     EXPECT_TRUE(Kept().empty());
 }
 
+TEST_F(StateChunkTest, ARestoreWithoutASequenceRunsTheEmptyImage) {
+    BlobParts swung;
+    swung.snapshot = ValidSnapshot(70);
+    ASSERT_TRUE(Read(MakeChunk("{}", MakeBlob(swung), 0, 0)));
+    Seq().BeginBlock();  // the audio side adopts what was restored
+    EXPECT_EQ(Seq().TargetImage().swingPercent, 70);
+    BlobParts other = swung;
+    other.snapshot = {1, 2, 3};
+    for (const Bytes& chunk : {kFreshChunk, MakeChunk("{}", MakeBlob(other), 0, 0), MakeChunk("{}", {}, 0, 0)}) {
+        ASSERT_TRUE(Read(MakeChunk("{}", MakeBlob(swung), 0, 0)));
+        ASSERT_TRUE(Read(chunk));
+        Seq().BeginBlock();
+        EXPECT_EQ(Seq().TargetImage().swingPercent, SequencerImage{}.swingPercent);
+        EXPECT_TRUE(Last().empty());
+    }
+    EXPECT_EQ(Write(), MakeChunk("{}", kEmptyBlob, 0, 0));
+}
+
 TEST_F(StateChunkTest, ProviderAnswersAndZeroLengthKeepsTheStoredDocument) {
-    ASSERT_TRUE(Read(MakeChunk("stored", kEmptyBlob, 0, 0)));
+    ASSERT_TRUE(Read(MakeChunk("{\"stored\":1}", kEmptyBlob, 0, 0)));
     struct Fixed {
         static std::int32_t Size(void*) { return 0; }
         static std::int32_t Copy(void*, std::uint8_t*, std::int32_t) { return 0; }
     };
     int context = 0;
     engine.SetDocumentProvider(DocumentProvider{&context, &Fixed::Size, &Fixed::Copy});
-    EXPECT_EQ(Stored(), "stored");
-    EXPECT_EQ(Write(), MakeChunk("stored", kEmptyBlob, 0, 0));
+    EXPECT_EQ(Stored(), "{\"stored\":1}");
+    EXPECT_EQ(Write(), MakeChunk("{\"stored\":1}", kEmptyBlob, 0, 0));
     engine.SetDocumentProvider(DocumentProvider{});
 }
 
@@ -350,8 +378,10 @@ TEST_F(HostedStateTest, SetStateThenGetStateThroughTheHost) {
     clamped.offsets = {-200, 1, 2, 3, 4, 200};
     EXPECT_EQ(plugin.GetState(), MakeChunk(doc, MakeBlob(clamped), 1024, 335));
 
-    // A refused chunk keeps all of it.
-    EXPECT_EQ(plugin.SetState({0x50, 0x53, 0x4B, 0x5A, 2, 0, 0, 0, 0xF8, 0xFF, 0xFF, 0xFF}), Steinberg::kResultOk);
+    // A refused chunk keeps all of it and says so.
+    EXPECT_EQ(plugin.SetState({0x50, 0x53, 0x4B, 0x5A, 2, 0, 0, 0, 0xF8, 0xFF, 0xFF, 0xFF}), Steinberg::kResultFalse);
+    EXPECT_EQ(plugin.GetState(), MakeChunk(doc, MakeBlob(clamped), 1024, 335));
+    EXPECT_EQ(plugin.SetState(MakeChunk("not json", MakeBlob({}), 1, 1)), Steinberg::kResultFalse);
     EXPECT_EQ(plugin.GetState(), MakeChunk(doc, MakeBlob(clamped), 1024, 335));
 }
 
@@ -365,7 +395,12 @@ TEST_F(HostedStateTest, ArbitraryBytesNeverCrash) {
         const int flips = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
         bytes.resize(random() % (bytes.size() + 1));
-        EXPECT_EQ(plugin.SetState(bytes), Steinberg::kResultOk);
+        const Bytes before = plugin.GetState();
+        const Steinberg::tresult result = plugin.SetState(bytes);
+        EXPECT_TRUE(result == Steinberg::kResultOk || result == Steinberg::kResultFalse);
+        if (result == Steinberg::kResultFalse) {
+            EXPECT_EQ(plugin.GetState(), before);
+        }
         EXPECT_FALSE(plugin.GetState().empty());
     }
 }

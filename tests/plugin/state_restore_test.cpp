@@ -95,6 +95,12 @@ TEST_F(RestoreTest, BarePresetPushesSamplesBlockAndRecordingButNoSequencerMode) 
     EXPECT_EQ(gLastBlock, std::vector<std::int32_t>(block.begin(), block.end()));
 }
 
+std::vector<Call> Reset(std::vector<Call> calls) {
+    calls.push_back({"setSamplerParams", {kEngineParamBlockSize}});
+    calls.push_back({"setRecordingInput", {0, 0, 0}});
+    return calls;
+}
+
 TEST_F(RestoreTest, StateDocumentsPushTheFlagFirst) {
     const PresetRecord preset = PresetWithOneBadSample();
     struct Case {
@@ -109,9 +115,11 @@ TEST_F(RestoreTest, StateDocumentsPushTheFlagFirst) {
     const Case cases[] = {
         {StateDocumentToJsonText(PresetToJsonText(preset), std::nullopt, std::nullopt), withFlagOn},
         {StateDocumentToJsonText(PresetToJsonText(preset), "{}", false), withFlagOff},
-        {R"({"zelk_sample":{"version":"v2","slots":[]},"use_sequencer":false})", {{"setUseSequencer", {0}}}},
-        {R"({"zelk_sample":5})", {{"setUseSequencer", {1}}}},
-        {R"({"slots":[],"zelk_steps":{}})", {{"setUseSequencer", {1}}}},
+        // An unreadable preset part resets the sampler to the reset document.
+        {R"({"zelk_sample":{"version":"v2","slots":[]},"use_sequencer":false})", Reset({{"setUseSequencer", {0}}})},
+        {R"({"zelk_sample":5})", Reset({{"setUseSequencer", {1}}})},
+        {R"({"slots":[],"zelk_steps":{}})", Reset({{"setUseSequencer", {1}}})},
+        {"{}", Reset({})},
         {R"({"use_sequencer":false,"zelk_steps":)" + deep + "}", {}},
         {R"({"use_sequencer":false,"zelk_sample":)" + deep + "}", {}},
         {"not json", {}},
@@ -170,10 +178,12 @@ TEST_F(RestoreTest, RestoreRebuildsScenesAndPushesWithoutDeadlock) {
     EXPECT_FALSE(engine.GetSequencer().SceneStored(2));
     EXPECT_EQ(engine.StateCounter(), 1u);
 
-    // A bare preset leaves the scenes and the mode as they were.
+    // A bare preset leaves the mode as it was; it carries no scenes, so the
+    // previous project's are gone.
     const std::vector<std::uint8_t> bare = ChunkOf(PresetToJsonText(FullPreset()));
     EXPECT_TRUE(RestoreStateChunk(engine, bare.data(), static_cast<std::int64_t>(bare.size())));
-    EXPECT_TRUE(engine.GetSequencer().SceneStored(1));
+    EXPECT_FALSE(engine.GetSequencer().SceneStored(0));
+    EXPECT_FALSE(engine.GetSequencer().SceneStored(1));
     EXPECT_FALSE(engine.GetSequencer().UseSequencer());
     EXPECT_FALSE(ApplyStoredSequencerDocument(engine, bare.data() + 12, static_cast<std::int64_t>(bare.size()) - 24));
 

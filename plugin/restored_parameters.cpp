@@ -1,0 +1,33 @@
+#include "plugin/restored_parameters.h"
+
+#include <algorithm>
+
+#include "document/state_document.h"
+#include "document/stored_state.h"
+#include "engine/image_builder.h"
+#include "plugin/state_chunk.h"
+
+namespace zelk {
+
+std::optional<RestoredParameters> ReadRestoredParameters(const std::uint8_t* bytes, std::int64_t length) {
+    const std::optional<StateChunkParts> parts = SplitStateChunk(bytes, length);
+    if (!parts) return std::nullopt;
+    const StoredStateContent content =
+        ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)), false);
+    if (parts->documentLength > 0 && !content.isObject) return std::nullopt;
+    RestoredParameters restored;
+    for (int s = 0; s < kPresetSlotCount; ++s) {
+        // The sampler clamps what it is given; so does the host's view of it.
+        for (int p = 0; p < kSlotParamCount; ++p) {
+            const SlotParamRangePair r = SlotParamRange(p);
+            restored.slotValues[s][p] = std::clamp(SlotSettingValue(content.preset.slots[s], p), r.minimum, r.maximum);
+        }
+    }
+    SceneSnapshotSet scenes;
+    if (content.sequencerText && !content.sequencerText->empty())
+        ParseSceneSnapshots(content.sequencerText->data(), content.sequencerText->size(), scenes);
+    restored.scene = std::clamp(scenes.currentScene, 0, kSceneSnapshotCount - 1);
+    return restored;
+}
+
+}  // namespace zelk
