@@ -22,6 +22,18 @@ wineboot --init >/dev/null 2>&1
 wineserver -w
 
 cmake --build "$BUILD" -j "$JOBS"
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --no-tests=error
+
+# The DLL exports the five entry points and nothing else.
+MODULE="$BUILD/Zelk Sample.vst3/Contents/x86_64-win/Zelk Sample.vst3"
+exports=$(x86_64-w64-mingw32-objdump -p "$MODULE" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' \
+  | awk '/\[/ && NR > 1 {print $NF}' | sort | tr '\n' ' ')
+if [[ "$exports" != "ExitDll GetPluginFactory InitDll ModuleEntry ModuleExit " ]]; then
+  echo "windows checks: the module exports: $exports" >&2
+  exit 1
+fi
+
+# Each test program runs once under wine; the soak is shorter than on Linux.
+ZELK_SOAK_SECONDS="${ZELK_SOAK_SECONDS:-20}" \
+  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --no-tests=error
 wineserver -k || true
 echo "windows checks: $(( $(date +%s) - start )) s"
