@@ -12,11 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     if (zelk::ParseLargeJsonObject(input, 1) != zelk::ParseJsonObject(input)) std::abort();
-    static const std::string kDefaultText = zelk::PresetToJsonText(zelk::PresetRecord{});
+    static const zelk::PresetRecord kDefault{};
     zelk::PresetRecord record;
     std::string version;
     if (zelk::ParsePresetJson(data, size, record, version) != zelk::kPresetRead) {
-        if (zelk::PresetToJsonText(record) != kDefaultText) std::abort();
+        // Compared field by field: dumping the whole record for every refused
+        // input took most of the run.
+        if (!zelk::SamePresetRecord(record, kDefault)) std::abort();
         return 0;
     }
     const std::string text = zelk::PresetToJsonText(record);

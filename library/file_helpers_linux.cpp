@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "library/temporary_files.h"
+
 namespace zelk {
 namespace {
 
@@ -24,17 +26,35 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The temporary file holds every byte on disk before it replaces the
-// target, so a crash leaves either the old or the new content. A leftover
-// "<name>.tmp" (or a link planted under that name) is removed and the file
-// made anew, never opened through a link.
-bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes) {
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+constexpr int kTemporaryAttempts = 8;
+
+// Opens a temporary of its own for this call: O_EXCL, so neither another
+// writer's temporary nor a link planted under the name is ever opened.
+int CreateTemporary(int folderFd, std::string_view targetName, std::string& name) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        name = TemporaryNameFor(targetName, NewTemporaryToken());
+        const int fd =
+            ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The temporary holds every byte on disk before it replaces the target;
+// the folder is synced after the move so that the new name survives a crash
+// too. Whatever fails, the temporary goes and the target stays as it was.
+bool ReplaceThroughTemporary(int folderFd, const std::string& targetName, std::string_view bytes) {
+    std::string temporary;
+    const int fd = CreateTemporary(folderFd, targetName, temporary);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    return written && closed;
+    if (!written || !closed || ::renameat(folderFd, temporary.c_str(), folderFd, targetName.c_str()) != 0) {
+        ::unlinkat(folderFd, temporary.c_str(), 0);
+        return false;
+    }
+    // Not durable without it: a crash could still bring the old file back.
+    return ::fsync(folderFd) == 0;
 }
 
 }  // namespace
@@ -48,14 +68,13 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         std::filesystem::create_directories(parent, error);
         if (error || !std::filesystem::is_directory(parent, error)) return false;
     }
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    if (!WriteTemporary(temporary, bytes)) return false;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    const int folderFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const std::string targetName = target.filename().string();
+    const bool replaced = ReplaceThroughTemporary(folderFd, targetName, bytes);
+    RemoveStaleTemporaries(folderFd, targetName);
+    ::close(folderFd);
+    return replaced;
 }
 
 bool ReadFileToString(const std::filesystem::path& path, std::string& out) {

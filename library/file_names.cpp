@@ -77,6 +77,14 @@ std::string EscapeFileName(std::string_view name) {
     return result;
 }
 
+bool IsEscapedFileName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name) {
+        if (c != '%' && !IsFileNameSafeChar(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
 std::string UnescapeFileName(std::string_view name) {
     std::string result;
     result.reserve(name.size());
@@ -95,7 +103,23 @@ std::string UnescapeFileName(std::string_view name) {
     return result;
 }
 
-std::string PresetPathForName(std::string_view presetName) { return EscapeFileName(presetName) + ".json"; }
+std::string PresetPathForName(std::string_view presetName) {
+    const std::string escaped = EscapeFileName(presetName.empty() ? kUnnamedPresetStem : presetName);
+    return CutEscapedName(escaped, kMaxFileNameBytes - kPresetFileExtension.size()) + std::string(kPresetFileExtension);
+}
+
+std::string CutEscapedName(std::string_view escaped, size_t maxBytes) {
+    size_t end = 0;
+    while (end < escaped.size()) {
+        const bool isEscape = escaped[end] == '%' && end + 3 <= escaped.size() && HexDigitValue(escaped[end + 1]) >= 0 &&
+                              HexDigitValue(escaped[end + 2]) >= 0;
+        size_t unit = isEscape ? 3 : Utf8CharLength(escaped, end);
+        if (unit == 0) unit = 1;  // a stray byte stands alone
+        if (end + unit > maxBytes) break;
+        end += unit;
+    }
+    return std::string(escaped.substr(0, end));
+}
 
 std::string MakeValidUtf8(std::string_view text) {
     std::string result;

@@ -8,6 +8,12 @@
 
 namespace zelk {
 
+// The most bytes one file name may have.
+inline constexpr size_t kMaxFileNameBytes = 255;
+inline constexpr std::string_view kPresetFileExtension = ".json";
+// The stem of a preset saved without a name, so that no preset file is hidden.
+inline constexpr std::string_view kUnnamedPresetStem = "preset";
+
 // True for the bytes EscapeFileName keeps: ASCII letters and digits, every
 // byte of 0x80 and above, and " -_()[]{}.,;!'&+=@#$^~".
 bool IsFileNameSafeChar(unsigned char byte);
@@ -18,11 +24,22 @@ bool IsFileNameSafeChar(unsigned char byte);
 // escaped too (see file_name_rules.h); Linux names are not changed.
 std::string EscapeFileName(std::string_view name);
 
+// True for a non-empty name made only of the bytes EscapeFileName keeps and
+// "%", not beginning with ".": one visible path component, never "..".
+bool IsEscapedFileName(std::string_view name);
+
 // "%" and two hex digits give their byte; anything else is copied.
 std::string UnescapeFileName(std::string_view name);
 
-// The escaped name followed by ".json"; a file name, not a path.
+// The escaped name followed by ".json"; a file name, not a path. An empty
+// name is saved as "preset"; an escaped name too long for a file name is cut
+// to fit, never inside an escape or a character, so every name gets a
+// visible file name that can be written (shorter names are unchanged).
 std::string PresetPathForName(std::string_view presetName);
+
+// The longest start of the escaped name of at most maxBytes bytes that ends
+// neither inside a "%XX" escape nor inside a UTF-8 character.
+std::string CutEscapedName(std::string_view escaped, size_t maxBytes);
 
 // The text with every byte that is not part of a well-formed UTF-8
 // character replaced by U+FFFD; Linux file names are arbitrary bytes.

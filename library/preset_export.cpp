@@ -68,10 +68,9 @@ std::optional<PresetRecord> ReadPresetRecord(const fs::path& file) {
     return record;
 }
 
-int32_t ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFolder) {
+void ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFolder, ExportSummary& summary) {
     std::vector<std::string> usedLowerNames;
     bool folderReady = false;
-    int32_t written = 0;
     for (size_t index = 0; index < preset.slots.size(); ++index) {
         const SlotRecord& slot = preset.slots[index];
         if (slot.sample_data.empty()) continue;
@@ -91,11 +90,15 @@ int32_t ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFo
             for (int n = 2; taken(name); ++n) name = suffixed + " " + std::to_string(n);
         }
         usedLowerNames.push_back(AsciiLowerCase(name));
-        if (!folderReady && !(folderReady = InnerFolderReady(sampleFolder))) break;
+        // A sample folder that cannot be made fails this sample and the rest.
+        folderReady = folderReady || InnerFolderReady(sampleFolder);
         const std::string_view bytes(reinterpret_cast<const char*>(slot.sample_data.data()), slot.sample_data.size());
-        if (WriteFileAtomically(sampleFolder / PathFromUtf8(name + std::string(kWavExtension)), bytes)) ++written;
+        if (folderReady && WriteFileAtomically(sampleFolder / PathFromUtf8(name + std::string(kWavExtension)), bytes)) {
+            ++summary.samples_written;
+        } else {
+            ++summary.samples_failed;
+        }
     }
-    return written;
 }
 
 }  // namespace
@@ -106,7 +109,9 @@ std::string ExportPathComponent(std::string_view name, std::string_view fallback
         if (c == '\0') c = '-';
     }
     if (IsOnlyDots(result)) return std::string(fallback);
-    return result;
+    // "../x" sanitises to ".-x": every leading dot goes, so no export is hidden.
+    result.erase(0, result.find_first_not_of('.'));
+    return CutUtf8(result, kMaxExportNameBytes);
 }
 
 void CopyFolderPresets(const fs::path& libraryFolder, const fs::path& exportFolder, ExportSummary& summary) {
@@ -124,13 +129,11 @@ void CopyFolderPresets(const fs::path& libraryFolder, const fs::path& exportFold
     }
 }
 
-int32_t ExportFolderSamples(const fs::path& libraryFolder, const fs::path& samplesFolder) {
-    int32_t written = 0;
+void ExportFolderSamples(const fs::path& libraryFolder, const fs::path& samplesFolder, ExportSummary& summary) {
     for (const fs::path& file : ListPresetFiles(libraryFolder)) {
         const std::optional<PresetRecord> preset = ReadPresetRecord(file);
-        if (preset) written += ExportPresetSamples(*preset, samplesFolder / PathFromUtf8(PresetExportName(file)));
+        if (preset) ExportPresetSamples(*preset, samplesFolder / PathFromUtf8(PresetExportName(file)), summary);
     }
-    return written;
 }
 
 void ExportPresetsToFolder(ExportSummary& summary, const fs::path& chosenFolder, std::string& message) {
@@ -158,15 +161,15 @@ void ExportPresetsToFolder(ExportSummary& summary, const fs::path& chosenFolder,
         }
     }
     const fs::path samplesFolder = exportFolder / kExportSamplesFolderName;
-    int32_t samples = 0;
+    summary.samples_written = 0;
+    summary.samples_failed = 0;
     if (!IsLink(samplesFolder)) {
-        samples += ExportFolderSamples(root, samplesFolder);
+        ExportFolderSamples(root, samplesFolder, summary);
         for (const fs::path& folder : libraryFolders) {
             const fs::path folderSamples = samplesFolder / PathFromUtf8(FolderExportName(folder));
-            if (!IsLink(folderSamples)) samples += ExportFolderSamples(folder, folderSamples);
+            if (!IsLink(folderSamples)) ExportFolderSamples(folder, folderSamples, summary);
         }
     }
-    summary.samples_written = samples;
 }
 
 std::string FormatExportResult(const ExportSummary& summary) {
@@ -176,6 +179,10 @@ std::string FormatExportResult(const ExportSummary& summary) {
                        (summary.samples_written == 1 ? " sample" : " samples") + " as WAV in \"samples\".";
     if (summary.failed > 0) {
         text += "\n" + std::to_string(summary.failed) + (summary.failed == 1 ? " preset" : " presets") +
+                " could not be written.";
+    }
+    if (summary.samples_failed > 0) {
+        text += "\n" + std::to_string(summary.samples_failed) + (summary.samples_failed == 1 ? " sample" : " samples") +
                 " could not be written.";
     }
     return text;

@@ -15,11 +15,15 @@ inline constexpr std::string_view kExportSamplesFolderName = "samples";
 // Stand-ins for names that would leave their folder or name none.
 inline constexpr std::string_view kExportPresetFallbackName = "preset";
 inline constexpr std::string_view kExportFolderFallbackName = "folder";
+// A path component's most bytes: room is left for a sample's " (slot 6) 6"
+// and ".wav" within the longest file name.
+inline constexpr size_t kMaxExportNameBytes = 235;
 
 struct ExportSummary {
     int32_t exported = 0;
     int32_t failed = 0;
     int32_t samples_written = 0;
+    int32_t samples_failed = 0;  // WAV files that could not be written
 };
 
 // The message is written only when the export cannot start.
@@ -29,12 +33,14 @@ void ExportPresetsToFolder(ExportSummary& summary, const std::filesystem::path& 
 void CopyFolderPresets(const std::filesystem::path& libraryFolder, const std::filesystem::path& exportFolder,
                        ExportSummary& summary);
 
-// The number of WAV files written for the presets directly in the folder;
-// a preset's sample folder that is a link gets none.
-int32_t ExportFolderSamples(const std::filesystem::path& libraryFolder, const std::filesystem::path& samplesFolder);
+// Writes the samples of the presets directly in the folder, counting each
+// WAV file written or not; a preset's sample folder that is a link gets none.
+void ExportFolderSamples(const std::filesystem::path& libraryFolder, const std::filesystem::path& samplesFolder,
+                         ExportSummary& summary);
 
 // One path component from a name: valid UTF-8, SanitizeExportName, no NUL
-// byte; the fallback when that is empty or only dots, so that it never
+// byte, no leading dot, at most kMaxExportNameBytes (cut on a character
+// boundary); the fallback when that is empty or only dots, so that it never
 // names its own folder or the one above.
 std::string ExportPathComponent(std::string_view name, std::string_view fallback);
 

@@ -60,10 +60,13 @@ void SetMessage(std::string& message, bool singleFile, std::string_view single, 
 }
 
 // Without a user data folder the library has no place; joining names to the
-// empty root would write relative to the working folder.
+// empty root would write relative to the working folder. A destination is
+// one library folder's escaped name, so "..", "a/b" or a hidden name, which
+// would lead elsewhere, give no folder at all.
 fs::path DestinationFolderPath(std::string_view destinationFolder) {
     const fs::path root = PresetsRootPath();
     if (root.empty() || destinationFolder.empty()) return root;
+    if (!IsEscapedFileName(destinationFolder)) return {};
     return root / PathFromUtf8(destinationFolder);
 }
 

@@ -1,5 +1,7 @@
 #include "plugin/sequencer_blob.h"
 
+#include <bit>
+#include <cstring>
 #include <mutex>
 
 #include "engine/sequencer/sequencer.h"
@@ -22,7 +24,12 @@ void WriteSequencerBlob(Sequencer& sequencer, std::vector<std::uint8_t>& out) {
     for (int t = 0; t < kSeqTrackCount; ++t) PutLe32(out, static_cast<std::uint32_t>(sequencer.TrackOutputOffset(t)));
     const std::vector<std::int32_t>& snapshot = sequencer.LastSnapshot();
     PutLe32(out, static_cast<std::uint32_t>(snapshot.size()));
-    for (std::int32_t value : snapshot) PutLe32(out, static_cast<std::uint32_t>(value));
+    // Over 44 KB of words, already in the blob's byte order: copied whole
+    // rather than appended byte by byte.
+    static_assert(std::endian::native == std::endian::little);
+    const std::size_t valuesAt = out.size();
+    out.resize(valuesAt + sizeof(std::int32_t) * snapshot.size());
+    if (!snapshot.empty()) std::memcpy(out.data() + valuesAt, snapshot.data(), sizeof(std::int32_t) * snapshot.size());
     const std::vector<std::uint8_t>& kept = sequencer.KeptBlobBytes();
     PutLe32(out, static_cast<std::uint32_t>(kept.size()));
     out.insert(out.end(), kept.begin(), kept.end());

@@ -12,7 +12,7 @@ namespace zelk {
 namespace {
 
 TEST(SequencerSeeds, EverySeedReadsOrIsRefusedByVersion) {
-    const std::filesystem::path folder = std::filesystem::path(ZELK_SOURCE_DIR) / "fuzz/corpus/fuzz_sequencer_json";
+    const std::filesystem::path folder = std::filesystem::path(ZELK_SOURCE_DIR) / "fuzz/seeds/fuzz_sequencer_json";
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream file(entry.path(), std::ios::binary);

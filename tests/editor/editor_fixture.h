@@ -100,9 +100,12 @@ public:
     void RefreshTopBar() override { ++topBarRefreshes; }
     void RefreshSequencerPanel() override { ++sequencerRefreshes; }
     void SyncWaveformDialog() override { ++waveformSyncs; }
-    void RecordUndoStep(bool newStep) override { undoSteps.push_back(newStep); }
+    void RefreshUndoButtons(bool canUndo, bool canRedo) override {
+        undoEnabled = canUndo;
+        redoEnabled = canRedo;
+    }
     int samplerSyncs = 0, topBarRefreshes = 0, sequencerRefreshes = 0, waveformSyncs = 0;
-    std::vector<bool> undoSteps;
+    bool undoEnabled = false, redoEnabled = false;
 };
 
 // Every sample an editor hands to an engine, in order, then passed on.
@@ -120,6 +123,16 @@ inline void RecordSlotSample(Engine* engine, std::int32_t slot, const float* sam
                              double rate) {
     PushedSamples().push_back({engine, slot, std::vector<float>(samples, samples + count), rate});
     MakeEngineHooks(engine).setSlotSample(engine, slot, samples, count, rate);
+}
+
+// Every parameter block an editor hands to an engine, in order, then passed on.
+inline std::vector<std::vector<std::int32_t>>& PushedBlocks() {
+    static std::vector<std::vector<std::int32_t>> pushed;
+    return pushed;
+}
+inline void RecordSamplerParams(Engine* engine, const std::int32_t* block, std::int32_t count) {
+    PushedBlocks().emplace_back(block, block + count);
+    MakeEngineHooks(engine).setSamplerParams(engine, block, count);
 }
 
 struct Audition {
@@ -147,7 +160,9 @@ struct EditorUnderTest {
         EngineHooks hooks = MakeEngineHooks(engine.get());
         hooks.setSlotSample = &RecordSlotSample;
         hooks.startAudition = &RecordAudition;
+        hooks.setSamplerParams = &RecordSamplerParams;
         core = std::make_unique<vst3::EditorCore>(*engine, vst3::EngineLink(engine.get(), hooks), services);
+        core->ResetUndoHistory();  // as the window does when it opens
     }
 
     FakeMessages messages;
@@ -164,6 +179,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PushedSamples().clear();
+        PushedBlocks().clear();
         Auditions().clear();
     }
 

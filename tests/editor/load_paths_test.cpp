@@ -83,7 +83,7 @@ TEST_F(LoadPathsTest, ANamedPipeInThePresetBrowserIsRefusedWithoutWaiting) {
     EXPECT_FALSE(pipe.readerWasBlocked());
     ExpectOneAlert("Load preset", "Could not load \"Pipe.json\": it is not a regular file.");
     EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kept");
-    EXPECT_TRUE(editor.views.undoSteps.empty());
+    EXPECT_EQ(core().History().Size(), 1u);
 }
 
 TEST_F(LoadPathsTest, APresetOverTheImportLimitIsRefusedUnread) {

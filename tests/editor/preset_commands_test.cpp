@@ -10,6 +10,7 @@
 #include "library/user_folders.h"
 #include "tests/document/sequencer_fixture.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/platform_skips.h"
 
 namespace zelk::test {
@@ -74,13 +75,16 @@ TEST_F(PresetCommandsTest, TheOverwriteQuestionHoldsOnlyForTheNameItWasAskedFor)
 }
 
 TEST_F(PresetCommandsTest, AFailedWriteKeepsTheOldPresetAndTheQuestion) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
-    fs::create_directories(PresetsRoot() / "bass.json.tmp");  // the temporary file cannot be made
     OpenForSaving("bass");
     core().PresetBrowser().SavePresetFromBrowser();
-    core().PresetBrowser().SavePresetFromBrowser();
+    {
+        const test::FileSizeLimit diskFull(1);
+        core().PresetBrowser().SavePresetFromBrowser();
+    }
     EXPECT_EQ(ReadText(PresetsRoot() / "Bass.json"), PresetText("Bass"));
-    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "bass.json.tmp"}));
+    EXPECT_FALSE(fs::exists(PresetsRoot() / "bass.json"));
     EXPECT_TRUE(core().PresetBrowser().State().overwritePending);
     EXPECT_TRUE(editor.presetBrowser.open);
 }
@@ -112,7 +116,7 @@ TEST_F(PresetCommandsTest, LoadingNamesThePresetAfterItsFileAndPushesIt) {
     EXPECT_EQ(core().Document().samplerDocument.master_output_db, -6);
     ASSERT_EQ(PushedSamples().size(), 1u);
     EXPECT_EQ(PushedSamples()[0].slot, 1);
-    EXPECT_EQ(editor.views.undoSteps, std::vector<bool>{true});  // one step of its own
+    EXPECT_EQ(core().History().Size(), 2u);  // one step of its own
     EXPECT_EQ(editor.views.topBarRefreshes, 1);
     EXPECT_FALSE(vst3::LoadPresetFile(core(), scratch.path() / "missing.json"));
 
@@ -400,6 +404,83 @@ TEST_F(FactoryPresetsTest, SaveModeListsNoFactoryRow) {
     ASSERT_EQ(editor.presetBrowser.folderRows.size(), 1u);
     EXPECT_EQ(editor.presetBrowser.folderRows[0].name, "Home");
     EXPECT_TRUE(editor.presetBrowser.nameFieldVisible);
+}
+
+}  // namespace
+}  // namespace zelk::test
+
+namespace zelk::test {
+namespace {
+
+TEST_F(FactoryPresetsTest, AnEscapedSubfolderIsEnteredByItsOnDiskNameAndLeftByTheBackRow) {
+    WriteBytes(factoryPresets_ / "Drums%2FKits" / "Deep" / "Low.json", PresetText("Low"));
+    core().PresetBrowser().RefreshPresetBrowser(true);
+    core().PresetBrowser().SelectPresetFolder(static_cast<int>(editor.presetBrowser.folderRows.size()) - 1);
+    EXPECT_TRUE(editor.presetBrowser.showBackRow);
+    EXPECT_FALSE(editor.presetBrowser.backEnabled);
+    EXPECT_EQ(editor.presetBrowser.pathText, "");
+    const auto rowNamed = [&](const std::string& name) {
+        const auto& rows = editor.presetBrowser.fileRows;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(rowNamed("Drums/Kits"), 0);
+    core().PresetBrowser().LoadPresetFromBrowser(rowNamed("Drums/Kits"));
+    core().PresetBrowser().LoadPresetFromBrowser(rowNamed("Deep"));
+    EXPECT_EQ(core().PresetBrowser().State().factorySubPath, (std::vector<std::string>{"Drums%2FKits", "Deep"}));
+    EXPECT_EQ(editor.presetBrowser.pathText, "Drums/Kits/Deep");
+    EXPECT_TRUE(editor.presetBrowser.backEnabled);
+    ASSERT_EQ(editor.presetBrowser.fileRows.size(), 1u);
+    core().PresetBrowser().LoadPresetFromBrowser(0);
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Low");
+
+    core().PresetBrowser().PresetFolderUp();
+    core().PresetBrowser().PresetFolderUp();
+    EXPECT_TRUE(core().PresetBrowser().State().factorySubPath.empty());
+    EXPECT_FALSE(editor.presetBrowser.backEnabled);
+    core().PresetBrowser().PresetFolderUp();  // at the root: nothing
+    EXPECT_GE(rowNamed("Init"), 0);
+}
+
+TEST_F(PresetCommandsTest, RowsBelowZeroOrPastTheListDoNothing) {
+    WriteBytes(PresetsRoot() / "A.json", PresetText("A"));
+    fs::create_directories(PresetsRoot() / "F");
+    core().PresetBrowser().RefreshPresetBrowser(true);
+    for (const int row : {-1, -2, 1, 99}) {
+        SCOPED_TRACE(row);
+        core().PresetBrowser().DeletePresetFromBrowser(row);
+        core().PresetBrowser().LoadPresetFromBrowser(row);
+        EXPECT_FALSE(editor.messages.pendingConfirm);
+    }
+    for (const int row : {-1, 0, 2, 99}) {
+        core().PresetBrowser().DeletePresetFolder(row);
+        EXPECT_FALSE(editor.messages.pendingConfirm);
+    }
+    core().PresetBrowser().SelectPresetFolder(-1);  // Home
+    EXPECT_EQ(editor.presetBrowser.selectedFolderRow, 0);
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"A.json", "F"}));
+    EXPECT_EQ(core().History().Size(), 1u);
+}
+
+TEST_F(PresetCommandsTest, TypedNamesAreCleanedAndCutAtAWholeCharacter) {
+    core().PresetBrowser().SetMode(kPresetBrowserSave);
+    std::string accents = "a";  // 31 bytes: the 30th is inside the last letter
+    for (int i = 0; i < 15; ++i) accents += "\xC3\xA9";
+    struct Case {
+        std::string typed, name;
+    } const cases[] = {
+        {"  a/b:c  ", "a-b-c"},
+        {".x", "-x"},
+        {std::string(40, 'n'), std::string(30, 'n')},
+        {accents, accents.substr(0, 29)},
+        {"\t\xC3\xA9t\xC3\xA9\n", "\xC3\xA9t\xC3\xA9"},  // bytes above 0x7F are no white space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        editor.presetBrowser.nameField = c.typed;
+        EXPECT_EQ(core().PresetBrowser().GetPresetNameFromField(), c.name);
+    }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(SampleLoadingTest, ALongFileIsCutTo30SecondsAndTheAlertComesAfterTheLoad)
     EXPECT_EQ(PushedSamples()[0].slot, 4);
     EXPECT_EQ(PushedSamples()[0].samples.size(), 960000u);
     EXPECT_EQ(PushedSamples()[0].rate, 32000.0);
-    EXPECT_EQ(editor.views.undoSteps.size(), 1u);
+    EXPECT_EQ(core().History().Size(), 2u);  // one undo step
 
     const std::string firstId = loaded.sample_id;
     core().SampleBrowser().LoadSampleFileIntoSlot(path);

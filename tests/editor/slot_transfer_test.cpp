@@ -9,6 +9,8 @@
 #include "library/slot_clipboard.h"
 #include "tests/document/sequencer_fixture.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk::test {
 namespace {
@@ -115,6 +117,7 @@ TEST_F(SampleExportTest, TheSelectionExportsItsRangeAndStopsTheAudition) {
 }
 
 TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     editor.chooser.answer = std::nullopt;
     vst3::RunSaveSlotSampleAsWavDialog(core());
     vst3::RunSaveSelectionAsWavDialog(core());
@@ -128,9 +131,11 @@ TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget)
 
     // A failed replacement keeps what the user had.
     WriteBytes(target, "old");
-    fs::create_directories(scratch.path() / "out.wav.tmp");
     editor.chooser.answer = target.string();
-    vst3::RunSaveSlotSampleAsWavDialog(core());
+    {
+        const test::FileSizeLimit diskFull(1);
+        vst3::RunSaveSlotSampleAsWavDialog(core());
+    }
     EXPECT_EQ(ReadText(target), "old");
 
     // A relative answer is refused; the working folder is a scratch one here.
@@ -287,7 +292,7 @@ TEST_F(SlotClipboardTest, VersionsBareSlotsAndPatternNumbers) {
             ASSERT_EQ(other.messages.alerts.size(), 1u);
             EXPECT_EQ(other.messages.alerts[0].title, "Paste slot");
             EXPECT_EQ(other.messages.alerts[0].message, c.alert);
-            EXPECT_TRUE(other.views.undoSteps.empty());
+            EXPECT_EQ(other.core->History().Size(), 1u);
         } else {
             EXPECT_TRUE(other.messages.alerts.empty());
         }
@@ -297,6 +302,7 @@ TEST_F(SlotClipboardTest, VersionsBareSlotsAndPatternNumbers) {
 }
 
 TEST_F(SlotClipboardTest, AMissingFileAndAFailedCopy) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     vst3::PasteSlotFromClipboard(core());
     ASSERT_EQ(editor.messages.alerts.size(), 1u);
     EXPECT_EQ(editor.messages.alerts[0].message, "The slot clipboard is empty.");
@@ -304,9 +310,11 @@ TEST_F(SlotClipboardTest, AMissingFileAndAFailedCopy) {
     vst3::CopySlotToClipboard(core());
     const fs::path path = userData.UserData() / "SlotClipboard" / "slot.json";
     const std::string before = ReadText(path);
-    fs::create_directories(path.string() + ".tmp");
     core().SelectSlot(1);
-    vst3::CopySlotToClipboard(core());
+    {
+        const test::FileSizeLimit diskFull(1);
+        vst3::CopySlotToClipboard(core());
+    }
     ASSERT_EQ(editor.messages.alerts.size(), 2u);
     EXPECT_EQ(editor.messages.alerts[1].title, "Copy slot");
     EXPECT_EQ(editor.messages.alerts[1].message, "Could not write the slot to the clipboard.");

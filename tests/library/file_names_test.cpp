@@ -107,9 +107,43 @@ TEST(FileNames, EveryByteRoundTripsAndSafeBytesAreExactlyTheKeptOnes) {
 }
 
 TEST(FileNames, PresetPathForName) {
-    EXPECT_EQ(PresetPathForName(""), ".json");
+    EXPECT_EQ(PresetPathForName(""), "preset.json");  // not the hidden ".json"
     EXPECT_EQ(PresetPathForName("Bass/Lead"), "Bass%2FLead.json");
     EXPECT_EQ(PresetPathForName(".x"), "%2Ex.json");
+    EXPECT_EQ(PresetPathForName("caf\xC3\xA9 %"), "caf\xC3\xA9 %25.json");
+}
+
+TEST(FileNames, LongPresetNamesAreCutToAWritableFileName) {
+    const std::string twoByte = "\xC3\xA9";
+    struct Case {
+        std::string name;
+        std::string stem;  // of the file name, before ".json"
+    };
+    const Case cases[] = {
+        {std::string(250, 'a'), std::string(250, 'a')},  // the longest that fits stays whole
+        {std::string(251, 'a'), std::string(250, 'a')},
+        {std::string(100, ':'), [] {  // 300 bytes escaped: 83 whole escapes
+             std::string stem;
+             for (int i = 0; i < 83; ++i) stem += "%3A";
+             return stem;
+         }()},
+        {std::string(249, 'b') + ":", std::string(249, 'b')},  // an escape is never cut
+        {std::string(249, 'c') + twoByte, std::string(249, 'c')},  // nor a character
+        {std::string(248, 'd') + twoByte + "x", std::string(248, 'd') + twoByte},
+    };
+    test::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 8) + "... of " + std::to_string(c.name.size()));
+        const std::string file = PresetPathForName(c.name);
+        EXPECT_EQ(file, c.stem + ".json");
+        EXPECT_LE(file.size(), kMaxFileNameBytes);
+        EXPECT_TRUE(WriteFileAtomically(folder.path() / PathFromUtf8(file), "{}"));
+    }
+}
+
+TEST(FileNames, EscapedNamesAreOneVisibleComponent) {
+    for (const char* good : {"Kit", "Drums%3AKit", "a%2Fb", "x.y", "%2E%2E", "caf\xC3\xA9"}) EXPECT_TRUE(IsEscapedFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", ".hidden", "a/b", "../x", "a\\b", "a:b", "a\nb"}) EXPECT_FALSE(IsEscapedFileName(bad)) << bad;
 }
 
 TEST(FileNames, MakeValidUtf8ReplacesOnlyBrokenBytes) {

@@ -8,7 +8,9 @@
 #include "engine/engine_hooks.h"
 #include "library/file_helpers.h"
 #include "library/midi_mappings.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -89,15 +91,19 @@ TEST(MidiMappings, FileRoundTripInTheUserDataFolder) {
 }
 
 TEST(MidiMappings, FailedSaveKeepsTheOldFile) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     test::TemporaryUserData userData;
     MidiLearnList mappings{};
     mappings[0] = 9;
     ASSERT_TRUE(SaveMidiMappings(mappings));
-    // A folder in the way of the temporary file makes the write fail.
-    fs::create_directory(MidiMappingsPath().string() + ".tmp");
     mappings[0] = 10;
-    EXPECT_FALSE(SaveMidiMappings(mappings));
+    {
+        const test::FileSizeLimit diskFull(1);
+        EXPECT_FALSE(SaveMidiMappings(mappings));
+    }
     EXPECT_EQ(LoadMidiMappings()[0], 9);
+    for (const fs::directory_entry& entry : fs::directory_iterator(MidiMappingsPath().parent_path()))
+        EXPECT_EQ(entry.path(), MidiMappingsPath()) << "no temporary stays";
 }
 
 // What the stand-in setMidiMappings entry was handed.

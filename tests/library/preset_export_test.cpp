@@ -132,7 +132,7 @@ TEST_F(PresetExport, DottedNamesNeverLeaveTheExportFolder) {
         {"%2E../%2E%2E%2F%2E%2E%2Fescape.json", test::ReadBytes(PresetsRootPath() / "%2E../%2E%2E%2F%2E%2E%2Fescape.json")},
         {"samples/preset/Hat.wav", WavText(1)},
         {"samples/folder/preset/Kick.wav", WavText(1)},
-        {"samples/folder/.-..-escape/Snare.wav", WavText(1)},
+        {"samples/folder/-..-escape/Snare.wav", WavText(1)},
     };
     EXPECT_EQ(test::TreeContents(ExportFolder()), expected);
     // Nothing beside the export folder, nor beside the chosen folder.
@@ -166,11 +166,42 @@ TEST_F(PresetExport, ExportPathComponents) {
     };
     const Case cases[] = {
         {"Kick", "Kick"}, {"", "F"},      {".", "F"},          {"..", "F"},     {"...", "F"},
-        {" . ", "F"},     {".x", "x"},    {"a/b", "a-b"},      {"../..", ".-.."}, {"a\\b", "a-b"},
+        {" . ", "F"},     {".x", "x"},    {"a/b", "a-b"},      {"../..", "-.."}, {"a\\b", "a-b"},
         {"\xFF", "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExportPathComponent(c.name, "F"), c.component) << c.name;
     EXPECT_EQ(ExportPathComponent(std::string("a\0b", 3), "F"), "a-b");
+    std::string accented(234, 'a');
+    accented += "\xC3\xA9";
+    EXPECT_EQ(ExportPathComponent(accented, "F"), std::string(234, 'a'));  // cut on a character boundary
+}
+
+TEST_F(PresetExport, SampleNamesAreVisibleAndShortEnoughToWrite) {
+    PutInLibrary("%2E.%2FKit.json", test::StatePresetText({"../kick", std::string(300, 's'), std::string(300, 'S')}));
+    const ExportSummary summary = Run();
+    EXPECT_EQ(summary.samples_written, 3);
+    EXPECT_EQ(summary.samples_failed, 0);
+    const std::string longName(kMaxExportNameBytes, 's');
+    const Tree expected = {
+        {"%2E.%2FKit.json", test::ReadBytes(PresetsRootPath() / "%2E.%2FKit.json")},
+        {"samples/-Kit/-kick.wav", WavText(1)},
+        {"samples/-Kit/" + longName + ".wav", WavText(2)},
+        {"samples/-Kit/" + std::string(kMaxExportNameBytes, 'S') + " (slot 3).wav", WavText(3)},
+    };
+    EXPECT_EQ(test::TreeContents(ExportFolder()), expected);
+}
+
+TEST_F(PresetExport, SamplesThatCannotBeWrittenAreCounted) {
+    PutInLibrary("Drums.json", test::StatePresetText({"Kick", "Snare"}));
+    PutInLibrary("Keys.json", test::StatePresetText({"Organ", "Piano"}));
+    test::WriteBytes(ExportFolder() / "samples" / "Drums", "a file where the sample folder goes");
+    test::WriteBytes(ExportFolder() / "samples" / "Keys" / "Organ.wav" / "inner", "a folder where a sample goes");
+    const ExportSummary summary = Run();
+    EXPECT_EQ(summary.exported, 2);
+    EXPECT_EQ(summary.samples_written, 1);
+    EXPECT_EQ(summary.samples_failed, 3);
+    EXPECT_EQ(FormatExportResult(summary),
+              "Exported 2 presets and 1 sample as WAV in \"samples\".\n3 samples could not be written.");
 }
 
 TEST_F(PresetExport, UnstartableExports) {

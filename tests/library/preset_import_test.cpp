@@ -136,6 +136,23 @@ TEST_F(PresetImport, WritesIntoALibraryFolderByItsOnDiskName) {
     EXPECT_TRUE(fs::is_regular_file(PresetsRootPath() / "Drums%3AKit" / "a%2Fb.json"));
 }
 
+TEST_F(PresetImport, RefusesADestinationThatIsNotOneLibraryFolderName) {
+    const fs::path file = Put("Pad.json", test::BarePresetText());
+    const fs::path outside = userData.UserData() / "x";
+    for (const char* destination : {"../../x", "..", ".", "a/b", "/tmp", ".hidden", "a\nb"}) {
+        SCOPED_TRACE(destination);
+        Strings names;
+        PresetImportItem item;
+        std::string message;
+        EXPECT_FALSE(ImportPresetFile(file, destination, names, true, item, message));
+        EXPECT_EQ(message, "Could not write \"Pad\" to the library.");
+        EXPECT_TRUE(names.empty());
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(PresetsRootPath() / "a"));
+    EXPECT_FALSE(fs::exists(PresetsRootPath().parent_path() / "Pad.json"));
+}
+
 TEST_F(PresetImport, FailedWriteReportsTheUniqueName) {
     const fs::path file = Put("Pad.json", test::BarePresetText());
     test::WriteBytes(PresetsRootPath() / "Blocked", "a file where the folder should be");

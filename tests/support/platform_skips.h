@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unwritten_pipe.h"
 
@@ -44,3 +45,7 @@ inline bool CanMakeLinks() {
 #define ZELK_SKIP_WITHOUT_BYTE_NAMES()            \
     if (!::zelk::test::kByteFileNames)            \
     GTEST_SKIP() << "Windows cannot make names that are not UTF-8, hold control characters or end in a dot"
+
+#define ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT()       \
+    if (!::zelk::test::FileSizeLimit::kSupported) \
+    GTEST_SKIP() << "no file size limit to stand for a full disk on this system"

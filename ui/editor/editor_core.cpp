@@ -60,9 +60,37 @@ void EditorCore::PushSamplerState() {
 void EditorCore::PushUndoSnapshot() {
     if (undoSuspendCount_ > 0) return;
     const double now = NowMs();
-    const bool newStep = lastUndoPushMs_ == 0.0 || now - lastUndoPushMs_ >= kUndoMergeMs;
-    Views().RecordUndoStep(newStep);
+    // Edits closer together than the merge window are one step.
+    const bool merge = lastUndoPushMs_ != 0.0 && now - lastUndoPushMs_ < kUndoMergeMs;
+    undoHistory_.Push(merge);
     lastUndoPushMs_ = now;
+    Views().RefreshUndoButtons(CanUndo(), CanRedo());
+}
+
+void EditorCore::Undo() {
+    if (!undoHistory_.Undo()) return;
+    lastUndoPushMs_ = 0.0;
+    Views().RefreshUndoButtons(CanUndo(), CanRedo());
+}
+
+void EditorCore::Redo() {
+    if (!undoHistory_.Redo()) return;
+    lastUndoPushMs_ = 0.0;
+    Views().RefreshUndoButtons(CanUndo(), CanRedo());
+}
+
+void EditorCore::AskToDeleteUndoHistory() {
+    if (services_.messages == nullptr) return;
+    services_.messages->AskConfirm("Undo history", "Delete undo / redo history ?", "Delete", [this] {
+        ResetUndoHistory();
+        Views().SyncWaveformDialog();
+    });
+}
+
+void EditorCore::ResetUndoHistory() {
+    undoHistory_.Reset();
+    lastUndoPushMs_ = 0.0;
+    Views().RefreshUndoButtons(CanUndo(), CanRedo());
 }
 
 void EditorCore::PushSlotSampleToEngine(int slot) {

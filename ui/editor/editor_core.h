@@ -20,6 +20,7 @@
 #include "ui/editor/preset_browser_commands.h"
 #include "ui/editor/preset_size_estimate.h"
 #include "ui/editor/sample_browser_commands.h"
+#include "ui/editor/undo_history.h"
 
 namespace zelk::vst3 {
 
@@ -69,6 +70,7 @@ public:
     SlotRecord& SelectedSlotRecord();
     const SlotRecord& SelectedSlotRecord() const;
     const PatternChoice& CurrentPatternChoice() const { return patternChoice_; }
+    void SetPatternChoice(const PatternChoice& choice) { patternChoice_ = choice; }
 
     // The end of every sampler edit: the parameter block to the engine, the
     // host told of the changes, an undo step.
@@ -76,6 +78,17 @@ public:
     void PushUndoSnapshot();
     // The next PushUndoSnapshot starts a step of its own.
     void StartNewUndoStep() { lastUndoPushMs_ = 0.0; }
+    // Undo and Redo restore the document and push all of it to the engine;
+    // each does nothing at its end of the history.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return undoHistory_.CanUndo(); }
+    bool CanRedo() const { return undoHistory_.CanRedo(); }
+    // The current document as the history's only entry.
+    void ResetUndoHistory();
+    // The sample editor's delete button: asks, then keeps only the current document.
+    void AskToDeleteUndoHistory();
+    const UndoHistory& History() const { return undoHistory_; }
     void PushSlotSampleToEngine(int slot);
     void PushAllSlotSamplesToEngine();
 
@@ -113,6 +126,7 @@ private:
     double lastUndoPushMs_ = 0.0;
     PresetBrowserCommands presetBrowser_{*this};
     SampleBrowserCommands sampleBrowser_{*this};
+    UndoHistory undoHistory_{*this};
 };
 
 // Raises the undo-suspend counter for its lifetime.

@@ -63,8 +63,8 @@ public:
     virtual void SyncWaveformDialog() {}
     // Play-cursor reset and redraw of the sample editor after an audition stopped.
     virtual void AuditionStopped() {}
-    // An undo step of the whole document: a new step, or the current one replaced.
-    virtual void RecordUndoStep(bool newStep) { (void)newStep; }
+    // The Undo and Redo buttons dimmed where the history has no step.
+    virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
 };
 
 // The window parts the commands reach; any of them may be missing.

@@ -226,6 +226,12 @@ void PresetBrowserCommands::RefreshPresetBrowser(bool open) {
                                       entry.isFolder, !entry.isFolder && !state_.factoryPresetsSelected});
     }
 
+    std::string pathText;
+    for (const std::string& folder : state_.factorySubPath)
+        pathText += (pathText.empty() ? "" : "/") + MakeValidUtf8(UnescapeFileName(folder));
+    browser->showBackRow = state_.factoryPresetsSelected;
+    browser->backEnabled = !state_.factorySubPath.empty();
+    browser->pathText = std::move(pathText);
     browser->folderRows = std::move(folderRows);
     browser->fileRows = std::move(fileRows);
     browser->selectedFolderRow = selected;
@@ -308,9 +314,39 @@ bool PresetBrowserCommands::StepPresetSelection(int direction) {
     if (!target) return true;
     state_.lastPresetClickName.clear();
     state_.lastPresetClickTime = 0.0;
-    LoadPresetFromBrowser(static_cast<int>(presets[*target]));
+    const std::size_t index = presets[*target];
+    LoadPresetFromBrowser(static_cast<int>(index));
     state_.lastPresetClickName.clear();
+    PresetBrowserModel* browser = Model();
+    if (browser != nullptr && browser->open && index < browser->fileRows.size())
+        browser->ScrollToRow(static_cast<int>(index));
     return true;
+}
+
+void PresetBrowserCommands::UseDefaultName() {
+    PresetBrowserModel* browser = Model();
+    if (browser == nullptr) return;
+    if (browser->nameField) browser->nameField = "Default";
+    state_.selectedPresetFolder.clear();
+    state_.overwritePending = false;
+    state_.overwritePendingName.clear();
+    browser->overwriteQuestion = false;
+    RefreshPresetBrowser(false);
+}
+
+void PresetBrowserCommands::PresetFolderUp() {
+    if (state_.factorySubPath.empty()) return;
+    state_.factorySubPath.pop_back();
+    RefreshPresetBrowser(false);
+}
+
+void PresetBrowserCommands::NameFieldChanged() {
+    state_.overwritePending = false;
+    state_.overwritePendingName.clear();
+    PresetBrowserModel* browser = Model();
+    if (browser == nullptr || !browser->open) return;
+    browser->overwriteQuestion = false;
+    RefreshPresetBrowser(false);
 }
 
 }  // namespace zelk::vst3

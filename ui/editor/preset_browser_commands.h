@@ -60,6 +60,12 @@ public:
     // click that never counts as a double click. False when the list holds
     // no preset, so the key goes elsewhere.
     bool StepPresetSelection(int direction);
+    // "Default": the name and the Home folder. The back row: one factory
+    // subfolder up.
+    void UseDefaultName();
+    void PresetFolderUp();
+    // The name field's text changed: the overwrite question no longer holds.
+    void NameFieldChanged();
 
 private:
     PresetBrowserModel* Model() const;

@@ -1,0 +1,199 @@
+#include "ui/dialogs/modal_dialog.h"
+
+#include <cmath>
+
+#include "sdk/vstgui/cdrawcontext.h"
+#include "ui/widgets/draw_helpers.h"
+#include "ui/widgets/ui_fonts.h"
+#include "ui/widgets/ui_palette.h"
+
+namespace zelk::vst3::winui {
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr CColor kDimming{0, 0, 0, 153};
+constexpr CColor kCloseLabel{0x7f, 0x85, 0x92, 0xff};
+
+bool Inside(const CRect& rect, const CPoint& p) {
+    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
+}
+
+}  // namespace
+
+ModalDialogLayout LayoutModalDialog(const ModalDialog& box) {
+    return LayoutModalDialog(box.getViewSize(), box.kind, box.lines.size(), box.confirmLabel, box.cancelLabel);
+}
+
+CRect ModalDialogFieldRect(const ModalDialog& box) { return LayoutModalDialog(box).field; }
+
+ModalDialog::ModalDialog(const CRect& size) : CView(size) { setVisible(false); }
+
+void ModalDialog::show(ModalDialogKind newKind, const std::string& newTitle, const std::string& newMessage,
+                       const std::string& newConfirmLabel, const std::string& newCancelLabel) {
+    kind = newKind;
+    title = newTitle;
+    message = newMessage;
+    confirmLabel = newConfirmLabel;
+    cancelLabel = newCancelLabel;
+    lines = WrapText(message);
+    pressed = kNoButton;
+    pressedInside = true;
+    open = true;
+    setVisible(true);
+    setMouseEnabled(true);
+    invalid();
+}
+
+void ModalDialog::hide() {
+    if (!open) return;
+    open = false;
+    pressed = kNoButton;
+    pressedInside = true;
+    setVisible(false);
+    invalid();
+}
+
+void ModalDialog::cancel() {
+    const std::function<void()> callback = onCancel;
+    hide();
+    if (callback) callback();
+}
+
+void ModalDialog::cancelIfOpen() {
+    if (open) cancel();
+}
+
+void ModalDialog::submit() {
+    if (!open || !submitEnabled) return;
+    const std::function<void(const std::string&)> callback = onSubmit;
+    const std::string submitted = text;
+    hide();
+    if (callback) callback(submitted);
+}
+
+void ModalDialog::setSubmitEnabled(bool enabled) {
+    if (submitEnabled == enabled) return;
+    submitEnabled = enabled;
+    invalid();
+}
+
+CRect ModalDialog::ButtonRect(const ModalDialogLayout& layout, std::int32_t button) const {
+    switch (button) {
+        case kCloseButton: return layout.close;
+        case kCancelButton: return layout.cancel;
+        case kConfirmButton: return layout.confirm;
+        default: return CRect();
+    }
+}
+
+void ModalDialog::DrawButton(CDrawContext* context, const CRect& rect, const std::string& label, std::int32_t button,
+                             bool primary) const {
+    const bool enabled = button != kConfirmButton || submitEnabled;
+    const bool highlighted = enabled && (primary || (pressed == button && pressedInside));
+    CColor fill = UiPalette::ControlFill;
+    if (highlighted) fill = ScaleAlpha(UiPalette::Accent, 0.85);
+    else if (!enabled) fill = ScaleAlpha(UiPalette::ControlFill, 0.6);
+    FillRoundRect(context, rect, 4, fill);
+    StrokeInsetRoundRect(context, rect, 4, UiPalette::Hairline, 1);
+    CColor textColour = UiPalette::TextPrimary;
+    if (highlighted) textColour = kBlackCColor;
+    else if (button == kCloseButton) textColour = kCloseLabel;
+    if (!enabled) textColour.alpha = 128;
+    context->setFont(MakeBoldFont(12));
+    context->setFontColor(textColour);
+    context->drawString(label.c_str(), rect, kCenterText);
+}
+
+void ModalDialog::draw(CDrawContext* context) {
+    if (!open) {
+        setDirty(false);
+        return;
+    }
+    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
+    context->setFillColor(kDimming);
+    context->drawRect(getViewSize(), kDrawFilled);
+    const ModalDialogLayout layout = LayoutModalDialog(*this);
+    FillRoundRect(context, layout.box, 10, UiPalette::DialogFill);
+    StrokeInsetRoundRect(context, layout.box, 10, UiPalette::Hairline, 1);
+
+    context->setFont(MakeBoldFont(13));
+    context->setFontColor(UiPalette::TextPrimary);
+    context->drawString(title.c_str(), layout.title, kLeftText);
+    DrawButton(context, layout.close, "X  close", kCloseButton, false);
+
+    context->setFont(MakeUiFont(13));
+    context->setFontColor(UiPalette::TextMuted);
+    CRect line(layout.message.left, layout.message.top, layout.message.right, layout.message.top + kModalLineHeight);
+    for (const std::string& text : lines) {
+        context->drawString(text.c_str(), line, kLeftText);
+        line.offset(0, kModalLineHeight);
+    }
+    if (kind == kModalPrompt) {
+        FillRoundRect(context, layout.field, 4, UiPalette::ControlFill);
+        StrokeInsetRoundRect(context, layout.field, 4, UiPalette::Hairline, 1);
+    }
+    if (kind != kModalAlert) DrawButton(context, layout.cancel, cancelLabel, kCancelButton, false);
+    DrawButton(context, layout.confirm, confirmLabel, kConfirmButton, true);
+    setDirty(false);
+}
+
+void ModalDialog::onMouseWheelEvent(MouseWheelEvent& event) {
+    if (open) event.consumed = true;
+}
+
+CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
+    if (!open) return kMouseEventNotHandled;
+    if (!buttons.isLeftButton()) return kMouseEventHandled;
+    const ModalDialogLayout layout = LayoutModalDialog(*this);
+    if (!Inside(layout.box, where)) {
+        cancel();
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    std::int32_t hit = kNoButton;
+    if (Inside(layout.close, where)) hit = kCloseButton;
+    else if (kind != kModalAlert && Inside(layout.cancel, where)) hit = kCancelButton;
+    else if (submitEnabled && Inside(layout.confirm, where)) hit = kConfirmButton;
+    if (hit != kNoButton) {
+        pressed = hit;
+        pressedInside = true;
+        invalid();
+    }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult ModalDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+    if (!open || pressed == kNoButton || !buttons.isLeftButton()) return kMouseEventNotHandled;
+    const bool inside = Inside(ButtonRect(LayoutModalDialog(*this), pressed), where);
+    if (inside != pressedInside) {
+        pressedInside = inside;
+        invalid();
+    }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult ModalDialog::onMouseUp(CPoint& where, const CButtonState&) {
+    if (!open) return kMouseEventNotHandled;
+    const std::int32_t button = pressed;
+    pressed = kNoButton;
+    pressedInside = true;
+    invalid();
+    if (button == kNoButton || !Inside(ButtonRect(LayoutModalDialog(*this), button), where))
+        return kMouseEventHandled;
+    if (button == kConfirmButton) submit();
+    else cancel();
+    return kMouseEventHandled;
+}
+
+CMouseEventResult ModalDialog::onMouseCancel() {
+    // A press the platform took away must not stay armed for a later release.
+    if (pressed != kNoButton || !pressedInside) {
+        pressed = kNoButton;
+        pressedInside = true;
+        invalid();
+    }
+    return kMouseEventHandled;
+}
+
+}  // namespace zelk::vst3::winui

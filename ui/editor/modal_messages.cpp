@@ -1,0 +1,118 @@
+#include "ui/editor/modal_messages.h"
+
+#include <utility>
+
+#include "sdk/vstgui/cframe.h"
+
+namespace zelk::vst3 {
+
+using winui::ModalDialog;
+
+ModalMessages::ModalMessages(ModalDialog* box, VSTGUI::CTextEdit* field, StatusLine statusLine)
+    : box_(box), field_(field), statusLine_(std::move(statusLine)) {}
+
+void ModalMessages::ShowAlert(const std::string& title, const std::string& message) {
+    if (box_ == nullptr) return;
+    needsText_ = false;
+    box_->setSubmitEnabled(true);
+    box_->onSubmit = [this](const std::string&) { UpdateModalTextEdit(); };
+    box_->onCancel = [this] { UpdateModalTextEdit(); };
+    box_->show(winui::kModalAlert, title, message, "OK", "Cancel");
+    UpdateModalTextEdit();
+}
+
+void ModalMessages::AskConfirm(const std::string& title, const std::string& message, const std::string& confirmLabel,
+                               std::function<void()> onConfirm) {
+    if (box_ == nullptr) return;
+    needsText_ = false;
+    box_->setSubmitEnabled(true);
+    box_->onSubmit = [this, onConfirm = std::move(onConfirm)](const std::string&) {
+        UpdateModalTextEdit();
+        if (onConfirm) onConfirm();
+    };
+    box_->onCancel = [this] { UpdateModalTextEdit(); };
+    box_->show(winui::kModalConfirm, title, message, confirmLabel, "Cancel");
+    UpdateModalTextEdit();
+}
+
+void ModalMessages::AskPrompt(const std::string& title, const std::string& label, const std::string& confirmLabel,
+                              const std::string& defaultText, std::function<void(const std::string&)> onConfirm,
+                              bool requireNonEmpty) {
+    if (box_ == nullptr || field_ == nullptr) return;
+    needsText_ = requireNonEmpty;
+    field_->setText(defaultText.c_str());
+    box_->text = defaultText;
+    box_->setSubmitEnabled(!requireNonEmpty || !defaultText.empty());
+    box_->onSubmit = [this, onConfirm = std::move(onConfirm)](const std::string& text) {
+        UpdateModalTextEdit();
+        if (onConfirm) onConfirm(text);
+    };
+    box_->onCancel = [this] { UpdateModalTextEdit(); };
+    box_->show(winui::kModalPrompt, title, label, confirmLabel, "Cancel");
+    UpdateModalTextEdit();
+    field_->takeFocus();
+}
+
+void ModalMessages::ShowStatusText(const std::string& name, const std::string& value) {
+    if (statusLine_) statusLine_(name, value);
+}
+
+void ModalMessages::FieldTextChanged() {
+    if (box_ == nullptr || field_ == nullptr) return;
+    box_->text = field_->getText().getString();
+    if (needsText_) box_->setSubmitEnabled(!box_->text.empty());
+}
+
+void ModalMessages::valueChanged(VSTGUI::CControl* control) {
+    if (control != nullptr && control == field_) FieldTextChanged();
+}
+
+void ModalMessages::UpdateModalTextEdit() {
+    if (box_ == nullptr || field_ == nullptr) return;
+    if (box_->isOpen() && box_->kind == winui::kModalPrompt) {
+        const VSTGUI::CRect rect = winui::ModalDialogFieldRect(*box_);
+        field_->setViewSize(rect, true);
+        field_->setMouseableArea(rect);
+        field_->setMouseEnabled(true);
+        field_->setVisible(true);
+        field_->invalid();
+        return;
+    }
+    if (field_->isVisible()) {
+        field_->looseFocus();
+        field_->setVisible(false);
+        field_->setMouseEnabled(false);
+    }
+}
+
+void ModalMessages::HideModalDialog() {
+    if (box_ == nullptr) return;
+    box_->hide();
+    UpdateModalTextEdit();
+}
+
+void ModalMessages::EndTextEdit() {
+    if (field_ == nullptr) return;
+    VSTGUI::CFrame* frame = field_->getFrame();
+    if (frame == nullptr) return;
+    auto* focused = dynamic_cast<VSTGUI::CTextEdit*>(frame->getFocusView());
+    if (focused == nullptr) return;
+    frame->setFocusView(nullptr);
+    focused->looseFocus();
+}
+
+bool ModalMessages::CancelModal() {
+    if (box_ == nullptr || !box_->isOpen()) return false;
+    EndTextEdit();
+    box_->cancel();
+    return true;
+}
+
+bool ModalMessages::ConfirmModal() {
+    if (box_ == nullptr || !box_->isOpen()) return false;
+    EndTextEdit();
+    box_->submit();
+    return true;
+}
+
+}  // namespace zelk::vst3
