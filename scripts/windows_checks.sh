@@ -18,6 +18,7 @@ export WINEPREFIX="$PWD/$BUILD/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
 rm -rf "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT  # no wine process outlives the checks
 wineboot --init >/dev/null 2>&1
 wineserver -w
 
@@ -35,5 +36,11 @@ fi
 # Each test program runs once under wine; the soak is shorter than on Linux.
 ZELK_SOAK_SECONDS="${ZELK_SOAK_SECONDS:-20}" \
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --no-tests=error
-wineserver -k || true
+
+# What ran under wine, and every skip with its reason.
+LOG="$BUILD/Testing/Temporary/LastTest.log"
+ran=$(grep -E '^\[==========\] [0-9]+ tests? from' "$LOG" | awk '{s += $2} END {print s + 0}')
+skipped=$(grep -E '^\[  SKIPPED \] [0-9]+' "$LOG" | awk '{s += $4} END {print s + 0}')
+echo "windows checks: $ran tests ran under wine, $skipped skipped:"
+grep -A1 ': Skipped$' "$LOG" | grep -v -e ': Skipped$' -e '^--$' | sort | uniq -c || true
 echo "windows checks: $(( $(date +%s) - start )) s"
