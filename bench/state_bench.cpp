@@ -113,7 +113,7 @@ void BM_SetState(benchmark::State& state) {
         const std::vector<std::uint8_t> bytes = zelk::ReadWholeStream(stream);
         zelk::RestoreStateChunk(*target, bytes.data(), static_cast<std::int64_t>(bytes.size()));
     }
-    state.counters["document_bytes"] = static_cast<double>(target->GetDocumentSize());
+    state.counters["document_bytes"] = static_cast<double>(target->Documents().GetDocumentSize());
 }
 BENCHMARK(BM_SetState)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -18,11 +18,11 @@ namespace zelk {
 DocumentHolder::DocumentHolder(Engine& engine) : engine_(engine) {}
 
 DocumentHolder::~DocumentHolder() {
-    if (registered_) engine_.SetDocumentProvider(DocumentProvider{});
+    if (registered_) engine_.Documents().SetDocumentProvider(DocumentProvider{});
 }
 
 void DocumentHolder::Open() {
-    engine_.SetDocumentProvider(DocumentProvider{this, &EditorDocumentLength, &CopyEditorDocument});
+    engine_.Documents().SetDocumentProvider(DocumentProvider{this, &EditorDocumentLength, &CopyEditorDocument});
     registered_ = true;
     PullStateFromEngine();
 }
@@ -30,20 +30,20 @@ void DocumentHolder::Open() {
 void DocumentHolder::Close() {
     if (!IsStale()) {
         const std::string text = SerializeDocument();
-        engine_.StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+        engine_.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
                               static_cast<std::int64_t>(text.size()));
     }
-    engine_.SetDocumentProvider(DocumentProvider{});
+    engine_.Documents().SetDocumentProvider(DocumentProvider{});
     registered_ = false;
 }
 
-bool DocumentHolder::IsStale() const { return engine_.StateCounter() != pulledCounter_; }
+bool DocumentHolder::IsStale() const { return engine_.Documents().StateCounter() != pulledCounter_; }
 
 void DocumentHolder::PullStateFromEngine() {
-    const std::uint64_t counter = engine_.StateCounter();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(engine_.GetDocumentSize(), 0)));
+    const std::uint64_t counter = engine_.Documents().StateCounter();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(engine_.Documents().GetDocumentSize(), 0)));
     const std::int32_t copied =
-        bytes.empty() ? 0 : engine_.CopyDocument(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        bytes.empty() ? 0 : engine_.Documents().CopyDocument(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(std::max(copied, 0)));
     pulledCounter_ = counter;
 

@@ -7,52 +7,21 @@
 #include "engine/engine.h"
 #include "engine/slot_params.h"
 #include "engine/sub_blocks.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
-#include "pluginterfaces/vst/ivstparameterchanges.h"
-#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 namespace zelk {
 
-using namespace Steinberg;
-using namespace Steinberg::Vst;
-
 namespace {
 
-constexpr int kMaxOutputBusses = 6;
-constexpr int kMaxOutputPointers = 2 * kMaxOutputBusses;
 constexpr int kSceneCount = 8;
 
-struct BlockOutputs {
-    float* pointers[kMaxOutputPointers] = {};
-    int count = 0;
-    bool anyLeft = false;
-};
-
-BlockOutputs CollectOutputs(ProcessData& data) noexcept {
-    BlockOutputs out;
-    const int busses = data.outputs ? std::min<int>(std::max<int>(data.numOutputs, 0), kMaxOutputBusses) : 0;
-    for (int b = 0; b < busses; ++b) {
-        AudioBusBuffers& bus = data.outputs[b];
-        if (bus.numChannels >= 1 && bus.channelBuffers32) {
-            out.pointers[2 * b] = bus.channelBuffers32[0];
-            out.pointers[2 * b + 1] = bus.numChannels >= 2 ? bus.channelBuffers32[1] : bus.channelBuffers32[0];
-            bus.silenceFlags = 0;
-            out.anyLeft = out.anyLeft || out.pointers[2 * b];
-        }
-    }
-    out.count = 2 * busses;
-    return out;
+bool AnyLeftOutput(const HostBlock& block) noexcept {
+    for (int p = 0; p < block.outputCount; p += 2)
+        if (block.outputs[p]) return true;
+    return false;
 }
 
-const float* CollectInput(const ProcessData& data) noexcept {
-    if (!data.inputs || data.numInputs < 1) return nullptr;
-    const AudioBusBuffers& bus = data.inputs[0];
-    if (bus.numChannels < 1 || !bus.channelBuffers32) return nullptr;
-    return bus.channelBuffers32[0];
-}
-
-bool HostIsPlaying(const ProcessData& data) noexcept {
-    return data.processContext && (data.processContext->state & ProcessContext::kPlaying);
+bool HostIsPlaying(const HostBlock& block) noexcept {
+    return block.transport && (block.transport->state & kContextPlaying);
 }
 
 // Halves away from zero, for values that are never negative.
@@ -62,40 +31,39 @@ double Clamp01(double v) noexcept { return v > 1.0 ? 1.0 : (v >= 0.0 ? v : 0.0);
 
 }  // namespace
 
-void Engine::Process(ProcessData& data) noexcept {
-    const int n = data.numSamples;
+void Engine::Process(const HostBlock& block) noexcept {
+    const int n = block.frames;
     // Before any event: a note at offset 0 meets what a restore installed.
     sampler_.BeginBlock();
-    ProcessBlock(data, n);
+    ProcessBlock(block, n);
     sampler_.EndBlock();
 }
 
-void Engine::ProcessBlock(ProcessData& data, int n) noexcept {
+void Engine::ProcessBlock(const HostBlock& block, int n) noexcept {
     if (n <= 0) {
-        GatherEvents(data, 0);
+        GatherEvents(block, 0);
         FlushEvents(0);
         return;
     }
-    transportCell_->store(HostIsPlaying(data) ? 1 : 0, std::memory_order_relaxed);
+    transportCell_->store(HostIsPlaying(block) ? 1 : 0, std::memory_order_relaxed);
     sampler_.ApplyTransport();
     for (int scene = sampler_.PopSceneCommand(); scene >= 0; scene = sampler_.PopSceneCommand())
         RequestScene(scene);
 
-    BlockOutputs out = CollectOutputs(data);
-    if (!out.anyLeft) {
-        GatherEvents(data, n);
+    if (!AnyLeftOutput(block)) {
+        GatherEvents(block, n);
         FlushEvents(0);
         return;
     }
-    const float* input = CollectInput(data);
-    GatherEvents(data, n);
+    GatherEvents(block, n);
     // A host block longer than the prepared maximum renders in runs of that length.
     const int most = std::max(sampler_.MaxBlockLength(), kDefaultMaxBlockLength);
     const int rest = RenderSplitAtEvents(
         events_, n,
         [&](int offset, int frames) {
             for (int done = 0; done < frames; done += most)
-                sampler_.RenderRange(input, out.pointers, out.count, offset + done, std::min(most, frames - done));
+                sampler_.RenderRange(block.input, block.outputs, block.outputCount, offset + done,
+                                     std::min(most, frames - done));
         },
         [&](const EngineEvent& e) { DispatchEvent(e); });
     FlushEvents(rest);
@@ -115,11 +83,7 @@ void Engine::FlushEvents(int first) noexcept {
     for (int i = std::max(first, 0); i < events_.Size(); ++i) DispatchEvent(events_[i]);
 }
 
-void Engine::ApplyParameterChange(std::int32_t id, IParamValueQueue& queue) noexcept {
-    const int32 points = queue.getPointCount();
-    int32 offset = 0;
-    ParamValue value = 0.0;
-    if (points <= 0 || queue.getPoint(points - 1, offset, value) != kResultOk) return;
+void Engine::ApplyParameterChange(std::int32_t id, double value) noexcept {
     const double v = Clamp01(value);
     if (id == kSceneParamId) {
         const int scene = RoundHalfUp(v * (kSceneCount - 1));

@@ -1,9 +1,6 @@
 #include "engine/engine.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "engine/engine_registry.h"
+#include "engine/control/engine_registry.h"
 
 namespace zelk {
 
@@ -31,33 +28,6 @@ void Engine::SetActive(bool active) {
     }
 }
 
-void Engine::StoreDocument(const std::uint8_t* bytes, std::int64_t length) {
-    std::lock_guard<std::mutex> lock(stateMutex_);
-    if (!bytes || length <= 0) {
-        storedDocument_.clear();
-        return;
-    }
-    storedDocument_.assign(bytes, bytes + length);
-}
-
-std::int32_t Engine::GetDocumentSize() {
-    std::lock_guard<std::mutex> lock(stateMutex_);
-    return static_cast<std::int32_t>(storedDocument_.size());
-}
-
-std::int32_t Engine::CopyDocument(std::uint8_t* destination, std::int32_t maximum) {
-    std::lock_guard<std::mutex> lock(stateMutex_);
-    if (!destination || maximum <= 0 || storedDocument_.empty()) return 0;
-    const std::size_t n = std::min(static_cast<std::size_t>(maximum), storedDocument_.size());
-    std::memcpy(destination, storedDocument_.data(), n);
-    return static_cast<std::int32_t>(n);
-}
-
-void Engine::SetDocumentProvider(const DocumentProvider& provider) {
-    std::lock_guard<std::mutex> lock(stateMutex_);
-    documentProvider_ = provider;
-}
-
 bool Engine::PopMidiInput(std::uint8_t bytes[3], double* beat) {
     MidiInputEntry e;
     if (!midiInputRing_.Pop(e)) return false;
@@ -83,10 +53,6 @@ void Engine::NotifySlotParam(int slot, int param, int value) {
 
 void Engine::NotifyScene(int scene) {
     if (sceneCallback_) sceneCallback_(scene);
-}
-
-void Engine::CallResizeCallback(double width, double height) {
-    if (resizeCallback_) resizeCallback_(width, height);
 }
 
 void InstallEngineCallbacks(Engine& engine, SlotParamCallback slotCallback, SceneCallback sceneCallback) {

@@ -1,5 +1,5 @@
-// The sound engine of one plug-in instance: everything the audio thread
-// touches lives here, allocated once, so processing never allocates.
+// The sound engine of one plug-in instance: sampler, sequencer, the block's
+// event list and the report rings, allocated once, so processing never allocates.
 #pragma once
 
 #include <array>
@@ -8,18 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <mutex>
-#include <vector>
 
+#include "engine/control/engine_document_store.h"
 #include "engine/event_list.h"
+#include "engine/host_block.h"
 #include "engine/sampler/sampler.h"
 #include "engine/sequencer/sequencer.h"
 #include "engine/spsc_ring.h"
-
-namespace Steinberg::Vst {
-struct ProcessData;
-class IParamValueQueue;
-}
 
 namespace zelk {
 
@@ -38,17 +33,8 @@ struct SceneLaunch {
     double beat = 0.0;  // where it takes effect; NaN when not scheduled
 };
 
-using ResizeCallback = std::function<void(double width, double height)>;
 using SlotParamCallback = std::function<void(int slot, int param, int value)>;
 using SceneCallback = std::function<void(int scene)>;
-
-// The open editor's source of the current state document.
-struct DocumentProvider {
-    void* context = nullptr;
-    std::int32_t (*size)(void* context) = nullptr;
-    std::int32_t (*copy)(void* context, std::uint8_t* destination, std::int32_t maximum) = nullptr;
-    bool IsSet() const { return context && size && copy; }
-};
 
 inline constexpr int kMidiChannels = 16;
 inline constexpr std::uint32_t kMidiInputRingSize = 512;
@@ -66,27 +52,22 @@ public:
     // setActive: prepare or reset the engine parts.
     void SetActive(bool active);
     // One audio block (audio thread).
-    void Process(Steinberg::Vst::ProcessData& data) noexcept;
+    void Process(const HostBlock& block) noexcept;
 
     // The parts of a block (audio thread).
-    void GatherEvents(Steinberg::Vst::ProcessData& data, int frames) noexcept;
+    void GatherEvents(const HostBlock& block, int frames) noexcept;
     void DispatchEvent(const EngineEvent& event) noexcept;
     void FlushEvents(int first) noexcept;
-    void ApplyParameterChange(std::int32_t id, Steinberg::Vst::IParamValueQueue& queue) noexcept;
+    // A slot parameter's or the Scene's normalised value.
+    void ApplyParameterChange(std::int32_t id, double value) noexcept;
     void RequestScene(int scene) noexcept;
     // The last block's events, sorted.
     const EventList& BlockEvents() const { return events_; }
 
     double SampleRate() const { return sampleRate_; }
 
-    // The stored state document, under the state mutex.
-    void StoreDocument(const std::uint8_t* bytes, std::int64_t length);
-    std::int32_t GetDocumentSize();
-    std::int32_t CopyDocument(std::uint8_t* destination, std::int32_t maximum);
-    void SetDocumentProvider(const DocumentProvider& provider);
-
-    std::uint64_t StateCounter() const { return stateCounter_.load(std::memory_order_relaxed); }
-    void RaiseStateCounter() { stateCounter_.fetch_add(1); }
+    // The saved state's and the editor's side; never the audio thread's.
+    EngineDocumentStore& Documents() { return documents_; }
 
     // Editor side of the report rings.
     bool PopMidiInput(std::uint8_t bytes[3], double* beat = nullptr);
@@ -94,15 +75,6 @@ public:
 
     void NotifySlotParam(int slot, int param, int value);
     void NotifyScene(int scene);
-    void CallResizeCallback(double width, double height);
-    void SetResizeCallback(ResizeCallback callback) { resizeCallback_ = std::move(callback); }
-
-    double EditorWidth() const { return editorWidth_; }
-    double EditorHeight() const { return editorHeight_; }
-    void SetEditorSize(double width, double height) {
-        editorWidth_ = width;
-        editorHeight_ = height;
-    }
 
     std::int32_t InputChannelOverride() const { return inputChannelOverride_.load(std::memory_order_relaxed); }
     void SetInputChannelOverride(std::int32_t channel) {
@@ -115,29 +87,16 @@ public:
     Sampler& GetSampler() { return sampler_; }
     Sequencer& GetSequencer() { return sequencer_; }
 
-    // The state mutex, for the saved-state writer and reader.
-    std::mutex& StateMutex() { return stateMutex_; }
-    // Only with the state mutex held.
-    std::vector<std::uint8_t>& StoredDocumentLocked() { return storedDocument_; }
-    const DocumentProvider& DocumentProviderLocked() const { return documentProvider_; }
-    std::vector<std::uint8_t>& BlobScratch() { return blobScratch_; }
-
 private:
     friend void InstallEngineCallbacks(Engine& engine, SlotParamCallback slotCallback, SceneCallback sceneCallback);
 
-    ResizeCallback resizeCallback_;
-    double editorWidth_ = 0.0;
-    double editorHeight_ = 0.0;
+    EngineDocumentStore documents_;
     Sampler sampler_;
     Sequencer sequencer_;
     std::array<std::uint16_t, kMidiChannels> channelTargetMasks_{};
     std::atomic<std::int32_t>* transportCell_ = nullptr;
     double sampleRate_ = 44100.0;
     EventList events_;
-    std::vector<std::uint8_t> blobScratch_;
-    std::mutex stateMutex_;
-    std::vector<std::uint8_t> storedDocument_;
-    std::atomic<std::uint64_t> stateCounter_{0};
     SpscRing<MidiInputEntry, kMidiInputRingSize> midiInputRing_;
     SpscRing<SceneLaunch, kSceneLaunchRingSize> sceneLaunchRing_;
     std::atomic<std::int32_t> currentScene_{-1};
@@ -146,14 +105,12 @@ private:
     std::atomic<std::int32_t> inputChannelOverride_{-1};
     std::int32_t lastOverride_ = -1;
     std::array<std::uint16_t, 128> heldNoteMask_{};
-    DocumentProvider documentProvider_;
 
-    void ProcessBlock(Steinberg::Vst::ProcessData& data, int frames) noexcept;
+    void ProcessBlock(const HostBlock& block, int frames) noexcept;
     int ReadInputChannelOverride() noexcept;
     void ReleaseHeldNotes() noexcept;
-    void AddHostNotes(Steinberg::Vst::ProcessData& data, int frames, int channelOverride) noexcept;
-    void AddParameterChanges(Steinberg::Vst::ProcessData& data, int frames, int channelOverride) noexcept;
-    void AddProxyPoints(Steinberg::Vst::IParamValueQueue& queue, int frames, int channelOverride) noexcept;
+    void AddHostNotes(const HostBlock& block, int frames, int channelOverride) noexcept;
+    void AddProxyPoint(const HostProxyPoint& point, int frames, int channelOverride) noexcept;
 };
 
 // The controller's way in: each given callable replaces the one installed before.

@@ -8,22 +8,15 @@
 #include "engine/engine.h"
 #include "engine/run_sequencer.h"
 #include "engine/slot_params.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
-#include "pluginterfaces/vst/ivstevents.h"
-#include "pluginterfaces/vst/ivstparameterchanges.h"
-#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 namespace zelk {
-
-using namespace Steinberg;
-using namespace Steinberg::Vst;
 
 namespace {
 
 constexpr int kAllSoundOff = 120;
 constexpr int kAllNotesOff = 123;
 
-int ClampOffset(int32 offset, int frames) noexcept {
+int ClampOffset(std::int32_t offset, int frames) noexcept {
     if (offset < 0 || frames < 1) return 0;
     return std::min<int>(offset, frames - 1);
 }
@@ -37,10 +30,9 @@ struct LogTime {
     double base = std::numeric_limits<double>::quiet_NaN();
 };
 
-LogTime ReadLogTime(const ProcessData& data, double sampleRate) noexcept {
-    constexpr uint32 kNeeded =
-        ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid | ProcessContext::kTempoValid;
-    const ProcessContext* c = data.processContext;
+LogTime ReadLogTime(const HostBlock& block, double sampleRate) noexcept {
+    constexpr std::uint32_t kNeeded = kContextPlaying | kContextProjectTimeMusicValid | kContextTempoValid;
+    const HostTransport* c = block.transport;
     if (!c || (c->state & kNeeded) != kNeeded || !(sampleRate > 0.0)) return {};
     return LogTime{c->tempo / 60.0 / sampleRate, c->projectTimeMusic};
 }
@@ -53,16 +45,18 @@ int Engine::ReadInputChannelOverride() noexcept {
     return (o >= 0 && o < kMidiChannels) ? o : -1;
 }
 
-void Engine::GatherEvents(ProcessData& data, int frames) noexcept {
+void Engine::GatherEvents(const HostBlock& block, int frames) noexcept {
     events_.Clear();
     const int o = ReadInputChannelOverride();
     if (o != lastOverride_) {
         lastOverride_ = o;
         ReleaseHeldNotes();
     }
-    AddHostNotes(data, frames, o);
-    AddParameterChanges(data, frames, o);
-    RunSequencerBlock(sequencer_, ReadSequencerTransport(data.processContext), sampleRate_, frames, events_,
+    AddHostNotes(block, frames, o);
+    for (int i = 0; i < block.valueChangeCount; ++i)
+        ApplyParameterChange(block.valueChanges[i].id, block.valueChanges[i].value);
+    for (int i = 0; i < block.proxyPointCount; ++i) AddProxyPoint(block.proxyPoints[i], frames, o);
+    RunSequencerBlock(sequencer_, ReadSequencerTransport(block.transport), sampleRate_, frames, events_,
                       channelTargetMasks_);
     events_.SortByOffset();
 }
@@ -83,20 +77,16 @@ void Engine::ReleaseHeldNotes() noexcept {
     }
 }
 
-void Engine::AddHostNotes(ProcessData& data, int frames, int channelOverride) noexcept {
-    IEventList* list = data.inputEvents;
-    if (!list) return;
-    const LogTime time = ReadLogTime(data, sampleRate_);
-    const int32 count = list->getEventCount();
-    for (int32 i = 0; i < count; ++i) {
-        Event e{};
-        if (list->getEvent(i, e) != kResultOk) continue;
-        if (e.type != Event::kNoteOnEvent && e.type != Event::kNoteOffEvent) continue;
-        const bool on = e.type == Event::kNoteOnEvent;
-        const int channel = channelOverride >= 0 ? channelOverride : ((on ? e.noteOn.channel : e.noteOff.channel) & 0xF);
-        const int note = (on ? e.noteOn.pitch : e.noteOff.pitch) & 0x7F;
-        const double velocity = on ? e.noteOn.velocity : e.noteOff.velocity;
-        const int offset = ClampOffset(e.sampleOffset, frames);
+void Engine::AddHostNotes(const HostBlock& block, int frames, int channelOverride) noexcept {
+    if (block.noteCount <= 0) return;
+    const LogTime time = ReadLogTime(block, sampleRate_);
+    for (int i = 0; i < block.noteCount; ++i) {
+        const HostNote& e = block.notes[i];
+        const bool on = e.on;
+        const int channel = channelOverride >= 0 ? channelOverride : (e.channel & 0xF);
+        const int note = e.pitch & 0x7F;
+        const double velocity = e.velocity;
+        const int offset = ClampOffset(e.offset, frames);
 
         MidiInputEntry log;
         log.status = static_cast<std::uint8_t>((on ? 0x90 : 0x80) | channel);
@@ -121,44 +111,20 @@ void Engine::AddHostNotes(ProcessData& data, int frames, int channelOverride) no
     }
 }
 
-void Engine::AddParameterChanges(ProcessData& data, int frames, int channelOverride) noexcept {
-    IParameterChanges* changes = data.inputParameterChanges;
-    if (!changes) return;
-    const int32 count = changes->getParameterCount();
-    for (int32 i = 0; i < count; ++i) {
-        IParamValueQueue* queue = changes->getParameterData(i);
-        if (!queue) continue;
-        const auto id = static_cast<std::int32_t>(queue->getParameterId());
-        if (IsSlotParamId(id) || id == kSceneParamId)
-            ApplyParameterChange(id, *queue);
-        else if (IsMidiProxyParamId(id))
-            AddProxyPoints(*queue, frames, channelOverride);
-    }
-}
-
 // Every point becomes one event: pitch bend for 129, a control change for
 // 0..127; channel pressure is not played.
-void Engine::AddProxyPoints(IParamValueQueue& queue, int frames, int channelOverride) noexcept {
-    const auto id = static_cast<std::int32_t>(queue.getParameterId());
-    const int k = MidiProxyController(id);
+void Engine::AddProxyPoint(const HostProxyPoint& point, int frames, int channelOverride) noexcept {
+    const int k = MidiProxyController(point.id);
     if (k == kMidiProxyChannelPressure) return;
-    const int channel = channelOverride >= 0 ? channelOverride : MidiProxyChannel(id);
-    const int32 points = queue.getPointCount();
-    bool any = false;
-    for (int32 i = 0; i < points; ++i) {
-        int32 offset = 0;
-        ParamValue value = 0.0;
-        if (queue.getPoint(i, offset, value) != kResultOk) continue;
-        any = true;
-        EngineEvent event;
-        event.offset = ClampOffset(offset, frames);
-        event.type = k == kMidiProxyPitchBend ? EngineEventType::kPitchBend : EngineEventType::kControlChange;
-        event.channel = static_cast<std::uint8_t>(channel);
-        event.data1 = static_cast<std::uint8_t>(k == kMidiProxyPitchBend ? 0 : k);
-        event.value = value;
-        events_.Add(event);
-    }
-    if (any && (k == kAllSoundOff || k == kAllNotesOff)) {
+    const int channel = channelOverride >= 0 ? channelOverride : MidiProxyChannel(point.id);
+    EngineEvent event;
+    event.offset = ClampOffset(point.offset, frames);
+    event.type = k == kMidiProxyPitchBend ? EngineEventType::kPitchBend : EngineEventType::kControlChange;
+    event.channel = static_cast<std::uint8_t>(channel);
+    event.data1 = static_cast<std::uint8_t>(k == kMidiProxyPitchBend ? 0 : k);
+    event.value = point.value;
+    events_.Add(event);
+    if (k == kAllSoundOff || k == kAllNotesOff) {
         const auto keep = static_cast<std::uint16_t>(~(1u << channel));
         for (std::uint16_t& mask : heldNoteMask_) mask &= keep;
     }

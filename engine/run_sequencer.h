@@ -8,15 +8,10 @@
 #include <cstdint>
 
 #include "engine/event_list.h"
+#include "engine/host_block.h"
 #include "engine/sequencer/sequencer.h"
 
 namespace zelk {
-
-// The process-context state bits the sequencer reads (VST 3 ProcessContext).
-inline constexpr std::uint32_t kContextPlaying = 1u << 1;
-inline constexpr std::uint32_t kContextProjectTimeMusicValid = 1u << 9;
-inline constexpr std::uint32_t kContextTempoValid = 1u << 10;
-inline constexpr std::uint32_t kContextTimeSigValid = 1u << 13;
 
 // A missing or incomplete context counts as a stopped transport.
 template <typename Context>

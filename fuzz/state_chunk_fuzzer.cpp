@@ -14,21 +14,21 @@
 namespace {
 
 std::vector<std::uint8_t> StoredDocument(zelk::Engine& engine) {
-    std::lock_guard<std::mutex> lock(engine.StateMutex());
-    return engine.StoredDocumentLocked();
+    std::lock_guard<std::mutex> lock(engine.Documents().StateMutex());
+    return engine.Documents().StoredDocumentLocked();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto* engine = new zelk::Engine();  // one instance, as a host keeps it
-    const std::uint64_t counter = engine->StateCounter();
+    const std::uint64_t counter = engine->Documents().StateCounter();
     const std::vector<std::uint8_t> before = StoredDocument(*engine);
     if (!zelk::RestoreStateChunk(*engine, data, static_cast<std::int64_t>(size))) {
-        if (engine->StateCounter() != counter || StoredDocument(*engine) != before) std::abort();
+        if (engine->Documents().StateCounter() != counter || StoredDocument(*engine) != before) std::abort();
         return 0;
     }
-    if (engine->StateCounter() != counter + 1) std::abort();
+    if (engine->Documents().StateCounter() != counter + 1) std::abort();
     const std::vector<std::uint8_t> document = StoredDocument(*engine);
     zelk::ReadStoredState(zelk::BytesAsText(document.data(), document.size()));
     std::vector<std::uint8_t> saved;

@@ -4,7 +4,7 @@
 
 #include "document/json_readers.h"
 #include "document/json_text.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "library/file_helpers.h"
 #include "library/user_folders.h"
 

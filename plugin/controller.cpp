@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
-#include "engine/engine_registry.h"
+#include "engine/control/engine_hooks.h"
+#include "engine/control/engine_registry.h"
 #include "engine/slot_params.h"
 #include "library/midi_mappings.h"
 #include "plugin/controller_parameters.h"

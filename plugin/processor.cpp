@@ -75,7 +75,7 @@ tresult PLUGIN_API ZelkSampleProcessor::setupProcessing(ProcessSetup& setup) {
 }
 
 tresult PLUGIN_API ZelkSampleProcessor::process(ProcessData& data) {
-    engine_->Process(data);
+    engine_->Process(blockAdapter_.Translate(data));
     return kResultOk;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "plugin/process_block_adapter.h"
 #include "sdk/vst/audioeffect.h"
 
 namespace zelk {
@@ -31,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<Engine> engine_;
+    ProcessBlockAdapter blockAdapter_;
 };
 
 Steinberg::FUnknown* CreateProcessorInstance(void* context);

@@ -4,7 +4,7 @@
 
 #include "document/state_document.h"
 #include "document/stored_state.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "plugin/state_chunk.h"
 
 namespace zelk {

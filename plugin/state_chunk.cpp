@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "document/little_endian.h"
 #include "document/slot_value_patch.h"
 #include "document/state_document.h"
@@ -27,11 +27,11 @@ std::uint32_t WindowDimension(double v) {
 }
 
 void RefreshFromProvider(Engine& engine) {
-    const DocumentProvider& provider = engine.DocumentProviderLocked();
+    const DocumentProvider& provider = engine.Documents().DocumentProviderLocked();
     if (!provider.IsSet()) return;
     const std::int32_t d = provider.size(provider.context);
     if (d <= 0) return;
-    std::vector<std::uint8_t>& doc = engine.StoredDocumentLocked();
+    std::vector<std::uint8_t>& doc = engine.Documents().StoredDocumentLocked();
     doc.resize(static_cast<std::size_t>(d));
     const std::int32_t r = provider.copy(provider.context, doc.data(), d);
     doc.resize(static_cast<std::size_t>(r > 0 ? (r < d ? r : d) : 0));
@@ -52,14 +52,14 @@ bool IsRefusedDocument(const StateChunkParts& parts, const StoredStateContent& c
 // Steps that follow a taken chunk: document, blob, window size, scenes and
 // the state counter.
 void ApplyStateChunk(Engine& engine, const StateChunkParts& parts, const StoredStateContent& content) {
-    engine.StoreDocument(parts.document, parts.documentLength);
+    engine.Documents().StoreDocument(parts.document, parts.documentLength);
     Sequencer& sequencer = engine.GetSequencer();
     // A chunk without a usable blob restores a project without a sequence.
     if (parts.blob == nullptr || parts.blobLength == 0 || !ReadSequencerBlob(sequencer, parts.blob, parts.blobLength))
         sequencer.ClearSnapshot();
-    if (parts.hasWindow && parts.width > 0 && parts.height > 0) engine.SetEditorSize(parts.width, parts.height);
+    if (parts.hasWindow && parts.width > 0 && parts.height > 0) engine.Documents().SetEditorSize(parts.width, parts.height);
     ApplyRestoredSequencerPart(engine, content.sequencerText);
-    engine.RaiseStateCounter();
+    engine.Documents().RaiseStateCounter();
 }
 
 }  // namespace
@@ -93,12 +93,12 @@ std::optional<StateChunkParts> SplitStateChunk(const std::uint8_t* bytes, std::i
 }
 
 void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
-    std::lock_guard<std::mutex> lock(engine.StateMutex());
+    std::lock_guard<std::mutex> lock(engine.Documents().StateMutex());
     RefreshFromProvider(engine);
-    const std::vector<std::uint8_t>& stored = engine.StoredDocumentLocked();
+    const std::vector<std::uint8_t>& stored = engine.Documents().StoredDocumentLocked();
     const std::optional<std::string> patched = DocumentWithHeldValues(engine, stored);
     const std::string_view doc = patched ? std::string_view(*patched) : BytesAsText(stored.data(), stored.size());
-    std::vector<std::uint8_t>& blob = engine.BlobScratch();
+    std::vector<std::uint8_t>& blob = engine.Documents().BlobScratch();
     blob.clear();
     WriteSequencerBlob(engine.GetSequencer(), blob);
     out.reserve(out.size() + doc.size() + blob.size() + 24);
@@ -108,8 +108,8 @@ void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
     out.insert(out.end(), doc.begin(), doc.end());
     PutLe32(out, static_cast<std::uint32_t>(blob.size()));
     out.insert(out.end(), blob.begin(), blob.end());
-    PutLe32(out, WindowDimension(engine.EditorWidth()));
-    PutLe32(out, WindowDimension(engine.EditorHeight()));
+    PutLe32(out, WindowDimension(engine.Documents().EditorWidth()));
+    PutLe32(out, WindowDimension(engine.Documents().EditorHeight()));
 }
 
 bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {

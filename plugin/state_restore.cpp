@@ -8,8 +8,8 @@
 #include "document/state_document.h"
 #include "document/stored_state.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
-#include "engine/scene_snapshots.h"
+#include "engine/control/engine_hooks.h"
+#include "engine/control/scene_snapshots.h"
 
 namespace zelk {
 namespace {

@@ -205,7 +205,6 @@ public:
     std::uint16_t HeldMask(int note) const noexcept { return heldMask_[note]; }
     std::int32_t HeldCount(int channel) const noexcept { return heldCount_[channel]; }
     bool Sustain(int channel) const noexcept { return sustain_[channel]; }
-    std::uint64_t SampleCounter() const noexcept { return sampleCounter_; }
     double RenderSampleRate() const noexcept { return renderRate_; }
     const MidiMappings& Mappings() const noexcept { return mappings_; }
     const AuditionState& Audition() const noexcept { return audition_; }

@@ -41,7 +41,6 @@ public:
     // is refused and retried at the next call.
     bool Take(LaunchBlock& out, std::uint64_t& seen) noexcept;
     std::uint64_t Generation() const noexcept { return generation_.load(std::memory_order_acquire); }
-    std::int32_t LatestIndex() const noexcept { return latestIndex_.load(std::memory_order_acquire); }
 
 private:
     std::int32_t Reserve() noexcept;

@@ -123,10 +123,8 @@ public:
 
     // ---- Audio-side views ----
     const SequencerImage& TargetImage() const noexcept { return targetImage_; }
-    const PlaybackSchedule& Schedule() const noexcept { return schedule_; }
     const SequencerImage& ImageAt(double beat) const noexcept { return schedule_.ImageAt(beat); }
     double OriginAt(double beat) const noexcept { return schedule_.OriginAt(beat); }
-    double ReleaseGap() const noexcept { return states_.releaseGap; }
 
 private:
     struct ScheduleInputs {

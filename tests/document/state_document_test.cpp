@@ -176,12 +176,12 @@ TEST(SampleTextSplice, LiftingParseGivesWhatTheParserGives) {
 class HolderTest : public ::testing::Test {
 protected:
     void Store(const std::string& text) {
-        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
+        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
     }
     std::string Stored() {
-        std::string text(static_cast<size_t>(engine.GetDocumentSize()), '\0');
+        std::string text(static_cast<size_t>(engine.Documents().GetDocumentSize()), '\0');
         text.resize(static_cast<size_t>(
-            engine.CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
+            engine.Documents().CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
         return text;
     }
     std::unique_ptr<Engine> enginePtr = std::make_unique<Engine>();
@@ -208,7 +208,7 @@ TEST_F(HolderTest, PullWithoutADocumentOrWithAnUnreadablePresetGivesTheResetDocu
     // A document was read, so the mode is the engine's.
     for (const char* doc : {R"({"zelk_sample":{"version":"v7","slots":[{"channel":9}]},"use_sequencer":true})",
                             R"({"zelk_sample":"five","use_sequencer":true})"}) {
-        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(doc), static_cast<std::int64_t>(std::strlen(doc)));
+        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(doc), static_cast<std::int64_t>(std::strlen(doc)));
         engine.GetSequencer().SetUseSequencer(true);
         DocumentHolder holder(engine);
         holder.Open();
@@ -238,7 +238,7 @@ TEST_F(HolderTest, PullReadsPresetKeepsSequencerTextAndFlag) {
     const std::string newer = R"({"preset_name":"Future song","slots":[],"version":"v2"})";
     Store(R"({"zelk_sample":)" + newer + R"(,"use_sequencer":true})");
     engine.GetSequencer().SetUseSequencer(true);
-    engine.RaiseStateCounter();
+    engine.Documents().RaiseStateCounter();
     EXPECT_TRUE(holder.IsStale());
     holder.PullStateFromEngine();
     EXPECT_FALSE(holder.IsStale());
@@ -293,7 +293,7 @@ TEST_F(HolderTest, AfterARestoreTheHolderAnswersAndStoresNothingUntilItPulls) {
     holder.samplerDocument.preset_name = "Edited";
     const std::string restored = R"({"zelk_sample":{"preset_name":"Restored","slots":[]}})";
     Store(restored);
-    engine.RaiseStateCounter();
+    engine.Documents().RaiseStateCounter();
     EXPECT_EQ(DocumentHolder::EditorDocumentLength(&holder), 0);
     holder.Close();
     EXPECT_EQ(Stored(), restored);  // closing in the gap keeps the restore

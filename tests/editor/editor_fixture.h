@@ -14,7 +14,7 @@
 
 #include "document/wav16.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "library/file_helpers.h"
 #include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "ui/editor/engine_link.h"
 
 namespace zelk::test {
@@ -120,11 +120,11 @@ TEST_F(EngineLinkTest, PullsReadTheEngine) {
     const EngineLink link(&engine);
     EXPECT_FALSE(link.StoredDocument());  // nothing stored yet
     const std::string text = R"({"zelk_sample":{}})";
-    engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
+    engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
     EXPECT_EQ(link.StoredDocument(), text);
 
     const std::uint64_t before = link.StateCounter().value_or(99);
-    engine.RaiseStateCounter();
+    engine.Documents().RaiseStateCounter();
     EXPECT_EQ(link.StateCounter(), before + 1);
 
     EXPECT_FALSE(link.CurrentStepPosition());  // the transport has not played

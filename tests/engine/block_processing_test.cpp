@@ -236,6 +236,14 @@ TEST_F(BlockProcessingTest, AtMost2048EventsABlock) {
     EXPECT_EQ(engine.BlockEvents()[2047].offset, 511);
 }
 
+// Points that are never played leave the cap to those that are.
+TEST_F(BlockProcessingTest, ChannelPressureTakesNoRoomFromPlayedPoints) {
+    for (int i = 0; i < 3000; ++i) block.changes.Add(MidiProxyParamId(0, kMidiProxyChannelPressure), i % 512, 0.5);
+    for (int i = 0; i < 10; ++i) block.changes.Add(MidiProxyParamId(1, 74), i, 0.5);
+    block.Run(512);
+    EXPECT_EQ(engine.BlockEvents().Size(), 10);
+}
+
 TEST_F(BlockProcessingTest, AFullBlockAllocatesNothingAndTakesNoLock) {
     for (int i = 0; i < 2048; ++i) block.events.AddNoteOn((i * 7) % 512, i % 16, i % 128, (i % 2) ? 1.0f : 0.0f);
     for (int s = 0; s < 6; ++s)
@@ -258,28 +266,20 @@ TEST_F(BlockProcessingTest, AFullBlockAllocatesNothingAndTakesNoLock) {
 }
 
 // The sampler's side of host automation: its setting and the editor's word.
-template <typename S>
-void ExpectAutomationWords(test::EngineBlock& block, S& sampler) {
-    if constexpr (!requires {
-                      sampler.SetSlotParamFromAudio(0, 0, 0);
-                      sampler.PopParameterChange();
-                  }) {
-        GTEST_SKIP() << "the sampler does not take host automation yet";
-    } else {
-        const int pan2 = SlotParamId(1, 13);
-        block.changes.Add(pan2, 0, 0.333);  // plain 33
-        block.Run(64);
-        EXPECT_EQ(sampler.PopParameterChange(), 2081u + (13u << 12) + (1u << 17));
-        EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
-        block.changes.Add(pan2, 0, 0.333);              // unchanged: no word
-        block.changes.Add(SlotParamId(1, 20), 0, 1.0);  // a scene entry is not published
-        block.changes.Add(SlotParamId(6, 0), 0, 1.0);   // no slot 6
-        block.Run(64);
-        EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
-        block.changes.Add(SlotParamId(5, 17), 0, 1.0);  // START of slot 6 to 1000
-        block.Run(64);
-        EXPECT_EQ(sampler.PopParameterChange(), 0x000B1BE8u);
-    }
+void ExpectAutomationWords(test::EngineBlock& block, Sampler& sampler) {
+    const int pan2 = SlotParamId(1, 13);
+    block.changes.Add(pan2, 0, 0.333);  // plain 33
+    block.Run(64);
+    EXPECT_EQ(sampler.PopParameterChange(), 2081u + (13u << 12) + (1u << 17));
+    EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
+    block.changes.Add(pan2, 0, 0.333);              // unchanged: no word
+    block.changes.Add(SlotParamId(1, 20), 0, 1.0);  // a scene entry is not published
+    block.changes.Add(SlotParamId(6, 0), 0, 1.0);   // no slot 6
+    block.Run(64);
+    EXPECT_EQ(sampler.PopParameterChange(), kNoParameterChange);
+    block.changes.Add(SlotParamId(5, 17), 0, 1.0);  // START of slot 6 to 1000
+    block.Run(64);
+    EXPECT_EQ(sampler.PopParameterChange(), 0x000B1BE8u);
 }
 
 TEST_F(BlockProcessingTest, SlotAutomationReachesTheParameterChangeRing) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "plugin/process_block_adapter.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "tests/host/host_events.h"
@@ -53,12 +54,13 @@ public:
         data.inputEvents = &events;
         data.inputParameterChanges = &changes;
         data.processContext = &context;
-        engine->Process(data);
+        engine->Process(adapter.Translate(data));
         events.Clear();
         changes.Clear();
     }
 
     std::unique_ptr<Engine> engine;
+    ProcessBlockAdapter adapter;
     EventList events;
     ParameterChanges changes;
     Steinberg::Vst::ProcessContext context{};

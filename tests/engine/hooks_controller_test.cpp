@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "library/midi_mappings.h"
 #include "plugin/controller.h"
+#include "plugin/process_block_adapter.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "tests/library/user_data_env.h"
 #include "tests/plugin/controller_test_support.h"
@@ -28,7 +29,8 @@ void RunEmptyBlock(Engine& engine) {
     data.symbolicSampleSize = Vst::kSample32;
     data.numOutputs = 1;
     data.outputs = &bus;
-    engine.Process(data);
+    ProcessBlockAdapter adapter;
+    engine.Process(adapter.Translate(data));
 }
 
 TEST(HooksController, LinkPushesTheStoredMappings) {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "engine/sequencer/snapshot_codec.h"
+#include "plugin/process_block_adapter.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "tests/sequencer/sequencer_harness.h"
@@ -61,7 +62,7 @@ public:
         data.numOutputs = 1;
         data.outputs = &bus;
         data.processContext = &context;
-        engine->Process(data);
+        engine->Process(adapter.Translate(data));
     }
     // Blocks until the position reaches `beat`.
     void PlayUntil(double beat) {
@@ -87,6 +88,7 @@ public:
     }
 
     std::unique_ptr<Engine> engine;
+    ProcessBlockAdapter adapter;
     EngineHooks hooks;
     Steinberg::Vst::ProcessContext context{};
     std::vector<float> left, right;

@@ -10,7 +10,7 @@
 
 #include "document/engine_param_block.h"
 #include "document/sequencer_json_writer.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "tests/engine/hooks_fixture.h"
 
 namespace zelk {
@@ -201,10 +201,10 @@ TEST(HooksTable, DocumentAndProvider) {
     auto size = [](void*) -> std::int32_t { return 1; };
     auto copy = [](void*, std::uint8_t*, std::int32_t) -> std::int32_t { return 0; };
     h.hooks.setDocumentProvider(e, &context, size, copy);
-    EXPECT_TRUE(e->DocumentProviderLocked().IsSet());
+    EXPECT_TRUE(e->Documents().DocumentProviderLocked().IsSet());
     h.hooks.setDocumentProvider(e, &context, size, nullptr);  // never half installed
-    EXPECT_FALSE(e->DocumentProviderLocked().IsSet());
-    EXPECT_EQ(e->DocumentProviderLocked().context, nullptr);
+    EXPECT_FALSE(e->Documents().DocumentProviderLocked().IsSet());
+    EXPECT_EQ(e->Documents().DocumentProviderLocked().context, nullptr);
 }
 
 TEST(HooksTable, CallbacksOnlyWhenInstalled) {
@@ -217,7 +217,7 @@ TEST(HooksTable, CallbacksOnlyWhenInstalled) {
     InstallEngineCallbacks(
         *e, [&](int slot, int param, int value) { calls.insert(calls.end(), {slot, param, value}); },
         [&](int scene) { calls.push_back(scene); });
-    e->SetResizeCallback([&](double w, double hgt) { calls.push_back(static_cast<int>(w + hgt)); });
+    e->Documents().SetResizeCallback([&](double w, double hgt) { calls.push_back(static_cast<int>(w + hgt)); });
     h.hooks.setSlotParam(e, 5, 26, 1);
     h.hooks.setCurrentScene(e, 7);
     h.hooks.requestEditorResize(e, 10.0, 20.0);

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/scene_snapshots.h"
+#include "engine/control/scene_snapshots.h"
 #include "tests/engine/hooks_fixture.h"
 #include "tests/support/alloc_guard.h"
 

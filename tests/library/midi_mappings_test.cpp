@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "library/file_helpers.h"
 #include "library/midi_mappings.h"
 #include "tests/support/file_size_limit.h"

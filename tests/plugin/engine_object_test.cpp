@@ -12,8 +12,8 @@ namespace {
 TEST(EngineObject, NewEngineStartsEmpty) {
     auto engine = std::make_unique<Engine>();
     EXPECT_EQ(engine->SampleRate(), 44100.0);
-    EXPECT_EQ(engine->GetDocumentSize(), 0);
-    EXPECT_EQ(engine->StateCounter(), 0u);
+    EXPECT_EQ(engine->Documents().GetDocumentSize(), 0);
+    EXPECT_EQ(engine->Documents().StateCounter(), 0u);
     EXPECT_EQ(engine->InputChannelOverride(), -1);
     EXPECT_EQ(engine->CurrentScene(), -1);
     std::uint8_t bytes[3] = {1, 2, 3};
@@ -27,8 +27,8 @@ TEST(EngineObject, NewEngineStartsEmpty) {
 TEST(EngineObject, StoredDocumentCopyAndEmpty) {
     auto engine = std::make_unique<Engine>();
     const std::vector<std::uint8_t> doc = {'{', '"', 'a', '"', ':', '1', '}'};
-    engine->StoreDocument(doc.data(), static_cast<std::int64_t>(doc.size()));
-    EXPECT_EQ(engine->GetDocumentSize(), 7);
+    engine->Documents().StoreDocument(doc.data(), static_cast<std::int64_t>(doc.size()));
+    EXPECT_EQ(engine->Documents().GetDocumentSize(), 7);
 
     struct Case {
         std::int32_t maximum;
@@ -36,33 +36,33 @@ TEST(EngineObject, StoredDocumentCopyAndEmpty) {
     };
     for (const Case& c : {Case{3, 3}, Case{7, 7}, Case{100, 7}, Case{0, 0}, Case{-1, 0}}) {
         std::vector<std::uint8_t> out(8, 0xEE);
-        EXPECT_EQ(engine->CopyDocument(out.data(), c.maximum), c.copied) << c.maximum;
+        EXPECT_EQ(engine->Documents().CopyDocument(out.data(), c.maximum), c.copied) << c.maximum;
         for (int i = 0; i < c.copied; ++i) EXPECT_EQ(out[i], doc[i]);
         EXPECT_EQ(out[c.copied], 0xEE);
     }
-    EXPECT_EQ(engine->CopyDocument(nullptr, 10), 0);
+    EXPECT_EQ(engine->Documents().CopyDocument(nullptr, 10), 0);
 
-    engine->StoreDocument(doc.data(), 0);
-    EXPECT_EQ(engine->GetDocumentSize(), 0);
-    engine->StoreDocument(doc.data(), 7);
-    engine->StoreDocument(nullptr, 7);
-    EXPECT_EQ(engine->GetDocumentSize(), 0);
+    engine->Documents().StoreDocument(doc.data(), 0);
+    EXPECT_EQ(engine->Documents().GetDocumentSize(), 0);
+    engine->Documents().StoreDocument(doc.data(), 7);
+    engine->Documents().StoreDocument(nullptr, 7);
+    EXPECT_EQ(engine->Documents().GetDocumentSize(), 0);
 }
 
 TEST(EngineObject, CallbacksOnlyWhenInstalled) {
     auto engine = std::make_unique<Engine>();
     engine->NotifySlotParam(0, 12, 50);  // nothing installed: nothing happens
     engine->NotifyScene(3);
-    engine->CallResizeCallback(10, 20);
+    engine->Documents().CallResizeCallback(10, 20);
 
     std::vector<int> seen;
     InstallEngineCallbacks(
         *engine, [&](int s, int p, int v) { seen.insert(seen.end(), {s, p, v}); },
         [&](int scene) { seen.push_back(100 + scene); });
-    engine->SetResizeCallback([&](double w, double h) { seen.insert(seen.end(), {int(w), int(h)}); });
+    engine->Documents().SetResizeCallback([&](double w, double h) { seen.insert(seen.end(), {int(w), int(h)}); });
     engine->NotifySlotParam(1, 2, 3);
     engine->NotifyScene(4);
-    engine->CallResizeCallback(640, 480);
+    engine->Documents().CallResizeCallback(640, 480);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 104, 640, 480}));
 
     InstallEngineCallbacks(*engine, nullptr, nullptr);

@@ -85,8 +85,8 @@ protected:
     }
     bool Read(const Bytes& bytes) { return ReadStateChunk(engine, bytes.data(), static_cast<std::int64_t>(bytes.size())); }
     std::string Stored() {
-        std::lock_guard<std::mutex> lock(engine.StateMutex());
-        const Bytes& doc = engine.StoredDocumentLocked();
+        std::lock_guard<std::mutex> lock(engine.Documents().StateMutex());
+        const Bytes& doc = engine.Documents().StoredDocumentLocked();
         return std::string(doc.begin(), doc.end());
     }
     Sequencer& Seq() { return engine.GetSequencer(); }
@@ -115,15 +115,15 @@ TEST_F(StateChunkTest, RoundTripOfDocumentBlobAndWindowSize) {
     parts.kept = {9, 8, 7, 0, 255};
     const std::string doc = R"({"zelk_sample":{"slots":[]}})";
     ASSERT_TRUE(Read(MakeChunk(doc, MakeBlob(parts), 1024, 754)));
-    EXPECT_EQ(engine.StateCounter(), 1u);
+    EXPECT_EQ(engine.Documents().StateCounter(), 1u);
     EXPECT_EQ(Stored(), doc);
     EXPECT_EQ(Seq().TrackOutputOffset(0), 200);
     EXPECT_EQ(Seq().TrackOutputOffset(1), -200);
     EXPECT_EQ(Seq().TrackOutputOffset(3), -17);
     EXPECT_EQ(Last(), parts.snapshot);
     EXPECT_EQ(Kept(), parts.kept);
-    EXPECT_EQ(engine.EditorWidth(), 1024.0);
-    EXPECT_EQ(engine.EditorHeight(), 754.0);
+    EXPECT_EQ(engine.Documents().EditorWidth(), 1024.0);
+    EXPECT_EQ(engine.Documents().EditorHeight(), 754.0);
 
     BlobParts clamped = parts;
     clamped.offsets = {200, -200, 200, -17, 0, 3};
@@ -138,17 +138,17 @@ TEST_F(StateChunkTest, RoundTripOfDocumentBlobAndWindowSize) {
 }
 
 TEST_F(StateChunkTest, WindowSizeIsRoundedAndKeptOnlyWhenBothArePositive) {
-    engine.SetEditorSize(1023.5, 753.4);
+    engine.Documents().SetEditorSize(1023.5, 753.4);
     const Bytes saved = Write();
     EXPECT_EQ(Get(saved, saved.size() - 8), 1024u);
     EXPECT_EQ(Get(saved, saved.size() - 4), 753u);
-    engine.SetEditorSize(-5.0, 300.0);
+    engine.Documents().SetEditorSize(-5.0, 300.0);
     EXPECT_EQ(Get(Write(), 56), 0u);
 
-    engine.SetEditorSize(800, 600);
+    engine.Documents().SetEditorSize(800, 600);
     ASSERT_TRUE(Read(MakeChunk("", kEmptyBlob, 1024, 0)));
-    EXPECT_EQ(engine.EditorWidth(), 800.0);
-    EXPECT_EQ(engine.EditorHeight(), 600.0);
+    EXPECT_EQ(engine.Documents().EditorWidth(), 800.0);
+    EXPECT_EQ(engine.Documents().EditorHeight(), 600.0);
 }
 
 TEST_F(StateChunkTest, RefusedChunksChangeNothing) {
@@ -171,10 +171,10 @@ TEST_F(StateChunkTest, RefusedChunksChangeNothing) {
     const std::vector<std::int32_t> snapshotBefore = Last();
     for (const Bytes& bytes : refused) {
         EXPECT_FALSE(Read(bytes));
-        EXPECT_EQ(engine.StateCounter(), 1u);
+        EXPECT_EQ(engine.Documents().StateCounter(), 1u);
         EXPECT_EQ(Stored(), doc);
         EXPECT_EQ(Last(), snapshotBefore);
-        EXPECT_EQ(engine.EditorWidth(), 0.0);
+        EXPECT_EQ(engine.Documents().EditorWidth(), 0.0);
     }
     EXPECT_FALSE(ReadStateChunk(engine, nullptr, 64));
 }
@@ -184,11 +184,11 @@ TEST_F(StateChunkTest, PartialChunks) {
     parts.offsets = {10, 10, 10, 10, 10, 10};
     parts.kept = {1};
     // Twelve bytes with D = 0: an empty document, nothing else.
-    engine.SetEditorSize(640, 480);
+    engine.Documents().SetEditorSize(640, 480);
     ASSERT_TRUE(Read(Bytes(kFreshChunk.begin(), kFreshChunk.begin() + 12)));
-    EXPECT_EQ(engine.StateCounter(), 1u);
+    EXPECT_EQ(engine.Documents().StateCounter(), 1u);
     EXPECT_EQ(Stored(), "");
-    EXPECT_EQ(engine.EditorWidth(), 640.0);
+    EXPECT_EQ(engine.Documents().EditorWidth(), 640.0);
 
     // A blob claiming more than remains: the document only.
     Bytes overlong = MakeChunk("{}", MakeBlob(parts), 1024, 754);
@@ -196,7 +196,7 @@ TEST_F(StateChunkTest, PartialChunks) {
     ASSERT_TRUE(Read(overlong));
     EXPECT_EQ(Stored(), "{}");
     EXPECT_EQ(Seq().TrackOutputOffset(0), 0);
-    EXPECT_EQ(engine.EditorWidth(), 640.0);
+    EXPECT_EQ(engine.Documents().EditorWidth(), 640.0);
 
     // B = 0xFFFFFFFF must not wrap either.
     Bytes hugeBlob = MakeChunk("[]", MakeBlob(parts), 1024, 754);
@@ -206,7 +206,7 @@ TEST_F(StateChunkTest, PartialChunks) {
     ASSERT_TRUE(Read(hugeBlob));
     EXPECT_EQ(Stored(), "{}");
     EXPECT_TRUE(Kept().empty());
-    EXPECT_EQ(engine.StateCounter(), 3u);
+    EXPECT_EQ(engine.Documents().StateCounter(), 3u);
 }
 
 TEST_F(StateChunkTest, MalformedBlobsAreIgnoredWhole) {
@@ -276,10 +276,10 @@ TEST_F(StateChunkTest, ProviderAnswersAndZeroLengthKeepsTheStoredDocument) {
         static std::int32_t Copy(void*, std::uint8_t*, std::int32_t) { return 0; }
     };
     int context = 0;
-    engine.SetDocumentProvider(DocumentProvider{&context, &Fixed::Size, &Fixed::Copy});
+    engine.Documents().SetDocumentProvider(DocumentProvider{&context, &Fixed::Size, &Fixed::Copy});
     EXPECT_EQ(Stored(), "{\"stored\":1}");
     EXPECT_EQ(Write(), MakeChunk("{\"stored\":1}", kEmptyBlob, 0, 0));
-    engine.SetDocumentProvider(DocumentProvider{});
+    engine.Documents().SetDocumentProvider(DocumentProvider{});
 }
 
 // A state mutex taken again while getState holds it would hang: run each

@@ -13,7 +13,7 @@
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "plugin/state_chunk.h"
 #include "plugin/state_restore.h"
 #include "tests/document/preset_fixture.h"
@@ -62,7 +62,7 @@ protected:
         hooks.setUseSequencer = RecordUse;
     }
     void Store(const std::string& text) {
-        engine.StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
+        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
     }
     std::unique_ptr<Engine> enginePtr = std::make_unique<Engine>();
     Engine& engine = *enginePtr;
@@ -176,7 +176,7 @@ TEST_F(RestoreTest, RestoreRebuildsScenesAndPushesWithoutDeadlock) {
     EXPECT_TRUE(engine.GetSequencer().SceneStored(0));
     EXPECT_TRUE(engine.GetSequencer().SceneStored(1));
     EXPECT_FALSE(engine.GetSequencer().SceneStored(2));
-    EXPECT_EQ(engine.StateCounter(), 1u);
+    EXPECT_EQ(engine.Documents().StateCounter(), 1u);
 
     // A bare preset leaves the mode as it was; it carries no scenes, so the
     // previous project's are gone.
@@ -190,7 +190,7 @@ TEST_F(RestoreTest, RestoreRebuildsScenesAndPushesWithoutDeadlock) {
     // A refused chunk pushes nothing and keeps the counter.
     const std::vector<std::uint8_t> refused = {0x50, 0x53, 0x4B};
     EXPECT_FALSE(RestoreStateChunk(engine, refused.data(), 3));
-    EXPECT_EQ(engine.StateCounter(), 2u);
+    EXPECT_EQ(engine.Documents().StateCounter(), 2u);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"

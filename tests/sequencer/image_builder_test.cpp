@@ -4,7 +4,7 @@
 #include <string>
 
 #include "document/sequencer_json_writer.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "engine/sequencer/snapshot_codec.h"
 
 namespace zelk {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/sequencer/scene_launch.h"
-#include "engine/scene_snapshots.h"
+#include "engine/control/scene_snapshots.h"
 #include "tests/engine/hooks_fixture.h"
 
 namespace zelk {

@@ -6,7 +6,7 @@
 
 #include "document/engine_param_block.h"
 #include "document/wav16.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "library/file_names.h"
 #include "ui/editor/editor_file_rules.h"
 
@@ -53,7 +53,7 @@ const SlotRecord& EditorCore::SelectedSlotRecord() const {
 
 void EditorCore::PushSamplerState() {
     link_.PushSamplerBlock(BuildEngineParamBlock(document_.samplerDocument));
-    Views().ReportChangedSlotParams();
+    PushChangedSlotParams(false);
     PushUndoSnapshot();
 }
 

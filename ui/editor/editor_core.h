@@ -7,13 +7,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/document_holder.h"
 #include "document/preset_record.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 #include "engine/sequencer/sequencer_image.h"
+#include "library/midi_mappings.h"
+#include "library/preferences.h"
 #include "library/slot_clipboard.h"
 #include "ui/editor/editor_services.h"
 #include "ui/editor/engine_link.h"
@@ -21,6 +24,7 @@
 #include "ui/editor/preset_size_estimate.h"
 #include "ui/editor/sample_browser_commands.h"
 #include "ui/editor/undo_history.h"
+#include "ui/editor/sent_slot_params.h"
 
 namespace zelk::vst3 {
 
@@ -65,12 +69,48 @@ public:
     void Alert(const std::string& title, const std::string& message);
     void Status(const std::string& name, const std::string& value);
 
+    // The engine's document: pulled and the provider registered while the
+    // window is open; stored back on close unless the engine was restored
+    // since (or the engine is gone).
+    void OpenDocument();
+    void CloseDocument();
+    bool DocumentOpen() const { return documentOpen_; }
+    // Reloads the document from the engine: the sampler part, the sequencer
+    // (compiled, or the image the engine plays), and what the host was told.
+    void PullStateFromEngine();
+    // True when the host restored a state since the last pull.
+    bool EngineRestored() const;
+
+    // Reports the changed slot parameters to the host, or, cache only,
+    // takes the document's values as what the host has.
+    void PushChangedSlotParams(bool cacheOnly);
+    SentSlotParams& SentParams() { return sentSlotParams_; }
+    void PushCurrentScene();
+    void PushMidiMappings();
+    void PushRecordingInput();
+    void SyncSelectedSlotChannel();
+    void SetFollowSelectedSlot(bool on) { followSelectedSlot_ = on; }
+    bool FollowSelectedSlot() const { return followSelectedSlot_; }
+    MidiLearnList& MidiMappings() { return midiMappings_; }
+    void SetSharedSequencerColor(std::int32_t colour) { sharedSequencerColor_ = colour; }
+    std::int32_t SharedSequencerColor() const { return sharedSequencerColor_; }
+
+    // Held inputs: the slot title's note, the record pads. The window lets
+    // go of all of them, and of an audition, when it closes.
+    void HoldSlotNote(int slot, int key);
+    void ReleaseSlotNote();
+    void StartRecordPad(int slot);
+    void StopRecordPad(int slot);
+    std::int32_t RecordingSlotsMask() const { return recordingSlotsMask_; }
+    void ReleaseHeldInputs();
+
     void SelectSlot(int slot) { selectedSlot_ = slot; }
     int SelectedSlotIndex() const;
     SlotRecord& SelectedSlotRecord();
     const SlotRecord& SelectedSlotRecord() const;
     const PatternChoice& CurrentPatternChoice() const { return patternChoice_; }
     void SetPatternChoice(const PatternChoice& choice) { patternChoice_ = choice; }
+    const SequencerImage& CurrentSequencerImage() const { return sequencerImage_; }
 
     // The end of every sampler edit: the parameter block to the engine, the
     // host told of the changes, an undo step.
@@ -111,6 +151,9 @@ public:
 private:
     friend class UndoSuspendGuard;
 
+    // The steps every pull ends with.
+    void CompletePull();
+
     EngineLink link_;
     DocumentHolder document_;
     EditorServices services_;
@@ -122,6 +165,20 @@ private:
     PresetSizeEstimate presetSize_;
     std::string waveformCacheKey_;
     bool auditionActive_ = false;
+    bool documentOpen_ = false;
+    std::uint64_t lastStateCounter_ = 0;
+    SentSlotParams sentSlotParams_;
+    int lastSentScene_ = -1;
+    int sentInputChannel_ = -1;
+    bool followSelectedSlot_ = false;
+    MidiLearnList midiMappings_{};
+    std::int32_t sharedSequencerColor_ = kDefaultSharedColor;
+    struct HeldNote {
+        int slot = 0;
+        int key = 0;
+    };
+    std::optional<HeldNote> heldNote_;
+    std::int32_t recordingSlotsMask_ = 0;
     int undoSuspendCount_ = 0;
     double lastUndoPushMs_ = 0.0;
     PresetBrowserCommands presetBrowser_{*this};

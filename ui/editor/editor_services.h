@@ -3,6 +3,7 @@
 // file chooser, the view refreshes, and the two browsers' display models.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,9 +54,6 @@ public:
 class EditorViews {
 public:
     virtual ~EditorViews() = default;
-    // After a new parameter block went to the engine: the slot parameters
-    // that changed are reported to the host.
-    virtual void ReportChangedSlotParams() {}
     virtual void SyncSamplerPanel() {}
     virtual void RefreshTopBar() {}
     virtual void RefreshSequencerPanel() {}
@@ -65,6 +63,14 @@ public:
     virtual void AuditionStopped() {}
     // The Undo and Redo buttons dimmed where the history has no step.
     virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
+    // What the timer shows: the input level (the meter redraws only for a
+    // visible change), the slots sounding (bit s for slot s), the selected
+    // slot's modulation, the play position, and the status line's end.
+    virtual void ShowInputLevel(double levelDb, bool inputOn) { (void)levelDb, (void)inputOn; }
+    virtual void ShowSlotActivity(std::int32_t bits) { (void)bits; }
+    virtual void RefreshSequencerHeader() {}
+    virtual void RefreshPlayhead() {}
+    virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
 };
 
 // The window parts the commands reach; any of them may be missing.

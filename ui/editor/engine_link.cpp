@@ -1,10 +1,13 @@
 #include "ui/editor/engine_link.h"
 
 #include <cmath>
+#include <mutex>
+#include <utility>
 
-#include "engine/engine_registry.h"
-#include "engine/image_builder.h"
-#include "engine/scene_snapshots.h"
+#include "engine/control/engine_registry.h"
+#include "engine/control/image_builder.h"
+#include "engine/control/scene_snapshots.h"
+#include "engine/parameter_change.h"
 #include "engine/sequencer/snapshot_codec.h"
 
 namespace zelk::vst3 {
@@ -47,6 +50,56 @@ std::optional<double> EngineLink::CurrentStepPosition() const {
     return position * 4.0;
 }
 
+std::optional<float> EngineLink::InputLevel() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getInputLevel == nullptr) return std::nullopt;
+    return h->getInputLevel(h->engine);
+}
+
+std::optional<std::int32_t> EngineLink::TakeSlotActivity() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->takeSlotActivity == nullptr) return std::nullopt;
+    return h->takeSlotActivity(h->engine);
+}
+
+std::optional<std::uint32_t> EngineLink::PopParameterChange() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->popParameterChange == nullptr) return std::nullopt;
+    // The sentinel is an unsigned word: only that exact value ends the queue.
+    const std::uint32_t word = h->popParameterChange(h->engine);
+    if (word == kNoParameterChange) return std::nullopt;
+    return word;
+}
+
+std::optional<std::int32_t> EngineLink::LastControlChange() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getLastControlChange == nullptr) return std::nullopt;
+    return h->getLastControlChange(h->engine);
+}
+
+std::optional<std::int32_t> EngineLink::SlotModulation(int slot, int target) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getSlotModulation == nullptr) return std::nullopt;
+    return h->getSlotModulation(h->engine, slot, target);
+}
+
+std::vector<std::int32_t> EngineLink::LastSequencerSnapshot() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->engine == nullptr) return {};
+    Sequencer& sequencer = h->engine->GetSequencer();
+    std::lock_guard<std::mutex> lock(sequencer.SnapshotMutex());
+    return sequencer.LastSnapshot();
+}
+
+std::optional<std::pair<double, double>> EngineLink::StoredWindowSize() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->engine == nullptr) return std::nullopt;
+    const double width = h->engine->Documents().EditorWidth();
+    const double height = h->engine->Documents().EditorHeight();
+    if (!(width > 0.0) || !(height > 0.0)) return std::nullopt;
+    return std::make_pair(width, height);
+}
+
 void EngineLink::PushSamplerBlock(const EngineParamBlock& block) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->setSamplerParams == nullptr) return;
@@ -84,6 +137,26 @@ void EngineLink::StopAudition() const {
     h->stopAudition(h->engine);
 }
 
+bool EngineLink::NoteOn(int slot, int note) const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->noteOn != nullptr && h->noteOn(h->engine, slot, note);
+}
+
+bool EngineLink::NoteOff(int slot, int note) const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->noteOff != nullptr && h->noteOff(h->engine, slot, note);
+}
+
+bool EngineLink::StartRecording(int slot) const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->startRecording != nullptr && h->startRecording(h->engine, slot);
+}
+
+bool EngineLink::StopRecording(int slot) const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->stopRecording != nullptr && h->stopRecording(h->engine, slot);
+}
+
 void EngineLink::PushMidiMappings(const std::vector<std::int32_t>& controllers) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->setMidiMappings == nullptr || controllers.empty()) return;
@@ -119,6 +192,18 @@ void EngineLink::ReportCurrentScene(int scene) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->setCurrentScene == nullptr) return;
     h->setCurrentScene(h->engine, scene);
+}
+
+void EngineLink::SetWindowSize(double width, double height) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->engine == nullptr) return;
+    h->engine->Documents().SetEditorSize(width, height);
+}
+
+void EngineLink::SetResizeCallback(ResizeCallback callback) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->engine == nullptr) return;
+    h->engine->Documents().SetResizeCallback(std::move(callback));
 }
 
 }  // namespace zelk::vst3

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/engine_param_block.h"
 #include "document/sequencer_document.h"
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
+#include "engine/engine.h"
 #include "engine/sequencer/sequencer_image.h"
 
 namespace zelk::vst3 {
@@ -34,6 +36,19 @@ public:
     std::optional<std::string> StoredDocument() const;
     // The song position in sixteenth steps while the transport plays.
     std::optional<double> CurrentStepPosition() const;
+    std::optional<float> InputLevel() const;
+    // The slots that sounded since the last call, bit s for slot s.
+    std::optional<std::int32_t> TakeSlotActivity() const;
+    // The next engine-side slot parameter change; nothing once the queue
+    // answers its empty sentinel.
+    std::optional<std::uint32_t> PopParameterChange() const;
+    std::optional<std::int32_t> LastControlChange() const;
+    std::optional<std::int32_t> SlotModulation(int slot, int target) const;
+    // What the sequencer plays when the editor holds no document: the last
+    // snapshot it was given, copied under its snapshot mutex.
+    std::vector<std::int32_t> LastSequencerSnapshot() const;
+    // The window size the engine keeps for the editor; nothing until set.
+    std::optional<std::pair<double, double>> StoredWindowSize() const;
 
     // Sampler pushes.
     void PushSamplerBlock(const EngineParamBlock& block) const;
@@ -43,6 +58,10 @@ public:
     // True when the engine was asked to play.
     bool StartAudition(int slot, int startFrame, int endFrame, int gainDb) const;
     void StopAudition() const;
+    bool NoteOn(int slot, int note) const;
+    bool NoteOff(int slot, int note) const;
+    bool StartRecording(int slot) const;
+    bool StopRecording(int slot) const;
     // Controller numbers in slot parameter order; an empty list is not sent.
     void PushMidiMappings(const std::vector<std::int32_t>& controllers) const;
 
@@ -54,6 +73,10 @@ public:
     // Reports to the host.
     void ReportSlotParam(int slot, int param, int value) const;
     void ReportCurrentScene(int scene) const;
+
+    // The editor window's own entries in the engine.
+    void SetWindowSize(double width, double height) const;
+    void SetResizeCallback(ResizeCallback callback) const;
 
 private:
     // The table while the engine lives, else nothing.

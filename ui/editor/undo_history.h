@@ -14,7 +14,7 @@
 
 #include "document/preset_record.h"
 #include "document/sequencer_document.h"
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 
 namespace zelk::vst3 {
 

@@ -1,7 +1,7 @@
 // The families of hook entries, each filled by its own file.
 #pragma once
 
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 
 namespace zelk::hooks {
 

@@ -1,9 +1,9 @@
-#include "engine/engine_hooks.h"
+#include "engine/control/engine_hooks.h"
 
 #include <cstddef>
 #include <type_traits>
 
-#include "engine/engine_hooks_fill.h"
+#include "engine/control/engine_hooks_fill.h"
 
 namespace zelk {
 

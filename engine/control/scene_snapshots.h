@@ -2,7 +2,7 @@
 // slots, with the launch resolution and the current scene.
 #pragma once
 
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 
 namespace zelk {
 

@@ -1,7 +1,7 @@
 // Hook entries of the engine object itself: the stored document and its
 // provider, the report rings and the callbacks to the host and the editor.
 #include "engine/engine.h"
-#include "engine/engine_hooks_fill.h"
+#include "engine/control/engine_hooks_fill.h"
 
 namespace zelk::hooks {
 
@@ -25,16 +25,16 @@ bool PopMidiInput(Engine* e, std::uint8_t* status, std::uint8_t* data1, std::uin
 }
 
 void StoreDocument(Engine* e, const char* bytes, std::int32_t length) {
-    if (e) e->StoreDocument(reinterpret_cast<const std::uint8_t*>(bytes), length);
+    if (e) e->Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(bytes), length);
 }
 
-std::int32_t GetDocumentSize(Engine* e) { return e ? e->GetDocumentSize() : 0; }
+std::int32_t GetDocumentSize(Engine* e) { return e ? e->Documents().GetDocumentSize() : 0; }
 
 std::int32_t CopyDocument(Engine* e, char* destination, std::int32_t maximum) {
-    return e ? e->CopyDocument(reinterpret_cast<std::uint8_t*>(destination), maximum) : 0;
+    return e ? e->Documents().CopyDocument(reinterpret_cast<std::uint8_t*>(destination), maximum) : 0;
 }
 
-std::uint64_t GetStateCounter(Engine* e) { return e ? e->StateCounter() : 0; }
+std::uint64_t GetStateCounter(Engine* e) { return e ? e->Documents().StateCounter() : 0; }
 
 // All three or none: a partial provider is removed, never half installed.
 void SetDocumentProvider(Engine* e, void* context, std::int32_t (*size)(void*),
@@ -42,7 +42,7 @@ void SetDocumentProvider(Engine* e, void* context, std::int32_t (*size)(void*),
     if (!e) return;
     DocumentProvider provider;
     if (context && size && copy) provider = DocumentProvider{context, size, copy};
-    e->SetDocumentProvider(provider);
+    e->Documents().SetDocumentProvider(provider);
 }
 
 std::int32_t PopSceneLaunch(Engine* e, double* beat) { return e ? e->PopSceneLaunch(beat) : -1; }
@@ -56,7 +56,7 @@ void SetCurrentScene(Engine* e, std::int32_t scene) {
 }
 
 void RequestEditorResize(Engine* e, double width, double height) {
-    if (e) e->CallResizeCallback(width, height);
+    if (e) e->Documents().CallResizeCallback(width, height);
 }
 
 }  // namespace

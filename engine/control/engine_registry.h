@@ -17,6 +17,5 @@ void UnregisterEngine(const Engine* engine);
 
 // The serial of a live engine's registration; 0 when it is not registered.
 std::uint64_t EngineRegistration(const Engine* engine);
-inline bool IsEngineRegistered(const Engine* engine) { return EngineRegistration(engine) != 0; }
 
 }  // namespace zelk

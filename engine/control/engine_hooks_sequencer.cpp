@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "engine/engine.h"
-#include "engine/engine_hooks_fill.h"
-#include "engine/image_builder.h"
-#include "engine/scene_snapshots.h"
+#include "engine/control/engine_hooks_fill.h"
+#include "engine/control/image_builder.h"
+#include "engine/control/scene_snapshots.h"
 
 namespace zelk::hooks {
 

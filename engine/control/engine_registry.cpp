@@ -1,4 +1,4 @@
-#include "engine/engine_registry.h"
+#include "engine/control/engine_registry.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/scene_snapshots.h"
+#include "engine/control/scene_snapshots.h"
 
 #include <algorithm>
 

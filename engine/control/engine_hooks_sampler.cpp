@@ -1,7 +1,7 @@
 // Hook entries that hand settings, samples, pad notes and audition commands
 // to the sampler and read its words back.
 #include "engine/engine.h"
-#include "engine/engine_hooks_fill.h"
+#include "engine/control/engine_hooks_fill.h"
 
 namespace zelk::hooks {
 

@@ -1,4 +1,4 @@
-#include "engine/image_builder.h"
+#include "engine/control/image_builder.h"
 
 #include <algorithm>
 #include <string>

@@ -1,0 +1,79 @@
+#include "ui/editor/editor_timer.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/slot_params.h"
+#include "ui/editor/mapped_parameter_changes.h"
+
+namespace zelk::vst3 {
+
+void EditorTimer::Tick() {
+    PollStateCounter();
+    PollInputLevel();
+    PollSlotActivity();
+    core_.Views().RefreshTopBar();
+    core_.SyncSelectedSlotChannel();
+    PollMappedParameterChanges();
+    PollLastControlChange();
+    core_.PushCurrentScene();
+    PollModulation();
+    core_.Views().RefreshPlayhead();
+    core_.Views().ExpireStatusText(core_.NowMs());
+}
+
+void EditorTimer::PollStateCounter() {
+    if (!core_.EngineRestored()) return;
+    core_.PullStateFromEngine();
+    EditorViews& views = core_.Views();
+    views.RefreshTopBar();
+    views.SyncSamplerPanel();
+    views.RefreshSequencerPanel();
+    views.RefreshPlayhead();
+    views.ApplySequencerVisibility();
+}
+
+void EditorTimer::PollInputLevel() {
+    if (const std::optional<float> level = core_.Link().InputLevel()) inputLevelDb_ = *level;
+    core_.Views().ShowInputLevel(inputLevelDb_, core_.Document().samplerDocument.rec_input_mode != 0);
+}
+
+void EditorTimer::PollSlotActivity() {
+    const std::optional<std::int32_t> bits = core_.Link().TakeSlotActivity();
+    if (!bits) return;
+    slotActivityBits_ = *bits;
+    core_.Views().ShowSlotActivity(slotActivityBits_);
+}
+
+void EditorTimer::PollMappedParameterChanges() {
+    // The engine applied these itself: nothing is pushed back and no undo
+    // step is made, but the host has the values, so the sent record takes them.
+    while (const std::optional<std::uint32_t> word = core_.Link().PopParameterChange()) {
+        const std::optional<SlotParamChange> change =
+            ApplyParameterChangeWord(core_.Document().samplerDocument, *word);
+        if (!change) continue;
+        core_.SentParams().Remember(change->slot, change->param, change->value);
+        if (change->slot == core_.SelectedSlotIndex()) core_.Views().SyncSamplerPanel();
+        core_.Status(std::string(SlotParamName(change->param)), SlotParamChangeText(*change));
+    }
+}
+
+void EditorTimer::PollLastControlChange() {
+    const std::optional<std::int32_t> word = core_.Link().LastControlChange();
+    if (word) lastControlChange_ = *word;
+}
+
+void EditorTimer::PollModulation() {
+    bool changed = false;
+    for (int target = 1; target <= kModulationTargets; ++target) {
+        const std::optional<std::int32_t> offset = core_.Link().SlotModulation(core_.SelectedSlotIndex(), target);
+        if (!offset) return;
+        std::int32_t& kept = modulationOffsets_[static_cast<std::size_t>(target - 1)];
+        if (*offset == kept) continue;
+        kept = *offset;
+        changed = true;
+    }
+    if (changed) core_.Views().RefreshSequencerHeader();
+}
+
+}  // namespace zelk::vst3

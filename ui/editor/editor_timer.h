@@ -1,0 +1,44 @@
+// One tick of the editor's 33 ms timer: what it learns from the engine
+// (a restored state, the input level, the slots sounding, learned
+// controller moves, the last controller, modulation) and the clocks it
+// runs itself (the status line). The window calls it; the host resize
+// after the first tick is the window's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/editor/editor_core.h"
+
+namespace zelk::vst3 {
+
+inline constexpr int kEditorTimerMs = 33;
+inline constexpr int kModulationTargets = 11;
+
+class EditorTimer {
+public:
+    explicit EditorTimer(EditorCore& core) : core_(core) {}
+
+    void Tick();
+
+    double InputLevelDb() const { return inputLevelDb_; }
+    std::int32_t SlotActivityBits() const { return slotActivityBits_; }
+    std::int32_t LastControlChange() const { return lastControlChange_; }
+    const std::array<std::int32_t, kModulationTargets>& ModulationOffsets() const { return modulationOffsets_; }
+
+private:
+    void PollStateCounter();
+    void PollInputLevel();
+    void PollSlotActivity();
+    void PollMappedParameterChanges();
+    void PollLastControlChange();
+    void PollModulation();
+
+    EditorCore& core_;
+    double inputLevelDb_ = -96.0;
+    std::int32_t slotActivityBits_ = 0;
+    std::int32_t lastControlChange_ = 0;
+    std::array<std::int32_t, kModulationTargets> modulationOffsets_{};
+};
+
+}  // namespace zelk::vst3
