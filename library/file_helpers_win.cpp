@@ -50,7 +50,7 @@ constexpr int kTemporaryAttempts = 8;
 // temporary, never through a link planted under the name. Others may read
 // it meanwhile. Every byte is on disk before it replaces the target.
 bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes, bool& nameTaken) {
-    Handle file(CreateFileW(SystemPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.ok()) {
         const DWORD error = GetLastError();
@@ -59,7 +59,7 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view byt
     }
     const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) != 0;
     const bool closed = file.Close();
-    if (!written || !closed) DeleteFileW(SystemPath(temporary).c_str());
+    if (!written || !closed) DeleteFileW(temporary.c_str());
     return written && closed;
 }
 
@@ -69,16 +69,16 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view byt
 // old name should the second step fail. The bytes are in place either way.
 void MatchNameCase(const std::filesystem::path& target, std::string_view targetName) {
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(SystemPath(target).c_str(), &found);
+    const HANDLE search = FindFirstFileW(target.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     FindClose(search);
     if (target.filename().wstring() == found.cFileName) return;
     const std::filesystem::path onDisk = target.parent_path() / found.cFileName;
     const std::filesystem::path side =
         target.parent_path() / PathFromUtf8(TemporaryNameFor(targetName, NewTemporaryToken()));
-    if (!MoveFileExW(SystemPath(onDisk).c_str(), SystemPath(side).c_str(), MOVEFILE_WRITE_THROUGH)) return;
-    if (!MoveFileExW(SystemPath(side).c_str(), SystemPath(target).c_str(), MOVEFILE_WRITE_THROUGH)) {
-        MoveFileExW(SystemPath(side).c_str(), SystemPath(onDisk).c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!MoveFileExW(onDisk.c_str(), side.c_str(), MOVEFILE_WRITE_THROUGH)) return;
+    if (!MoveFileExW(side.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        MoveFileExW(side.c_str(), onDisk.c_str(), MOVEFILE_WRITE_THROUGH);
     }
 }
 
@@ -96,9 +96,9 @@ bool ReplaceThroughTemporary(const std::filesystem::path& target, const std::str
             if (nameTaken) continue;
             return false;
         }
-        if (!MoveFileExW(SystemPath(temporary).c_str(), SystemPath(target).c_str(),
+        if (!MoveFileExW(temporary.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            DeleteFileW(SystemPath(temporary).c_str());
+            DeleteFileW(temporary.c_str());
             return false;
         }
         MatchNameCase(target, targetName);
@@ -126,7 +126,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 }
 
 bool ReadFileToString(const std::filesystem::path& path, std::string& out) {
-    Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.ok()) return false;

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "library/regular_file.h"
-#include "platform/utf8_path.h"
 
 namespace zelk {
 namespace {
@@ -16,7 +15,7 @@ RegularFile::RegularFile(const std::filesystem::path& path) {
     // Others may go on writing, renaming or removing the file; folders open
     // too (backup semantics), so that they are told apart from unreadable files.
     const HANDLE file =
-        CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     handle_ = reinterpret_cast<std::intptr_t>(file);

@@ -33,7 +33,7 @@ std::uint64_t NewTemporaryToken() {
 
 void RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_view targetName) {
     WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(SystemPath(folder / L"*").c_str(), &entry);
+    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     FILETIME nowTime{};
     GetSystemTimeAsFileTime(&nowTime);
@@ -49,7 +49,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_vie
         }
     } while (FindNextFileW(search, &entry));
     FindClose(search);
-    for (const std::wstring& name : stale) DeleteFileW(SystemPath(folder / name).c_str());
+    for (const std::wstring& name : stale) DeleteFileW((folder / name).c_str());
 }
 
 }  // namespace zelk

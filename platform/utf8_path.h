@@ -18,10 +18,4 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // The same with "/" between components, as in listings and expected trees.
 std::string GenericUtf8FromPath(const std::filesystem::path& path);
 
-// The path for the system's own file calls: on Windows an absolute path
-// becomes an extended-length one ("\\?\C:\..."), so that names near the
-// 255-character limit in a deep folder are not refused by the 260-character
-// limit of plain paths. Elsewhere, and for relative paths, the path itself.
-std::filesystem::path SystemPath(const std::filesystem::path& path);
-
 }  // namespace zelk
