@@ -18,7 +18,7 @@ constexpr double kRate = 48000.0;
 
 zelk::PresetRecord BenchPreset() {
     zelk::PresetRecord p;
-    for (int s = 0; s < zelk::kPresetSlotCount; ++s) {
+    for (int s = 0; s < zelk::kSlotCount; ++s) {
         zelk::SlotRecord& r = p.slots[s];
         r.channel = s + 1;
         r.sample_length_smpl = r.sample_end_smpl = 96000;
@@ -47,17 +47,17 @@ void PrepareVoices(zelk::Sampler& sampler, int frames) {
     sampler.TransportCell().store(1);
     std::vector<float> sample(96000);
     for (int i = 0; i < 96000; ++i) sample[i] = 0.5f * std::sin(i * 0.031f) + 0.2f * std::sin(i * 0.173f);
-    for (int s = 0; s < zelk::kSamplerSlotCount; ++s) sampler.PublishSlotSample(s, sample.data(), 96000, kRate);
+    for (int s = 0; s < zelk::kSlotCount; ++s) sampler.PublishSlotSample(s, sample.data(), 96000, kRate);
     const zelk::EngineParamBlock block = zelk::BuildEngineParamBlock(BenchPreset());
     sampler.PublishParamBlock(block.data(), zelk::kEngineParamBlockSize);
     sampler.BeginRender(0);
-    for (int s = 0; s < zelk::kSamplerSlotCount; ++s)
+    for (int s = 0; s < zelk::kSlotCount; ++s)
         for (int n = 0; n < zelk::kVoicesPerSlot; ++n) sampler.NoteOn(s, 48 + 5 * n, 40 + 15 * n);
 }
 
 void Report(benchmark::State& state, const zelk::Sampler& sampler, int frames) {
     int active = 0;
-    for (int s = 0; s < zelk::kSamplerSlotCount; ++s)
+    for (int s = 0; s < zelk::kSlotCount; ++s)
         for (int v = 0; v < zelk::kVoicesPerSlot; ++v) active += sampler.Voice(s, v).Active() ? 1 : 0;
     state.counters["voices"] = active;
     state.counters["realtime_x"] =
@@ -73,9 +73,9 @@ void RenderVoices(benchmark::State& state) {
     for (auto _ : state) {
         // A controller lane moves the high-pass every block (target 4).
         const int sweep = blockCount++ % 21 - 10;
-        for (int c = 0; c < zelk::kSamplerSlotCount; ++c) sampler.SetModulation(c, 4, sweep);
+        for (int c = 0; c < zelk::kSlotCount; ++c) sampler.SetModulation(c, 4, sweep);
         sampler.BeginRender(frames);
-        for (int s = 0; s < zelk::kSamplerSlotCount; ++s) sampler.RenderSlot(s, left.data(), right.data(), frames);
+        for (int s = 0; s < zelk::kSlotCount; ++s) sampler.RenderSlot(s, left.data(), right.data(), frames);
         benchmark::DoNotOptimize(left.data());
         benchmark::ClobberMemory();
     }
@@ -88,7 +88,7 @@ void RenderBlocks(benchmark::State& state) {
     zelk::Sampler sampler;
     PrepareVoices(sampler, frames);
     zelk::PresetRecord preset = BenchPreset();
-    for (int s = 0; s < zelk::kPresetSlotCount; ++s) preset.slots[s].output = s % 3;
+    for (int s = 0; s < zelk::kSlotCount; ++s) preset.slots[s].output = s % 3;
     const zelk::EngineParamBlock block = zelk::BuildEngineParamBlock(preset);
     sampler.PublishParamBlock(block.data(), zelk::kEngineParamBlockSize);
     sampler.SetRecordingInput(1, 50, 20);

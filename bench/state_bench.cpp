@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 #include "document/wav16.h"
 #include "engine/engine.h"
 #include "engine/sequencer/snapshot_codec.h"
@@ -46,7 +46,7 @@ zelk::SequencerDocument FullSequencer() {
 
 void FillHolder(zelk::DocumentHolder& holder) {
     std::mt19937 random(1);
-    for (int slot = 0; slot < zelk::kPresetSlotCount; ++slot) {
+    for (int slot = 0; slot < zelk::kSlotCount; ++slot) {
         std::vector<std::int16_t> samples(static_cast<size_t>(kSampleRate) * kSampleSeconds);
         for (std::int16_t& s : samples) s = static_cast<std::int16_t>(random() & 0xFFF0);  // 12-bit, as recorded
         zelk::SlotRecord& record = holder.samplerDocument.slots[static_cast<size_t>(slot)];
@@ -85,7 +85,7 @@ BENCHMARK(BM_GetState)->Unit(benchmark::kMillisecond)->Iterations(10);
 // document is patched with the values the sampler plays.
 void BM_GetStateWithHostValues(benchmark::State& state) {
     Instrument instrument;
-    for (int slot = 0; slot < zelk::kPresetSlotCount; ++slot)
+    for (int slot = 0; slot < zelk::kSlotCount; ++slot)
         instrument.engine->GetSampler().SetSlotParamFromAudio(slot, static_cast<int>(zelk::SlotParam::kLevel), 40);
     std::vector<std::uint8_t> chunk;
     for (auto _ : state) {

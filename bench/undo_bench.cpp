@@ -19,7 +19,7 @@ struct UndoRig {
         zelk::vst3::EditorServices services;
         services.clock = [this] { return now; };
         core = std::make_unique<zelk::vst3::EditorCore>(*engine, services);
-        for (int s = 0; s < zelk::kPresetSlotCount; ++s) {
+        for (int s = 0; s < zelk::kSlotCount; ++s) {
             zelk::SlotRecord& slot = core->Document().samplerDocument.slots[static_cast<std::size_t>(s)];
             slot.sample_data.assign(kFullSlotBytes, static_cast<std::uint8_t>(s));
             slot.sample_id = "SAMPLE-" + std::to_string(s);

@@ -58,7 +58,7 @@ void ReadPresetMembers(const nlohmann::json& document, PresetRecord& record) {
 void ReadSlots(const nlohmann::json& document, PresetRecord& record) {
     const nlohmann::json* slots = FindJsonMember(document, "slots");
     if (slots == nullptr || !slots->is_array()) return;
-    const std::size_t count = std::min<std::size_t>(slots->size(), kPresetSlotCount);
+    const std::size_t count = std::min<std::size_t>(slots->size(), kSlotCount);
     for (std::size_t i = 0; i < count; ++i) {
         const nlohmann::json& element = (*slots)[i];
         if (!element.is_object()) continue;
@@ -79,7 +79,7 @@ int ParsePresetJsonValue(const nlohmann::json& document, PresetRecord& target, s
         return kPresetOtherVersion;
     }
     PresetRecord record;
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         record.slots[i].channel = DefaultSlotChannel(i);
         record.slots[i].key = DefaultSlotKey(i);
     }

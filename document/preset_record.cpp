@@ -44,7 +44,7 @@ PresetRecord& PresetRecord::operator=(PresetRecord&& other) noexcept {
     mode = other.mode;
     master_output_db = other.master_output_db;
     preset_name = std::exchange(other.preset_name, {});
-    for (int s = 0; s < kPresetSlotCount; ++s) slots[s] = std::move(other.slots[s]);
+    for (int s = 0; s < kSlotCount; ++s) slots[s] = std::move(other.slots[s]);
     rec_input_mode = other.rec_input_mode;
     rec_input_level = other.rec_input_level;
     rec_monitor_level = other.rec_monitor_level;
@@ -54,7 +54,7 @@ PresetRecord& PresetRecord::operator=(PresetRecord&& other) noexcept {
 }
 
 std::int32_t DefaultSlotChannel(int slotIndex) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{slotIndex} + 1, 1, 16));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{slotIndex} + 1, 1, kMidiChannelCount));
 }
 
 std::int32_t DefaultSlotKey(int slotIndex) {
@@ -63,7 +63,7 @@ std::int32_t DefaultSlotKey(int slotIndex) {
 }
 
 void CopySlotRecords(const PresetRecord& from, PresetRecord& to) {
-    for (int s = 0; s < kPresetSlotCount; ++s) to.slots[s] = from.slots[s];
+    for (int s = 0; s < kSlotCount; ++s) to.slots[s] = from.slots[s];
 }
 
 bool SameSlotRecord(const SlotRecord& a, const SlotRecord& b) {
@@ -78,7 +78,7 @@ bool SamePresetRecord(const PresetRecord& a, const PresetRecord& b) {
         a.rec_input_mode != b.rec_input_mode || a.rec_input_level != b.rec_input_level ||
         a.rec_monitor_level != b.rec_monitor_level || a.saved_by != b.saved_by || a.version != b.version)
         return false;
-    for (int i = 0; i < kPresetSlotCount; ++i)
+    for (int i = 0; i < kSlotCount; ++i)
         if (!SameSlotRecord(a.slots[i], b.slots[i])) return false;
     return true;
 }

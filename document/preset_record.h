@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/sampler/slot_settings.h"
+#include "document/records/slot_settings.h"
 
 namespace zelk {
-
-inline constexpr int kPresetSlotCount = 6;
 
 // A slot of the document: where its sample came from, the sample itself,
 // and the same numeric settings the sampler plays from.
@@ -36,7 +34,7 @@ struct PresetRecord {
     std::int32_t mode = 0;
     std::int32_t master_output_db = 0;
     std::string preset_name = "New Preset";
-    std::array<SlotRecord, kPresetSlotCount> slots{};
+    std::array<SlotRecord, kSlotCount> slots{};
     std::int32_t rec_input_mode = 0;
     std::int32_t rec_input_level = 0;
     std::int32_t rec_monitor_level = 0;

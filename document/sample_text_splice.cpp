@@ -254,9 +254,9 @@ std::string StateDocumentTextOf(const PresetRecord& preset, std::optional<nlohma
     // Members are dumped in key order, so the first six sample members are
     // the slots' in slot order; an unescaped quote pair cannot occur
     // inside any text, so nothing else matches before them.
-    std::array<std::string, kPresetSlotCount> samples;
+    std::array<std::string, kSlotCount> samples;
     std::size_t total = text.size();
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         samples[i] = EncodeBase64(preset.slots[i].sample_data);
         total += samples[i].size();
     }

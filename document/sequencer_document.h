@@ -12,15 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "document/records/limits.h"
+
 namespace zelk {
 
 inline constexpr int kLaneCount = 10;
 inline constexpr int kLaneStepCount = 64;       // steps held by a lane in use
 inline constexpr int kDefaultLastStep = 16;
-inline constexpr int kSceneTrackCount = 6;      // pattern choices per scene
 inline constexpr int kMaxTrackPatternIndices = 6;
-inline constexpr int kMaxPatternIndex = 7;
-inline constexpr int kMaxSceneIndex = 7;
 inline constexpr int kSceneNameMaxBytes = 30;
 inline constexpr int kDefaultResolution = 16;
 inline constexpr int kDefaultLaunchResolution = 16;
@@ -29,6 +28,8 @@ inline constexpr int kSwingMax = 75;
 inline constexpr int kMidiOutOffsetMsLimit = 200;
 inline constexpr int32_t kMaxAccentColor = 0xFFFFFF;
 inline constexpr int32_t kFallbackAccentColor = 0x5394A7;
+// A scene holds one pattern choice per track (older spelling of kTrackCount).
+inline constexpr int kSceneTrackCount = kTrackCount;
 
 // Index of a lane in its pattern.
 enum LaneType : int32_t {

@@ -145,7 +145,7 @@ bool ParseSceneJson(const json& value, SequencerScene& scene) {
     scene.name = CutUtf8(scene.name, kSceneNameMaxBytes);
     for (size_t t = 0; t < scene.patterns.size(); ++t) {
         const bool chosen = t < collected.size() && collected[t] && *collected[t] >= 1 &&
-                            *collected[t] <= kMaxPatternIndex + 1;
+                            *collected[t] <= kPatternCount;
         scene.patterns[t] = chosen ? collected[t] : std::nullopt;
     }
     return true;

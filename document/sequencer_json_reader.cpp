@@ -28,7 +28,7 @@ void ReadCurrentScene(const json& object, SequencerDocument& document) {
     if (!TryReadJsonInt(object, "current_scene_index", index) && !TryReadJsonInt(object, "currentSceneIndex", index)) {
         return;
     }
-    if (index >= 0 && index <= kMaxSceneIndex) document.current_scene_index = index;
+    if (index >= 0 && index < kSceneSlotCount) document.current_scene_index = index;
 }
 
 bool ReadScenesAndTracks(const json& object, SequencerDocument& document, TrackPresence& presence) {
@@ -58,7 +58,7 @@ bool ReadCurrentPatterns(const json& object, SequencerDocument& document) {
     std::vector<int32_t> list;
     if (!ReadJsonIntList(*indices, list)) return false;
     list.resize(std::min<size_t>(document.tracks.size(), kMaxTrackPatternIndices), 0);
-    for (int32_t& index : list) index = std::clamp(index, 0, kMaxPatternIndex);
+    for (int32_t& index : list) index = std::clamp(index, 0, kPatternCount - 1);
     document.current_track_pattern_indices = std::move(list);
     return true;
 }

@@ -22,7 +22,7 @@ json IntList(const std::vector<int32_t>& values) {
 json CurrentPatternIndices(const std::vector<int32_t>& indices, size_t trackCount) {
     std::vector<int32_t> written = indices;
     written.resize(std::min<size_t>(trackCount, kMaxTrackPatternIndices), 0);
-    for (int32_t& index : written) index = std::clamp(index, 0, kMaxPatternIndex);
+    for (int32_t& index : written) index = std::clamp(index, 0, kPatternCount - 1);
     return IntList(written);
 }
 
@@ -119,7 +119,7 @@ json SequencerToJson(const SequencerDocument& document) {
     object["notesPool"] = IntList(document.notesPool);
     object["swing_percent"] = std::clamp(document.swing_percent, kSwingMin, kSwingMax);
     const std::optional<int32_t>& scene = document.current_scene_index;
-    object["current_scene_index"] = scene && *scene >= 0 && *scene <= kMaxSceneIndex ? json(*scene) : json(nullptr);
+    object["current_scene_index"] = scene && *scene >= 0 && *scene < kSceneSlotCount ? json(*scene) : json(nullptr);
     if (document.current_track_pattern_indices) {
         object["current_track_pattern_indices"] =
             CurrentPatternIndices(*document.current_track_pattern_indices, document.tracks.size());

@@ -8,8 +8,6 @@
 namespace zelk {
 
 inline constexpr int kSlotJsonMemberCount = 47;
-inline constexpr std::int32_t kSlotCoarseLimit = 12;
-inline constexpr std::int32_t kSlotGainLimitDb = 12;
 
 // Reads the members present; missing members and members of the wrong JSON
 // type leave their field as it was. Only coarse and the sample gain are

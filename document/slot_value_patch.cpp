@@ -1,6 +1,9 @@
 #include "document/slot_value_patch.h"
 
 #include "document/preset_json.h"
+#include "document/records/slot_access.h"
+#include "document/records/slot_field_table.h"
+#include "document/records/slot_params.h"
 #include "document/sample_text_splice.h"
 #include "document/slot_json.h"
 #include "document/state_document.h"
@@ -12,12 +15,11 @@ constexpr std::string_view kPresetKey = "zelk_sample";
 constexpr std::string_view kSlotsKey = "slots";
 constexpr std::string_view kStepsKey = "zelk_steps";
 
-// Each published slot parameter edits the slot member named by its
-// MIDI-learn key.
-std::string SlotMemberKey(int slotParam) { return std::string(kSlotParamSpecs[slotParam].learnKey); }
+// Each published slot parameter edits the slot member of its field.
+std::string SlotMemberKey(int slotParam) { return std::string(SlotParamFieldEntry(slotParam)->key); }
 
 void ApplyToRecord(PresetRecord& record, const SlotValueChanges& changes) {
-    for (int s = 0; s < kPresetSlotCount; ++s)
+    for (int s = 0; s < kSlotCount; ++s)
         for (int p = 0; p < kSlotParamCount; ++p)
             if ((changes.mask[s] & (1u << p)) && IsPublishedSlotParam(p))
                 SetSlotSetting(record.slots[s], p, changes.values[s][p]);
@@ -36,7 +38,7 @@ nlohmann::json& SlotObject(nlohmann::json& preset, int slot, const PresetRecord&
 bool ApplyToPresetPart(nlohmann::json& preset, const PresetRecord& read, const SlotValueChanges& changes) {
     const PresetRecord reset = ResetPresetRecord();
     bool changed = false;
-    for (int s = 0; s < kPresetSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         for (int p = 0; p < kSlotParamCount; ++p) {
             if (!(changes.mask[s] & (1u << p)) || !IsPublishedSlotParam(p)) continue;
             const std::int32_t value = changes.values[s][p];

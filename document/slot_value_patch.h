@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/sampler/host_slot_values.h"
+#include "document/records/slot_value_changes.h"
 
 namespace zelk {
 

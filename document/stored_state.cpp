@@ -31,7 +31,7 @@ StoredStateContent ReadStoredState(std::string_view document, bool withSamples) 
     if (!content.presetRead) return content;
     content.preset = std::move(record);
     if (!withSamples) return content;
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         const std::vector<std::uint8_t>& bytes = content.preset.slots[i].sample_data;
         if (!bytes.empty()) content.samples[i] = ParseWav16Mono(bytes.data(), bytes.size());
     }

@@ -21,7 +21,7 @@ struct StoredStateContent {
     // plays after the restore.
     PresetRecord preset;
     // The slots whose sample bytes are a valid 16-bit mono WAV image.
-    std::array<std::optional<Int16Sample>, kPresetSlotCount> samples;
+    std::array<std::optional<Int16Sample>, kSlotCount> samples;
     std::optional<std::string> sequencerText;  // the "zelk_steps" part, compact
 };
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "engine/sub_blocks.h"
 
 namespace zelk {

@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/run_sequencer.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 
 namespace zelk {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/unit_interval.h"
+
 namespace zelk {
 
 namespace {
 
 constexpr int kInsertionRun = 32;
-
-double Clamp01(double v) noexcept { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : (v == v ? v : 0.0)); }
 
 // Halves away from zero; the argument is never negative here.
 std::uint32_t RoundHalfUp(double v) noexcept { return static_cast<std::uint32_t>(std::floor(v + 0.5)); }

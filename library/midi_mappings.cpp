@@ -4,7 +4,6 @@
 
 #include "document/json_readers.h"
 #include "document/json_text.h"
-#include "engine/control/engine_hooks.h"
 #include "library/file_helpers.h"
 #include "library/user_folders.h"
 
@@ -59,12 +58,6 @@ bool SaveMidiMappings(std::span<const std::int32_t> mappings) {
     const std::filesystem::path path = MidiMappingsPath();
     if (path.empty()) return false;
     return WriteFileAtomically(path, MidiMappingsJson(mappings));
-}
-
-void PushMidiMappingsToEngine(const EngineHooks* hooks) {
-    if (hooks == nullptr || hooks->setMidiMappings == nullptr) return;
-    const MidiLearnList mappings = LoadMidiMappings();
-    hooks->setMidiMappings(hooks->engine, mappings.data(), kSlotParamCount);
 }
 
 }  // namespace zelk

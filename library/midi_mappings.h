@@ -8,14 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 
 namespace zelk {
-
-struct EngineHooks;
-
-inline constexpr int kMinLearnedController = 1;
-inline constexpr int kMaxLearnedController = 127;
 
 // Entry i is the controller tied to SlotParam i, or 0 for none.
 using MidiLearnList = std::array<std::int32_t, kSlotParamCount>;
@@ -35,9 +30,5 @@ MidiLearnList MidiMappingsFromJson(std::string_view text);
 // atomically. True when the file was written.
 bool SaveMidiMappings(std::span<const std::int32_t> mappings);
 std::string MidiMappingsJson(std::span<const std::int32_t> mappings);
-
-// Hands the stored assignments to a newly linked engine through the
-// table's setMidiMappings; nothing when the table or that entry is null.
-void PushMidiMappingsToEngine(const EngineHooks* hooks);
 
 }  // namespace zelk

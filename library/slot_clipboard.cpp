@@ -61,7 +61,7 @@ ScenePatternChoices ReadScenePatternChoices(const json& steps) {
     if (patterns == nullptr || !patterns->is_array()) return choices;
     for (const json& element : *patterns) {
         std::int32_t number = 0;
-        const bool chosen = JsonToInt32(element, number) && number >= 1 && number <= kMaxPatternIndex + 1;
+        const bool chosen = JsonToInt32(element, number) && number >= 1 && number <= kPatternCount;
         choices.push_back(chosen ? std::optional<std::int32_t>(number) : std::nullopt);
     }
     return choices;

@@ -8,9 +8,9 @@
 #include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
 #include "engine/control/engine_registry.h"
-#include "engine/slot_params.h"
-#include "library/midi_mappings.h"
+#include "document/records/slot_params.h"
 #include "plugin/controller_parameters.h"
+#include "plugin/midi_mappings_push.h"
 #include "plugin/restored_parameters.h"
 #include "plugin/state_chunk.h"
 #include "pluginterfaces/vst/ivstmessage.h"
@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kEngineLinkMessage = "ZelkEngineHooks";
 constexpr const char* kEngineLinkAttribute = "enginePtr";
 constexpr const char* kEditorViewName = "editor";
-constexpr int kMidiProxyControllers = kMidiProxyPerChannel;  // 0..127, pressure, pitch bend
 
 }  // namespace
 
@@ -71,7 +70,7 @@ tresult PLUGIN_API ZelkSampleController::setComponentState(IBStream* state) {
     const std::optional<RestoredParameters> restored =
         ReadRestoredParameters(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     if (!restored) return kResultFalse;
-    for (int s = 0; s < kControllerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         for (int p = 0; p < kSlotParamCount; ++p) {
             if (!IsPublishedSlotParam(p)) continue;
             const auto id = static_cast<Vst::ParamID>(SlotParamId(s, p));
@@ -79,7 +78,8 @@ tresult PLUGIN_API ZelkSampleController::setComponentState(IBStream* state) {
                 setParamNormalized(id, parameter->toNormalized(restored->slotValues[s][p]));
         }
     }
-    setParamNormalized(static_cast<Vst::ParamID>(kSceneParamId), restored->scene / 7.0);
+    setParamNormalized(static_cast<Vst::ParamID>(kSceneParamId),
+                       restored->scene / static_cast<double>(kSceneSlotCount - 1));
     return kResultOk;
 }
 
@@ -95,14 +95,14 @@ tresult PLUGIN_API ZelkSampleController::getMidiControllerAssignment(int32 busIn
                                                                      Vst::ParamID& id) {
     const auto c = static_cast<std::uint16_t>(channel);
     const auto k = static_cast<std::uint16_t>(midiControllerNumber);
-    if (busIndex != 0 || c >= kMidiChannels || k >= kMidiProxyControllers) return kResultFalse;
+    if (busIndex != 0 || c >= kMidiChannelCount || k >= kMidiProxyPerChannel) return kResultFalse;
     id = static_cast<Vst::ParamID>(MidiProxyParamId(c, k));
     return kResultTrue;
 }
 
 void ZelkSampleController::ReportSlotParam(int slot, int param, int value) {
-    if (static_cast<unsigned>(slot) > 5u || static_cast<unsigned>(param) >= static_cast<unsigned>(kSlotParamCount) ||
-        IsSceneSlotParam(param))
+    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kSlotCount) ||
+        static_cast<unsigned>(param) >= static_cast<unsigned>(kSlotParamCount) || IsSceneSlotParam(param))
         return;
     const auto id = static_cast<Vst::ParamID>(SlotParamId(slot, param));
     Vst::Parameter* parameter = getParameterObject(id);
@@ -111,8 +111,8 @@ void ZelkSampleController::ReportSlotParam(int slot, int param, int value) {
 }
 
 void ZelkSampleController::ReportScene(int scene) {
-    if (static_cast<unsigned>(scene) > 7u) return;
-    ReportNormalized(static_cast<Vst::ParamID>(kSceneParamId), scene / 7.0);
+    if (static_cast<unsigned>(scene) >= static_cast<unsigned>(kSceneSlotCount)) return;
+    ReportNormalized(static_cast<Vst::ParamID>(kSceneParamId), scene / static_cast<double>(kSceneSlotCount - 1));
 }
 
 // The host only ever sees a normalised value inside 0..1.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/vst/vstparameters.h"
 
@@ -18,7 +18,7 @@ UString128 Text(const char* ascii) { return UString128(ascii); }
 
 void RegisterUnits(EditControllerEx1& controller) {
     char name[32];
-    for (int s = 0; s < kControllerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         std::snprintf(name, sizeof name, "Slot %d", s + 1);
         controller.addUnit(new Unit(Text(name), kSlotUnitIdBase + s, kRootUnitId, kNoProgramListId));
     }
@@ -48,7 +48,7 @@ void RegisterScene(ParameterContainer& parameters) {
     auto* scene = new StringListParameter(Text("Scene"), static_cast<ParamID>(kSceneParamId), nullptr,
                                           ParameterInfo::kCanAutomate, kGlobalUnitId, nullptr);
     char entry[32];
-    for (int n = 1; n <= kSceneCount; ++n) {
+    for (int n = 1; n <= kSceneSlotCount; ++n) {
         std::snprintf(entry, sizeof entry, "Scene %d", n);
         scene->appendString(Text(entry));
     }
@@ -57,7 +57,7 @@ void RegisterScene(ParameterContainer& parameters) {
 
 void RegisterMidiProxies(ParameterContainer& parameters) {
     char title[32];
-    for (int c = 0; c < kMidiProxyChannels; ++c) {
+    for (int c = 0; c < kMidiChannelCount; ++c) {
         for (int k = 0; k < kMidiProxyPerChannel; ++k) {
             std::snprintf(title, sizeof title, "MIDI ch%d #%d", c + 1, k);
             const double centre = k == kMidiProxyPitchBend ? 0.5 : 0.0;
@@ -71,7 +71,7 @@ void RegisterMidiProxies(ParameterContainer& parameters) {
 
 void RegisterUnitsAndParameters(EditControllerEx1& controller, ParameterContainer& parameters) {
     RegisterUnits(controller);
-    for (int s = 0; s < kControllerSlotCount; ++s)
+    for (int s = 0; s < kSlotCount; ++s)
         for (int p = 0; p < kSlotParamCount; ++p)
             if (IsPublishedSlotParam(p)) RegisterSlotParameter(parameters, s, p);
     RegisterScene(parameters);

@@ -5,10 +5,6 @@
 
 namespace zelk {
 
-inline constexpr int kSceneCount = 8;
-inline constexpr int kControllerSlotCount = 6;
-inline constexpr int kMidiProxyChannels = 16;
-
 // Six slot units and "Global", then the 114 slot parameters, "Scene" and
 // the 2080 hidden MIDI proxies.
 void RegisterUnitsAndParameters(Steinberg::Vst::EditControllerEx1& controller,

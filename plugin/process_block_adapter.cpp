@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/event_list.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"

@@ -28,8 +28,6 @@ public:
     Steinberg::uint32 PLUGIN_API getTailSamples() SMTG_OVERRIDE { return 0; }
     Steinberg::uint32 PLUGIN_API getProcessContextRequirements() SMTG_OVERRIDE;
 
-    Engine& GetEngine() { return *engine_; }
-
 private:
     std::unique_ptr<Engine> engine_;
     ProcessBlockAdapter blockAdapter_;

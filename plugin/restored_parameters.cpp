@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/records/slot_access.h"
 #include "document/state_document.h"
 #include "document/stored_state.h"
 #include "engine/control/image_builder.h"
@@ -16,17 +17,15 @@ std::optional<RestoredParameters> ReadRestoredParameters(const std::uint8_t* byt
         ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)), false);
     if (parts->documentLength > 0 && !content.isObject) return std::nullopt;
     RestoredParameters restored;
-    for (int s = 0; s < kPresetSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         // The sampler clamps what it is given; so does the host's view of it.
-        for (int p = 0; p < kSlotParamCount; ++p) {
-            const SlotParamRangePair r = SlotParamRange(p);
-            restored.slotValues[s][p] = std::clamp(SlotSettingValue(content.preset.slots[s], p), r.minimum, r.maximum);
-        }
+        for (int p = 0; p < kSlotParamCount; ++p)
+            restored.slotValues[s][p] = ClampSlotParamValue(p, SlotSettingValue(content.preset.slots[s], p));
     }
     SceneSnapshotSet scenes;
     if (content.sequencerText && !content.sequencerText->empty())
         ParseSceneSnapshots(content.sequencerText->data(), content.sequencerText->size(), scenes);
-    restored.scene = std::clamp(scenes.currentScene, 0, kSceneSnapshotCount - 1);
+    restored.scene = std::clamp(scenes.currentScene, 0, kSceneSlotCount - 1);
     return restored;
 }
 

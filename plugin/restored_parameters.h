@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 
 namespace zelk {
 

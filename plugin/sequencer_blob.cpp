@@ -12,7 +12,7 @@ namespace zelk {
 namespace {
 
 constexpr std::int64_t kOffsetsAt = 8;
-constexpr std::int64_t kSnapshotCountAt = kOffsetsAt + 4 * kSeqTrackCount;
+constexpr std::int64_t kSnapshotCountAt = kOffsetsAt + 4 * kTrackCount;
 constexpr std::int64_t kSnapshotValuesAt = kSnapshotCountAt + 4;
 
 }  // namespace
@@ -21,7 +21,7 @@ void WriteSequencerBlob(Sequencer& sequencer, std::vector<std::uint8_t>& out) {
     std::lock_guard<std::mutex> lock(sequencer.SnapshotMutex());
     PutLe32(out, kSequencerBlobCode);
     PutLe32(out, kSequencerBlobVersion);
-    for (int t = 0; t < kSeqTrackCount; ++t) PutLe32(out, static_cast<std::uint32_t>(sequencer.TrackOutputOffset(t)));
+    for (int t = 0; t < kTrackCount; ++t) PutLe32(out, static_cast<std::uint32_t>(sequencer.TrackOutputOffset(t)));
     const std::vector<std::int32_t>& snapshot = sequencer.LastSnapshot();
     PutLe32(out, static_cast<std::uint32_t>(snapshot.size()));
     // Over 44 KB of words, already in the blob's byte order: copied whole
@@ -45,9 +45,9 @@ bool ReadSequencerBlob(Sequencer& sequencer, const std::uint8_t* bytes, std::int
     const std::int64_t keptLength = GetLe32(bytes + keptAt);
     if (length - (keptAt + 4) < keptLength) return false;
 
-    std::int32_t offsets[kSeqTrackCount];
-    for (int t = 0; t < kSeqTrackCount; ++t) offsets[t] = static_cast<std::int32_t>(GetLe32(bytes + kOffsetsAt + 4 * t));
-    sequencer.SetTrackOutputOffsets(offsets, kSeqTrackCount);
+    std::int32_t offsets[kTrackCount];
+    for (int t = 0; t < kTrackCount; ++t) offsets[t] = static_cast<std::int32_t>(GetLe32(bytes + kOffsetsAt + 4 * t));
+    sequencer.SetTrackOutputOffsets(offsets, kTrackCount);
     // The restored project's sequence replaces the running one; a blob
     // without a valid snapshot restores a project without a sequence.
     bool adopted = false;

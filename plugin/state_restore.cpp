@@ -30,7 +30,7 @@ std::vector<char> CopyStoredDocument(const EngineHooks& hooks) {
 // previous project's sound outlives a restore.
 void PushSamples(const EngineHooks& hooks, const StoredStateContent& content) {
     if (!hooks.setSlotSample) return;
-    for (int slot = 0; slot < kPresetSlotCount; ++slot) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
         const std::optional<Int16Sample>& sample = content.samples[static_cast<std::size_t>(slot)];
         if (!sample) {
             if (hooks.engine) hooks.engine->GetSampler().PublishEmptySlotSample(slot);

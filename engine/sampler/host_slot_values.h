@@ -7,21 +7,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/sampler/sampler_limits.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
+#include "document/records/slot_value_changes.h"
 
 namespace zelk {
-
-// A plain copy: bit p of mask[s] set when values[s][p] is held.
-struct SlotValueChanges {
-    std::array<std::uint32_t, kSamplerSlotCount> mask{};
-    std::array<std::array<std::int32_t, kSlotParamCount>, kSamplerSlotCount> values{};
-    bool Any() const noexcept {
-        for (std::uint32_t m : mask)
-            if (m != 0) return true;
-        return false;
-    }
-};
 
 // Written by the audio thread, read and cleared by the main thread: a value
 // is stored before its bit is raised, so a raised bit always has its value.
@@ -36,7 +25,7 @@ public:
     }
     SlotValueChanges Read() const noexcept {
         SlotValueChanges out;
-        for (int s = 0; s < kSamplerSlotCount; ++s) {
+        for (int s = 0; s < kSlotCount; ++s) {
             out.mask[s] = mask_[s].load(std::memory_order_acquire);
             for (int p = 0; p < kSlotParamCount; ++p)
                 if (out.mask[s] & (1u << p)) out.values[s][p] = values_[s][p].load(std::memory_order_relaxed);
@@ -45,8 +34,8 @@ public:
     }
 
 private:
-    std::array<std::atomic<std::uint32_t>, kSamplerSlotCount> mask_{};
-    std::array<std::array<std::atomic<std::int32_t>, kSlotParamCount>, kSamplerSlotCount> values_{};
+    std::array<std::atomic<std::uint32_t>, kSlotCount> mask_{};
+    std::array<std::array<std::atomic<std::int32_t>, kSlotParamCount>, kSlotCount> values_{};
 };
 
 }  // namespace zelk

@@ -12,14 +12,14 @@ namespace {
 // Slot i listens on channel i + 1 and answers key 60 + i.
 SamplerSettings FirstActivationSettings() {
     SamplerSettings s;
-    for (int i = 0; i < kSamplerSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         s.slots[i].channel = i + 1;
         s.slots[i].key = 60 + i;
     }
     return s;
 }
 
-bool IsSlot(int slot) noexcept { return static_cast<unsigned>(slot) < static_cast<unsigned>(kSamplerSlotCount); }
+bool IsSlot(int slot) noexcept { return static_cast<unsigned>(slot) < static_cast<unsigned>(kSlotCount); }
 
 }  // namespace
 
@@ -150,7 +150,7 @@ void Sampler::TakeHandOvers() noexcept {
 }
 
 void Sampler::TakeSlotSamples() noexcept {
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         std::unique_ptr<SampleBuffer> buffer = sampleMailboxes_[s].Take();
         if (buffer) InstallSample(s, std::move(buffer));
     }
@@ -215,14 +215,14 @@ void Sampler::ReapplyLearnedControllers() noexcept {
         const LearnedControllerRow& row = learned_[j];
         if (IsSceneSlotParam(j) || !row.present || mappings_[j] <= 0 || !WithinHoldWindow(row.counter)) continue;
         const int value = MidiValueToSlotParam(j, row.value);
-        for (int s = 0; s < kSamplerSlotCount; ++s)
+        for (int s = 0; s < kSlotCount; ++s)
             if (settings_.slots[s].channel == row.channel + 1 && SetSlotSetting(settings_.slots[s], j, value))
                 PostParameterChange(s, j, value);
     }
 }
 
 void Sampler::ReapplyAutomation() noexcept {
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         for (int j = 0; j < kSlotParamCount; ++j) {
             const AutomationRow& row = automation_[s][j];
             if (IsSceneSlotParam(j) || !row.present || !WithinHoldWindow(row.counter)) continue;
@@ -235,8 +235,7 @@ void Sampler::ReapplyAutomation() noexcept {
 
 void Sampler::SetSlotParamFromAudio(int slot, int slotParam, int value) noexcept {
     if (!IsSlot(slot) || !IsPublishedSlotParam(slotParam)) return;
-    const SlotParamRangePair r = SlotParamRange(slotParam);
-    const int v = std::clamp(value, r.minimum, r.maximum);
+    const int v = ClampSlotParamValue(slotParam, value);
     automation_[slot][slotParam] = AutomationRow{sampleCounter_, v, true};
     if (SetSlotSetting(settings_.slots[slot], slotParam, v)) PostParameterChange(slot, slotParam, v);
 }
@@ -258,9 +257,9 @@ void Sampler::ResetAllVoices() noexcept {
     heldMask_.fill(0);
     heldCount_.fill(0);
     sustainedMask_.fill(0);
-    for (int s = 0; s < kSamplerSlotCount; ++s)
+    for (int s = 0; s < kSlotCount; ++s)
         for (int t = 0; t < kModulationTargetCount; ++t) SetModulationOffset(s, t, 0);
-    for (int s = 0; s < kSamplerSlotCount; ++s) ResetSlotVoices(s);
+    for (int s = 0; s < kSlotCount; ++s) ResetSlotVoices(s);
 }
 
 bool Sampler::IsSlotAudible(int slot) const noexcept {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "document/engine_param_block.h"
+#include "document/records/param_block_layout.h"
 #include "engine/engine_rings.h"
 #include "engine/event_list.h"
 #include "engine/mailbox.h"
@@ -23,7 +23,7 @@
 #include "engine/sampler/slot_settings.h"
 #include "engine/sampler/slot_voice_table.h"
 #include "engine/shared_words.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 
 namespace zelk {
 
@@ -196,7 +196,7 @@ public:
     bool IsSlotAudible(int slot) const noexcept;
     double SlotPitchRatio(const SlotSettings& e, int note) const noexcept;
 
-    // Read by the engine, the editor hooks and tests.
+    // Read by tests.
     const SamplerSettings& Settings() const noexcept { return settings_; }
     const SlotSample& CurrentSample(int slot) const noexcept { return samples_[slot]; }
     const SamplerVoice& Voice(int slot, int v) const noexcept { return voices_[slot][v]; }
@@ -244,16 +244,16 @@ private:
     std::atomic<std::int32_t> transportPlaying_{0};
     std::int32_t lastTransport_ = 0;
     SamplerSettings settings_{};
-    std::array<SlotSample, kSamplerSlotCount> samples_{};
-    std::array<SlotVoiceTable, kSamplerSlotCount> tables_{};
-    std::array<bool, kSamplerSlotCount> spreadToggle_{};
-    std::array<std::array<VoiceNoteValues, kVoicesPerSlot>, kSamplerSlotCount> noteValues_{};
-    std::array<std::array<SamplerVoice, kVoicesPerSlot>, kSamplerSlotCount> voices_{};
+    std::array<SlotSample, kSlotCount> samples_{};
+    std::array<SlotVoiceTable, kSlotCount> tables_{};
+    std::array<bool, kSlotCount> spreadToggle_{};
+    std::array<std::array<VoiceNoteValues, kVoicesPerSlot>, kSlotCount> noteValues_{};
+    std::array<std::array<SamplerVoice, kVoicesPerSlot>, kSlotCount> voices_{};
     std::array<double, kMidiChannelCount> pitchBend_{};
     double lastBend_ = 0.0;
-    std::array<ModulationOffsets, kSamplerSlotCount> modulation_{};
+    std::array<ModulationOffsets, kSlotCount> modulation_{};
     // What the editor reads of modulation_, written with it.
-    std::array<std::array<std::atomic<std::int32_t>, kModulationTargetCount>, kSamplerSlotCount> modulationShown_{};
+    std::array<std::array<std::atomic<std::int32_t>, kModulationTargetCount>, kSlotCount> modulationShown_{};
     void SetModulationOffset(int slot, int index, std::int32_t value) noexcept {
         modulation_[slot][index] = value;
         modulationShown_[slot][index].store(value, std::memory_order_relaxed);
@@ -262,26 +262,26 @@ private:
     std::array<std::int32_t, kMidiChannelCount> heldCount_{};
     std::array<bool, kMidiChannelCount> sustain_{};
     std::array<std::uint16_t, kMidiNoteCount> sustainedMask_{};
-    std::array<std::array<bool, kMidiNoteCount>, kSamplerSlotCount> padHeld_{};
-    std::array<double, kSamplerSlotCount> lfoPhase_{};
-    std::array<std::vector<LfoPoint>, kSamplerSlotCount> lfoBuffers_;
+    std::array<std::array<bool, kMidiNoteCount>, kSlotCount> padHeld_{};
+    std::array<double, kSlotCount> lfoPhase_{};
+    std::array<std::vector<LfoPoint>, kSlotCount> lfoBuffers_;
     double renderRate_ = kDefaultSampleRate;
     std::uint64_t stampCounter_ = 0;
     std::uint32_t random_ = 1;
     MidiMappings mappings_{};
     std::array<LearnedControllerRow, kSlotParamCount> learned_{};
-    std::array<std::array<AutomationRow, kSlotParamCount>, kSamplerSlotCount> automation_{};
+    std::array<std::array<AutomationRow, kSlotParamCount>, kSlotCount> automation_{};
     std::uint64_t sampleCounter_ = 0;
     LastControllerWord lastController_;
     ParameterChangeRing parameterChanges_;
     HostSlotValues hostValues_;
     SceneCommandRing sceneCommands_;
-    std::array<Mailbox<SampleBuffer>, kSamplerSlotCount> sampleMailboxes_;
+    std::array<Mailbox<SampleBuffer>, kSlotCount> sampleMailboxes_;
     Mailbox<EngineParamBlock> paramMailbox_;
     Mailbox<MidiMappings> mappingsMailbox_;
     PitchBendResetCounter pitchBendReset_;
     const std::uint16_t* channelTargetMasks_ = nullptr;
-    std::array<std::unique_ptr<SampleBuffer>, kSamplerSlotCount> currentBuffers_;
+    std::array<std::unique_ptr<SampleBuffer>, kSlotCount> currentBuffers_;
     RecordSettings recordSettings_;
     std::atomic<float> auditionVolume_{1.0f};
     std::atomic<bool> bypassShared_{false};
@@ -295,7 +295,7 @@ private:
     std::vector<float> scratch_;  // two halves of a slot whose bus is missing
     std::vector<float> fadeScratch_;  // two halves of a fading slot
     // Per slot, the gain of the mute and solo fade: 1 open, 0 closed.
-    std::array<float, kSamplerSlotCount> slotGate_{};
+    std::array<float, kSlotCount> slotGate_{};
     bool inBlock_ = false;
     // Storage for the next finished takes, made on the main thread with each
     // start, so that finishing a take never allocates: two, for a start

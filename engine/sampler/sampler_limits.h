@@ -1,16 +1,15 @@
-// Sizes of the sampler, named once.
+// Sizes of the sampler, named once; the shared counts are in the limits header.
 #pragma once
+
+#include "document/records/limits.h"
 
 namespace zelk {
 
-inline constexpr int kSamplerSlotCount = 6;
 inline constexpr int kVoicesPerSlot = 6;
-inline constexpr int kSamplerVoiceCount = kSamplerSlotCount * kVoicesPerSlot;
-inline constexpr int kSamplerOutputBusses = 6;  // "Stereo Out", "Out 1".."Out 5"
+inline constexpr int kSamplerVoiceCount = kSlotCount * kVoicesPerSlot;
 inline constexpr int kSamplerOutputChannels = 2 * kSamplerOutputBusses;
-inline constexpr int kMidiChannelCount = 16;
 inline constexpr int kMidiNoteCount = 128;
-inline constexpr int kModulationTargetCount = 11;  // targets 1..11; index 0 unused
+inline constexpr int kModulationTargetCount = 11;  // targets 1..11, target t at index t - 1
 inline constexpr int kParameterChangeRingSize = 1024;
 inline constexpr int kSceneCommandRingSize = 8;
 // Host automation and learned controllers outlive a new parameter block by this long.

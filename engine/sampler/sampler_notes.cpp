@@ -11,13 +11,11 @@ namespace zelk {
 namespace {
 
 constexpr int kSustainController = 64;
-constexpr int kAllSoundOffController = 120;
-constexpr int kAllNotesOffController = 123;
 constexpr double kBendCentre = 2147483648.0;
 
 bool IsChannel(int c) noexcept { return static_cast<unsigned>(c) < static_cast<unsigned>(kMidiChannelCount); }
 bool IsNote(int n) noexcept { return static_cast<unsigned>(n) < static_cast<unsigned>(kMidiNoteCount); }
-bool IsSlot(int s) noexcept { return static_cast<unsigned>(s) < static_cast<unsigned>(kSamplerSlotCount); }
+bool IsSlot(int s) noexcept { return static_cast<unsigned>(s) < static_cast<unsigned>(kSlotCount); }
 
 }  // namespace
 
@@ -59,7 +57,7 @@ void Sampler::HandleControlChange(int c, int k, int v, bool fromHost) noexcept {
     if (k == kAllNotesOffController) AllNotesOff(c);
     if (k == kAllSoundOffController) AllSoundOff(c);
     lastController_.Record(k, c);
-    if (fromHost && k >= 1 && k <= 127) {
+    if (fromHost && k >= kMinLearnedController && k <= kMaxLearnedController) {
         const int scene = LearnedSceneForController(mappings_, k, v);
         if (scene >= 0) sceneCommands_.Push(scene);  // a full ring drops it
     }
@@ -68,17 +66,17 @@ void Sampler::HandleControlChange(int c, int k, int v, bool fromHost) noexcept {
 }
 
 void Sampler::CaptureLearnedController(int c, int k, int v) noexcept {
-    if (k < 1 || k > 127) return;
+    if (k < kMinLearnedController || k > kMaxLearnedController) return;
     for (int j = 0; j < kSlotParamCount; ++j)
         if (mappings_[j] == k) learned_[j] = LearnedControllerRow{sampleCounter_, std::clamp(v, 0, 127), c, true};
 }
 
 void Sampler::ApplyLearnedController(int c, int k, int v) noexcept {
-    if (k < 1 || k > 127) return;
+    if (k < kMinLearnedController || k > kMaxLearnedController) return;
     for (int j = 0; j < kSlotParamCount; ++j) {
         if (IsSceneSlotParam(j) || mappings_[j] != k) continue;
         const int value = MidiValueToSlotParam(j, v);
-        for (int s = 0; s < kSamplerSlotCount; ++s)
+        for (int s = 0; s < kSlotCount; ++s)
             if (settings_.slots[s].channel == c + 1 && SetSlotSetting(settings_.slots[s], j, value))
                 PostParameterChange(s, j, value);
     }
@@ -103,7 +101,7 @@ void Sampler::ClearNoteHeld(int c, int n) noexcept {
 void Sampler::NoteOn(int c, int n, int v) noexcept {
     MarkNoteHeld(c, n);
     const int voiceChannel = settings_.mode != 0 ? kAnyChannel : c;
-    for (int s = 0; s < kSamplerSlotCount; ++s)
+    for (int s = 0; s < kSlotCount; ++s)
         if (SlotAnswersNote(s, c, n)) StartSlotNote(s, n, v, voiceChannel);
 }
 
@@ -125,7 +123,7 @@ void Sampler::NoteOff(int c, int n) noexcept {
 }
 
 void Sampler::ReleaseNote(int c, int n) noexcept {
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         for (int v = 0; v < kVoicesPerSlot; ++v) {
             VoiceTableEntry& e = tables_[s].entries[v];
             if (e.state != VoiceSlotState::kHeld || e.note != n) continue;
@@ -172,7 +170,7 @@ void Sampler::SilenceVoice(int s, int v) noexcept {
 }
 
 void Sampler::KillChannelVoices(int c) noexcept {
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         for (int v = 0; v < kVoicesPerSlot; ++v) {
             const VoiceTableEntry& e = tables_[s].entries[v];
             if (e.channel != c && e.channel != kAnyChannel) continue;
@@ -191,16 +189,16 @@ void Sampler::SetPitchBend(int c, double bend) noexcept {
 double Sampler::SlotBendRatio(int slot) const noexcept {
     if (!IsSlot(slot)) return 1.0;
     const double b =
-        settings_.mode != 0 ? lastBend_ : pitchBend_[std::clamp(settings_.slots[slot].channel - 1, 0, 15)];
+        settings_.mode != 0 ? lastBend_ : pitchBend_[std::clamp(settings_.slots[slot].channel - 1, 0, kMidiChannelCount - 1)];
     return BendRatio(b);
 }
 
 void Sampler::SetModulation(int channel, int target, int value) noexcept {
     if (target < 1 || target > kModulationTargetCount) return;
     const int v = std::clamp(value, -100, 100);
-    const int c = std::clamp(channel, 0, 15);
-    for (int s = 0; s < kSamplerSlotCount; ++s)
-        if (settings_.mode == 1 || std::clamp(settings_.slots[s].channel, 1, 16) == c + 1)
+    const int c = std::clamp(channel, 0, kMidiChannelCount - 1);
+    for (int s = 0; s < kSlotCount; ++s)
+        if (settings_.mode == 1 || std::clamp(settings_.slots[s].channel, 1, kMidiChannelCount) == c + 1)
             SetModulationOffset(s, target - 1, v);
 }
 
@@ -208,9 +206,9 @@ void Sampler::ApplySequencerTargetMasks(const std::uint16_t* masks) noexcept {
     if (masks == nullptr) return;
     std::uint16_t all = 0;
     for (int c = 0; c < kMidiChannelCount; ++c) all = static_cast<std::uint16_t>(all | masks[c]);
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         const std::uint16_t mask =
-            settings_.mode == 1 ? all : masks[std::clamp(settings_.slots[s].channel, 1, 16) - 1];
+            settings_.mode == 1 ? all : masks[std::clamp(settings_.slots[s].channel, 1, kMidiChannelCount) - 1];
         for (int t = 1; t <= kModulationTargetCount; ++t)
             if ((mask & (1u << (t - 1))) == 0) SetModulationOffset(s, t - 1, 0);
     }

@@ -14,13 +14,13 @@ constexpr int kPadVelocity = 100;
 constexpr int kAuditionMaxDb = 12;
 constexpr float kAuditionBaseGain = 0.70710677f;
 
-bool IsSlot(int s) noexcept { return static_cast<unsigned>(s) < static_cast<unsigned>(kSamplerSlotCount); }
+bool IsSlot(int s) noexcept { return static_cast<unsigned>(s) < static_cast<unsigned>(kSlotCount); }
 bool IsNote(int n) noexcept { return static_cast<unsigned>(n) < static_cast<unsigned>(kMidiNoteCount); }
 
 }  // namespace
 
 void Sampler::StartAudition(int slot, int startFrame, int endFrame, int gainDb) {
-    if (slot > kSamplerSlotCount - 1) return;
+    if (slot > kSlotCount - 1) return;
     auto command = std::make_unique<AuditionCommand>();
     *command = AuditionCommand{1, slot, startFrame, endFrame, gainDb};
     auditionMailbox_.Publish(std::move(command));
@@ -116,10 +116,10 @@ void Sampler::ReleasePadNote(int slot, int note) noexcept {
 // shows nothing.
 std::uint32_t Sampler::SlotActivity() const noexcept {
     std::uint32_t bits = 0;
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         if (!IsSlotAudible(s)) continue;
         const SlotSettings& slot = settings_.slots[s];
-        bool played = settings_.mode == 0 ? heldCount_[std::clamp(slot.channel - 1, 0, 15)] > 0
+        bool played = settings_.mode == 0 ? heldCount_[std::clamp(slot.channel - 1, 0, kMidiChannelCount - 1)] > 0
                                           : heldMask_[std::clamp(slot.key, 0, 127)] != 0;
         if (!played) played = std::find(padHeld_[s].begin(), padHeld_[s].end(), true) != padHeld_[s].end();
         if (played) bits |= 1u << s;

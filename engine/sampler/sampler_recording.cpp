@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kTakeScale = 1.0f / 32768.0f;
 
-bool IsSlot(int s) noexcept { return static_cast<unsigned>(s) < static_cast<unsigned>(kSamplerSlotCount); }
+bool IsSlot(int s) noexcept { return static_cast<unsigned>(s) < static_cast<unsigned>(kSlotCount); }
 
 }  // namespace
 

@@ -139,7 +139,7 @@ float* Sampler::ScratchPair(int frames) noexcept {
 void Sampler::RenderSlots(const OutputBus* busses, int busCount, int frames, bool toMain) noexcept {
     if (busses == nullptr || busCount <= 0) return;
     const bool main = toMain || settings_.bypassIndividualOuts;
-    for (int s = 0; s < kSamplerSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         const int b = main ? 0 : std::clamp(settings_.slots[s].output, 0, kSamplerOutputBusses - 1);
         if (b < busCount && busses[b].left != nullptr) {
             RenderSlot(s, busses[b].left, busses[b].right != nullptr ? busses[b].right : busses[b].left, frames);

@@ -62,7 +62,7 @@ void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegi
 }
 
 void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
-    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSamplerSlotCount) || left == nullptr ||
+    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSlotCount) || left == nullptr ||
         right == nullptr || frames <= 0)
         return;
     const ScopedFlushDenormals noDenormals;

@@ -42,7 +42,6 @@ public:
     void SetLowPassIndex(int index) noexcept;
 
     // Read by tests and by the voice.
-    bool HoldsParameters() const noexcept { return cached_; }
     int CurrentLowPassIndex() const noexcept { return lpCurrent_; }
     int DesignedLowPassIndex() const noexcept { return lpDesigned_; }
     double SmoothedLowPassIndex() const noexcept { return lpSmoothed_; }

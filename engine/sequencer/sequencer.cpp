@@ -64,10 +64,10 @@ std::int32_t Sequencer::EventSampleOffset(const SequencerEvent& event, std::int3
     return static_cast<std::int32_t>(std::nearbyint(std::min(samples, last)));
 }
 
-void Sequencer::ComputeChannelTargetMasks(std::uint16_t (&masks)[kSeqMidiChannels]) const noexcept {
+void Sequencer::ComputeChannelTargetMasks(std::uint16_t (&masks)[kMidiChannelCount]) const noexcept {
     std::fill(std::begin(masks), std::end(masks), std::uint16_t{0});
     if (!UseSequencerNow()) return;
-    const int count = std::clamp(targetImage_.trackCount, 0, kSeqTrackCount);
+    const int count = std::clamp(targetImage_.trackCount, 0, kTrackCount);
     for (int i = 0; i < count; ++i) {
         const TrackImage& t = targetImage_.tracks[i];
         if (t.muted) continue;
@@ -85,7 +85,7 @@ void Sequencer::AdoptSnapshot() noexcept {
     snapshotFront_ = old & kSnapshotIndexMask;
     const SequencerImage& image = snapshotBuffers_[snapshotFront_];
     bool reload = image.trackCount < targetImage_.trackCount;
-    const int common = std::clamp(std::min(image.trackCount, targetImage_.trackCount), 0, kSeqTrackCount);
+    const int common = std::clamp(std::min(image.trackCount, targetImage_.trackCount), 0, kTrackCount);
     for (int i = 0; i < common && !reload; ++i) reload = image.tracks[i].channel != targetImage_.tracks[i].channel;
     targetImage_ = image;
     if (reload) reloadRequested_.store(true, std::memory_order_release);
@@ -128,7 +128,7 @@ void Sequencer::QueueInjectedMessage(std::uint8_t status, std::uint8_t data1, st
 void Sequencer::UpdateTrackNotes() noexcept {
     for (std::int32_t k = 0; k < events_.count; ++k) {
         const SequencerEvent& e = events_.events[k];
-        if (e.track < 0 || e.track >= kSeqTrackCount) continue;
+        if (e.track < 0 || e.track >= kTrackCount) continue;
         if (e.type != kSeqNoteOn && e.type != kSeqNoteOff) continue;
         const bool on = e.type == kSeqNoteOn && e.data2 != 0;
         const std::uint8_t note = e.data1 & 0x7F;
@@ -150,7 +150,7 @@ void Sequencer::UpdateReadouts(double p, double barLength) noexcept {
     const double origin = OriginAt(p);
     constexpr auto kRelaxed = std::memory_order_relaxed;
     sequencePosition_.store(origin, kRelaxed);
-    for (int i = 0; i < kSeqTrackCount; ++i) {
+    for (int i = 0; i < kTrackCount; ++i) {
         if (i >= image.trackCount) {
             trackStep_[i].store(-1, kRelaxed);
             continue;
@@ -197,7 +197,7 @@ void Sequencer::ResetAll() noexcept {
 }
 
 void Sequencer::ClearNoteMasks() noexcept {
-    for (int i = 0; i < kSeqTrackCount; ++i) {
+    for (int i = 0; i < kTrackCount; ++i) {
         notesLow_[i].store(0, std::memory_order_relaxed);
         notesHigh_[i].store(0, std::memory_order_relaxed);
     }
@@ -214,15 +214,15 @@ void Sequencer::ResetReadouts() noexcept {
 }
 
 std::int64_t Sequencer::TrackStep(std::int32_t track) const noexcept {
-    return (track >= 0 && track < kSeqTrackCount) ? trackStep_[track].load(std::memory_order_relaxed) : -1;
+    return (track >= 0 && track < kTrackCount) ? trackStep_[track].load(std::memory_order_relaxed) : -1;
 }
 
 std::uint64_t Sequencer::TrackNotesLow(std::int32_t track) const noexcept {
-    return (track >= 0 && track < kSeqTrackCount) ? notesLow_[track].load(std::memory_order_relaxed) : 0;
+    return (track >= 0 && track < kTrackCount) ? notesLow_[track].load(std::memory_order_relaxed) : 0;
 }
 
 std::uint64_t Sequencer::TrackNotesHigh(std::int32_t track) const noexcept {
-    return (track >= 0 && track < kSeqTrackCount) ? notesHigh_[track].load(std::memory_order_relaxed) : 0;
+    return (track >= 0 && track < kTrackCount) ? notesHigh_[track].load(std::memory_order_relaxed) : 0;
 }
 
 }  // namespace zelk

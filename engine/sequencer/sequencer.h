@@ -50,7 +50,7 @@ public:
     void ClearEvents() noexcept { events_.Clear(); }
     // Bit (target - 1) of a channel's mask: an unmuted track on that channel
     // drives that controller-lane target.
-    void ComputeChannelTargetMasks(std::uint16_t (&masks)[kSeqMidiChannels]) const noexcept;
+    void ComputeChannelTargetMasks(std::uint16_t (&masks)[kMidiChannelCount]) const noexcept;
 
     void BeginBlock() noexcept;
     void AdvanceClock(double tempo, double songPosition, double blockBeats, double sampleRate,
@@ -216,8 +216,8 @@ private:
     std::atomic<std::int32_t> sceneLaunchResolution_{1};
     std::atomic<bool> resyncArmed_{false};
     std::atomic<std::int64_t> resyncBar_;
-    std::atomic<std::int32_t> activeTrackCount_{kSeqTrackCount};
-    std::atomic<std::int32_t> trackOffsetMs_[kSeqTrackCount] = {};
+    std::atomic<std::int32_t> activeTrackCount_{kTrackCount};
+    std::atomic<std::int32_t> trackOffsetMs_[kTrackCount] = {};
     std::atomic<bool> resetRequested_{false};
     // The editor's flag, carried into the audio thread's copy by the next block.
     std::atomic<bool> useSequencerRequested_{true};
@@ -230,9 +230,9 @@ private:
     InjectedMidiRing injected_;
 
     // Read-outs: written by the audio thread, polled by the editor (relaxed).
-    std::atomic<std::int64_t> trackStep_[kSeqTrackCount] = {};
-    std::atomic<std::uint64_t> notesLow_[kSeqTrackCount] = {};
-    std::atomic<std::uint64_t> notesHigh_[kSeqTrackCount] = {};
+    std::atomic<std::int64_t> trackStep_[kTrackCount] = {};
+    std::atomic<std::uint64_t> notesLow_[kTrackCount] = {};
+    std::atomic<std::uint64_t> notesHigh_[kTrackCount] = {};
     std::atomic<bool> transportRunning_{false};
     std::atomic<double> songPosition_{0.0};
     std::atomic<double> sequencePosition_{0.0};

@@ -31,7 +31,7 @@ double Sequencer::TrackOffsetBeats(int track) const noexcept {
 
 double Sequencer::LargestOffsetBeats() const noexcept {
     double v = 0.0;
-    for (int i = 0; i < kSeqTrackCount; ++i) v = std::max(v, TrackOffsetBeats(i));
+    for (int i = 0; i < kTrackCount; ++i) v = std::max(v, TrackOffsetBeats(i));
     return v;
 }
 
@@ -166,7 +166,7 @@ void Sequencer::RebuildSchedule(bool resyncArmed, double resyncBeat) noexcept {
 
 void Sequencer::RenderBlock(double s, double e, bool restart) noexcept {
     if (!(s < e)) return;
-    for (int i = 0; i < kSeqTrackCount; ++i) {
+    for (int i = 0; i < kTrackCount; ++i) {
         ProcessDueReleases(states_, i, s, s, events_);
         const double d = TrackOffsetBeats(i);
         double f = std::max(s - d, startFloor_);

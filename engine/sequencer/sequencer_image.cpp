@@ -36,7 +36,7 @@ void InitTrackImages(TrackImage* tracks, int n) noexcept {
 
 void ResetSequencerImage(SequencerImage& image) noexcept {
     image.trackCount = 1;
-    InitTrackImages(image.tracks, kSeqTrackCount);
+    InitTrackImages(image.tracks, kTrackCount);
     std::fill(std::begin(image.notesPool), std::end(image.notesPool), 0);
     image.notesPoolCount = 0;
     image.swingPercent = kMinSwingPercent;
@@ -64,7 +64,7 @@ void MakeStarterImage(SequencerImage& image) noexcept {
 }
 
 std::int32_t SilentTrackMask(const SequencerImage& image) noexcept {
-    const int count = std::min(image.trackCount, static_cast<std::int32_t>(kSeqTrackCount));
+    const int count = std::min(image.trackCount, static_cast<std::int32_t>(kTrackCount));
     std::int32_t mask = 0;
     for (int i = 0; i < count; ++i) {
         const TrackImage& t = image.tracks[i];

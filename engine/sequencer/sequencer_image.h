@@ -51,7 +51,7 @@ struct SequencerImage {
     SequencerImage() noexcept;
 
     std::int32_t trackCount;
-    TrackImage tracks[kSeqTrackCount];
+    TrackImage tracks[kTrackCount];
     std::int32_t notesPool[kSeqPoolSize];
     std::int32_t notesPoolCount;
     std::int32_t swingPercent;

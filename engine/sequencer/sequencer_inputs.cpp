@@ -61,7 +61,7 @@ void Sequencer::ScheduleLaunch(const std::int32_t* snapshot, std::size_t count, 
 
 void Sequencer::ScheduleTrackLaunch(const std::int32_t* snapshot, std::size_t count, double beat,
                                     std::int32_t track) noexcept {
-    if (track < 0 || track >= kSeqTrackCount || !IsAcceptableSnapshot(snapshot, count)) return;
+    if (track < 0 || track >= kTrackCount || !IsAcceptableSnapshot(snapshot, count)) return;
     LaunchBlock block;
     DecodeLaunch(snapshot, block);
     block.beat = beat;
@@ -105,7 +105,7 @@ void Sequencer::TakeEditorRequests() noexcept {
 }
 
 void Sequencer::SetActiveTrackCount(std::int32_t n) noexcept {
-    const std::int32_t value = std::clamp(n, 1, kSeqTrackCount);
+    const std::int32_t value = std::clamp(n, 1, kTrackCount);
     // The reload also drops the tracks marked changed, on the audio thread.
     if (activeTrackCount_.exchange(value, std::memory_order_acq_rel) == value) return;
     reloadRequested_.store(true, std::memory_order_release);
@@ -113,7 +113,7 @@ void Sequencer::SetActiveTrackCount(std::int32_t n) noexcept {
 
 void Sequencer::SetTrackOutputOffsets(const std::int32_t* values, std::int32_t count) noexcept {
     std::int32_t changed = 0;
-    for (int i = 0; i < kSeqTrackCount; ++i) {
+    for (int i = 0; i < kTrackCount; ++i) {
         const std::int32_t raw = (values != nullptr && count > i) ? values[i] : 0;
         const std::int32_t value = std::clamp(raw, -kTrackOffsetLimitMs, kTrackOffsetLimitMs);
         if (trackOffsetMs_[i].exchange(value, std::memory_order_acq_rel) != value) changed |= 1 << i;
@@ -122,7 +122,7 @@ void Sequencer::SetTrackOutputOffsets(const std::int32_t* values, std::int32_t c
 }
 
 std::int32_t Sequencer::TrackOutputOffset(std::int32_t track) const noexcept {
-    if (track < 0 || track >= kSeqTrackCount) return 0;
+    if (track < 0 || track >= kTrackCount) return 0;
     return std::clamp(trackOffsetMs_[track].load(std::memory_order_relaxed), -kTrackOffsetLimitMs,
                       kTrackOffsetLimitMs);
 }

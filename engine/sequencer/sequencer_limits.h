@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
+#include "document/records/limits.h"
+
 namespace zelk {
 
-inline constexpr int kSeqTrackCount = 6;
 inline constexpr int kSeqMaxSteps = 64;
 inline constexpr int kSeqMaxStepNotes = 17;
 inline constexpr int kSeqPoolSize = 128;
 inline constexpr int kSeqChordSize = 16;
-inline constexpr int kSeqMidiChannels = 16;
 
 inline constexpr int kSeqEventQueueSize = 512;
 inline constexpr int kSeqBatchSteps = 128;
@@ -19,7 +19,6 @@ inline constexpr int kSeqBatchMutes = 128;
 
 inline constexpr int kSeqMaxChanges = 4;
 inline constexpr int kLaunchBankBlocks = 4;
-inline constexpr int kSceneSlotCount = 8;
 inline constexpr int kSnapshotBufferCount = 3;
 inline constexpr std::uint32_t kInjectedMidiRingSize = 256;
 
@@ -35,5 +34,10 @@ inline constexpr double kMaxTempo = 1e5;
 
 // Beats within which two song positions count as the same place.
 inline constexpr double kPositionTolerance = 0.001;
+
+// Older spellings of kTrackCount and kMidiChannelCount, still read by the
+// sequencer's bridge code.
+inline constexpr int kSeqTrackCount = kTrackCount;
+inline constexpr int kSeqMidiChannels = kMidiChannelCount;
 
 }  // namespace zelk

@@ -14,7 +14,7 @@ constexpr std::size_t kPoolAt = 4;
 constexpr std::size_t kRunsAt = 132;
 constexpr std::size_t kChordAt = 264;
 constexpr std::size_t kStepNotesAt = 2280;
-constexpr std::size_t kLaneBlock = kSeqTrackCount * kSeqMaxSteps;
+constexpr std::size_t kLaneBlock = kTrackCount * kSeqMaxSteps;
 constexpr std::size_t kTrackStepNotes = kSeqMaxSteps * kSeqMaxStepNotes;
 
 enum Run : std::size_t {
@@ -23,16 +23,16 @@ enum Run : std::size_t {
     kVelocityLastRun, kLengthLastRun, kProbabilityLastRun, kCcALastRun, kCcBLastRun, kFillModeRun,
     kOctaveRun, kTransposeRun, kChordCountRun, kRunCount,
 };
-static_assert(kRunsAt + kRunCount * kSeqTrackCount == kChordAt);
+static_assert(kRunsAt + kRunCount * kTrackCount == kChordAt);
 
 // The 64-step lane blocks in snapshot order.
 enum Lane : std::size_t { kGateLane, kTieLane, kNotesLane, kFixLane, kNoteCountLane };
 constexpr std::size_t kLaneAt[] = {360, 744, 1128, 1512, 1896};
 constexpr std::size_t kLateLaneAt[] = {8808, 9192, 9576, 9960, 10344, 10728};
-static_assert(kLateLaneAt[0] == kStepNotesAt + kSeqTrackCount * kTrackStepNotes);
+static_assert(kLateLaneAt[0] == kStepNotesAt + kTrackCount * kTrackStepNotes);
 static_assert(kLateLaneAt[5] + kLaneBlock == kSnapshotIntCount);
 
-constexpr std::size_t RunIndex(Run r, int track) { return kRunsAt + r * kSeqTrackCount + track; }
+constexpr std::size_t RunIndex(Run r, int track) { return kRunsAt + r * kTrackCount + track; }
 constexpr std::size_t LaneIndex(std::size_t at, int track, int step) {
     return at + static_cast<std::size_t>(track) * kSeqMaxSteps + step;
 }
@@ -144,8 +144,8 @@ std::vector<std::int32_t> EncodeSequencerSnapshot(const SequencerImage& image) {
     s[kPoolCountAt] = image.notesPoolCount;
     const int poolCount = std::clamp(image.notesPoolCount, 0, kSeqPoolSize);
     std::copy(image.notesPool, image.notesPool + poolCount, s.begin() + kPoolAt);
-    const int tracksWritten = std::clamp(image.trackCount, 0, kSeqTrackCount);
-    for (int i = 0; i < kSeqTrackCount; ++i) {
+    const int tracksWritten = std::clamp(image.trackCount, 0, kTrackCount);
+    for (int i = 0; i < kTrackCount; ++i) {
         const TrackImage& t = image.tracks[i];
         for (std::size_t r = 0; r < kRunCount; ++r) s[RunIndex(static_cast<Run>(r), i)] = RunValue(t, static_cast<Run>(r));
         const int chord = std::clamp(t.outputChordCount, 0, kSeqChordSize);
@@ -164,12 +164,12 @@ std::vector<std::int32_t> EncodeSequencerSnapshot(const SequencerImage& image) {
 void DecodeSequencerSnapshot(std::int32_t activeTrackCount, const std::int32_t* snapshot,
                              SequencerImage& image) noexcept {
     ResetSequencerImage(image);
-    const std::int32_t active = std::clamp(activeTrackCount, 1, kSeqTrackCount);
+    const std::int32_t active = std::clamp(activeTrackCount, 1, kTrackCount);
     image.trackCount = std::clamp(snapshot[kTrackCountAt], 1, active);
     image.swingPercent = std::clamp(snapshot[kSwingAt], kMinSwingPercent, kMaxSwingPercent);
     image.notesPoolCount = std::clamp(snapshot[kPoolCountAt], 0, kSeqPoolSize);
     std::copy(snapshot + kPoolAt, snapshot + kPoolAt + image.notesPoolCount, image.notesPool);
-    for (int i = 0; i < kSeqTrackCount; ++i) {
+    for (int i = 0; i < kTrackCount; ++i) {
         TrackImage& t = image.tracks[i];
         t.channel = static_cast<std::uint8_t>(i);
         if (i >= image.trackCount) continue;

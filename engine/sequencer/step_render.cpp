@@ -104,7 +104,7 @@ std::int32_t EncodeCcLaneValue(std::int32_t target, std::int32_t laneValue) noex
 
 void RenderStep(const SequencerImage& image, std::int32_t track, std::int64_t counter, double beat,
                 double stepLength, double barLength, StepBatch& batch) noexcept {
-    if (track < 0 || track >= kSeqTrackCount) return;
+    if (track < 0 || track >= kTrackCount) return;
     const TrackImage& t = image.tracks[track];
     if (t.muted) {
         batch.AddMute({beat, track});
@@ -175,7 +175,7 @@ void StepBatch::Flush(double offset, PlayStates& states, SequencerEventQueue& qu
             const StepController& e = controllers[c++];
             const double beat = e.beat + offset;
             ProcessDueReleases(states, e.track, beat, kNoFloorBeat, queue);
-            if (e.track >= 0 && e.track < kSeqTrackCount)
+            if (e.track >= 0 && e.track < kTrackCount)
                 queue.Push({beat, e.track, kSeqController, static_cast<std::uint8_t>(e.channel & 0x0F), e.controller,
                             e.value, kSeqEventLaneController});
         }

@@ -7,7 +7,7 @@ namespace zelk {
 
 namespace {
 
-bool ValidTrack(std::int32_t track) noexcept { return track >= 0 && track < kSeqTrackCount; }
+bool ValidTrack(std::int32_t track) noexcept { return track >= 0 && track < kTrackCount; }
 
 void PushEvent(SequencerEventQueue& q, double beat, std::int32_t track, std::uint8_t type, std::uint8_t channel,
                std::uint8_t data1, std::uint8_t data2) noexcept {
@@ -184,11 +184,11 @@ void ReleaseTrack(PlayStates& states, std::int32_t track, double beat, Sequencer
 }
 
 void ReleaseAllTracks(PlayStates& states, double beat, SequencerEventQueue& queue) noexcept {
-    for (int t = 0; t < kSeqTrackCount; ++t) ReleaseTrack(states, t, beat, queue);
+    for (int t = 0; t < kTrackCount; ++t) ReleaseTrack(states, t, beat, queue);
 }
 
 void ReleaseTrackMask(PlayStates& states, std::int32_t mask, double beat, SequencerEventQueue& queue) noexcept {
-    for (int t = 0; t < kSeqTrackCount; ++t)
+    for (int t = 0; t < kTrackCount; ++t)
         if (mask & (1 << t)) ReleaseTrack(states, t, beat, queue);
 }
 

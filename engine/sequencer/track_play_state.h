@@ -52,7 +52,7 @@ struct StepNotes {
 
 // The six tracks' states with what their operations share.
 struct PlayStates {
-    TrackPlayState track[kSeqTrackCount];
+    TrackPlayState track[kTrackCount];
     // 64 samples in beats; a handed-over note sounds this long past the new step.
     double releaseGap = 1e-9;
 };

@@ -22,7 +22,7 @@ inline PresetRecord FullPreset() {
     r.rec_input_mode = 2;
     r.rec_input_level = 73;
     r.rec_monitor_level = 41;
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         SlotRecord& s = r.slots[static_cast<size_t>(i)];
         const int k = i + 1;
         s.sample_id = "id-" + std::to_string(k);

@@ -26,7 +26,7 @@ TEST(PresetJson, EmptySlotsGiveDefaultsWithPerSlotChannelAndKey) {
     EXPECT_EQ(r.preset_name, "New Preset");
     EXPECT_EQ(r.version, "v1");
     EXPECT_EQ(r.master_output_db, 0);
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         EXPECT_EQ(r.slots[i].channel, i + 1);
         EXPECT_EQ(r.slots[i].key, 60 + i);
         EXPECT_EQ(r.slots[i].sample_end_pm, 1000);
@@ -104,7 +104,7 @@ TEST(PresetJson, SlotsArrayBoundsAndNonObjects) {
     for (int i = 0; i < 8; ++i) eight += std::string(i ? "," : "") + R"({"fine":)" + std::to_string(i) + "}";
     eight += "]}";
     const PresetRecord r = Read(eight);
-    for (int i = 0; i < kPresetSlotCount; ++i) EXPECT_EQ(r.slots[i].fine, i);
+    for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(r.slots[i].fine, i);
 
     const PresetRecord mixed = Read(R"({"slots":[5,{"fine":7}]})");
     EXPECT_EQ(mixed.slots[0].fine, 0);
@@ -226,7 +226,7 @@ TEST(PresetJson, EveryFieldSurvivesWriteAndRead) {
     EXPECT_EQ(back.rec_monitor_level, original.rec_monitor_level);
     EXPECT_EQ(back.saved_by, "");
     EXPECT_EQ(back.version, "v1");
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         EXPECT_EQ(SlotToJson(back.slots[i]), SlotToJson(original.slots[i])) << i;
         EXPECT_EQ(back.slots[i].sample_data, original.slots[i].sample_data);
         EXPECT_EQ(back.slots[i].channel, original.slots[i].channel);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 #include "document/json_text.h"
 #include "document/preset_json.h"
 #include "document/sample_text_splice.h"
@@ -190,7 +190,7 @@ protected:
 
 // The reset document: slot i on channel i + 1 and key 60 + i.
 void ExpectResetSlots(const PresetRecord& preset) {
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         EXPECT_EQ(preset.slots[i].channel, i + 1);
         EXPECT_EQ(preset.slots[i].key, 60 + i);
     }

@@ -219,7 +219,7 @@ TEST_F(SampleLoadingTest, TheReloadGuardComparesWholePaths) {
 }
 
 TEST_F(SampleLoadingTest, OnlySlotsWithAValidSampleArePushed) {
-    for (int slot = 0; slot < kPresetSlotCount; ++slot)
+    for (int slot = 0; slot < kSlotCount; ++slot)
         core().Document().samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data =
             MonoWav(std::vector<std::int16_t>(10 + slot, 0), 32000);
     core().Document().samplerDocument.slots[3].sample_data.clear();

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "plugin/controller.h"
 #include "plugin/process_block_adapter.h"
 #include "plugin/state_chunk.h"

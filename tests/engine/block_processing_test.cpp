@@ -6,7 +6,7 @@
 
 #include "engine/engine_rings.h"
 #include "engine/sequencer/snapshot_codec.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "tests/engine/block_test_fixture.h"
 #include "tests/support/alloc_guard.h"
 

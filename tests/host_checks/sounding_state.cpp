@@ -38,7 +38,7 @@ std::vector<std::uint8_t> Tone(int slot) {
 zelk::PresetRecord SoundingPreset() {
     zelk::PresetRecord preset;
     preset.preset_name = "Host check";
-    for (int i = 0; i < zelk::kPresetSlotCount; ++i) {
+    for (int i = 0; i < zelk::kSlotCount; ++i) {
         zelk::SlotRecord& slot = preset.slots[static_cast<std::size_t>(i)];
         slot.sample_data = Tone(i);
         slot.sample_length_smpl = kToneSamples;

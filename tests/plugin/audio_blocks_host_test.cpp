@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"
 #include "tests/plugin/state_chunk_builder.h"
@@ -98,13 +98,13 @@ TEST_F(AudioBlocksTest, ABlockLongerThanThePreparedMaximumAllocatesNothing) {
     HostedPlugin plugin(module.Factory(), options);
     ASSERT_TRUE(plugin.Ok()) << plugin.Error();
     PresetRecord preset = LoopingSlotsPreset({0, 1, 2, 3, 4, 5});
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         preset.slots[static_cast<std::size_t>(i)].output = 5;
         preset.slots[static_cast<std::size_t>(i)].lfo_depth = 50;
     }
     ASSERT_EQ(plugin.SetState(StateChunkOf(PresetToJsonText(preset))), Steinberg::kResultOk);
     plugin.Process(256);
-    for (int i = 0; i < kPresetSlotCount; ++i) plugin.Events().AddNoteOn(0, i, 60 + i, 1.0f);
+    for (int i = 0; i < kSlotCount; ++i) plugin.Events().AddNoteOn(0, i, 60 + i, 1.0f);
     AllocGuard guard;
     for (int round = 0; round < 4; ++round) ASSERT_EQ(plugin.Process(4096), Steinberg::kResultOk);
     EXPECT_EQ(guard.Allocations(), 0u);

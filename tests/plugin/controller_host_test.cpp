@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "tests/host/hosted_plugin.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "plugin/controller.h"
 #include "pluginterfaces/base/ustring.h"
 
@@ -36,11 +36,11 @@ std::vector<ExpectedParameter> ExpectedCensus() {
     for (int s = 0; s < 6; ++s) {
         for (int p = 0; p < kSlotParamCount; ++p) {
             if (IsSceneSlotParam(p)) continue;
-            const SlotParamSpec& spec = kSlotParamSpecs[p];
-            std::snprintf(title, sizeof title, "Slot %d %s", s + 1, std::string(spec.name).c_str());
-            const int steps = spec.maximum - spec.minimum;
+            const SlotParamRangePair range = SlotParamRange(p);
+            std::snprintf(title, sizeof title, "Slot %d %s", s + 1, std::string(kSlotParamSpecs[p].name).c_str());
+            const int steps = range.maximum - range.minimum;
             all.push_back({static_cast<ParamID>(100000 + s * 32 + p), title, steps,
-                           double(spec.defaultValue - spec.minimum) / steps, ParameterInfo::kCanAutomate, 100 + s});
+                           double(SlotParamDefault(p) - range.minimum) / steps, ParameterInfo::kCanAutomate, 100 + s});
         }
     }
     all.push_back({200000, "Scene", 7, 0.0, ParameterInfo::kCanAutomate, 200});

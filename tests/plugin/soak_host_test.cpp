@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"
 #include "tests/plugin/state_chunk_builder.h"
@@ -127,7 +127,7 @@ TEST(SoakTest, RandomPlayWithAutosavesStaysRealTimeSafeAndClean) {
     ASSERT_TRUE(plugin.Ok()) << plugin.Error();
     PresetRecord preset = LoopingSlotsPreset({0, 1, 2, 3, 4, 5});
     preset.master_output_db = -9;
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         SlotRecord& s = preset.slots[static_cast<std::size_t>(i)];
         s.output = i;
         s.filter_lpf = 20 + 10 * i;

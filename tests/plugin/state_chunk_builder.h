@@ -37,7 +37,7 @@ inline PresetRecord LoopingSlotsPreset(std::initializer_list<int> slots, int fra
     for (int j = 0; j < frames; ++j)
         tone[static_cast<std::size_t>(j)] = static_cast<std::int16_t>(16000.0 * std::sin(j * 2.0 * 3.14159265358979 * 441.0 / 32000.0));
     PresetRecord preset;
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         preset.slots[static_cast<std::size_t>(i)].channel = DefaultSlotChannel(i);
         preset.slots[static_cast<std::size_t>(i)].key = DefaultSlotKey(i);
     }

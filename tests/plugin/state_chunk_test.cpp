@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 #include "document/preset_json.h"
 #include "document/state_document.h"
 #include "engine/engine.h"

@@ -14,7 +14,7 @@
 #include "document/state_document.h"
 #include "document/wav16.h"
 #include "engine/sequencer/snapshot_codec.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "plugin/state_chunk.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "tests/host/hosted_plugin.h"
@@ -70,7 +70,7 @@ PresetRecord TonePreset() {
     PresetRecord preset;
     std::vector<std::int16_t> tone(6400);
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(0.05 * double(i)));
-    for (int s = 0; s < kPresetSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         SlotRecord& slot = preset.slots[s];
         slot.channel = DefaultSlotChannel(s);
         slot.key = DefaultSlotKey(s);

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"

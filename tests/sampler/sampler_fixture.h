@@ -25,7 +25,7 @@ inline std::vector<float> Ramp(int n) {
 // A preset as the reader gives it: slot i on channel i + 1 with key 60 + i.
 inline PresetRecord TestPreset() {
     PresetRecord p;
-    for (int s = 0; s < kPresetSlotCount; ++s) {
+    for (int s = 0; s < kSlotCount; ++s) {
         p.slots[s].channel = DefaultSlotChannel(s);
         p.slots[s].key = DefaultSlotKey(s);
     }

@@ -84,7 +84,7 @@ PresetRecord FillSlots(const std::vector<FactorySound>& sounds, const std::strin
     PresetRecord preset;
     preset.preset_name = name;
     preset.master_output_db = kFactoryMasterDb;
-    for (int i = 0; i < kPresetSlotCount; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         preset.slots[static_cast<std::size_t>(i)] =
             SlotFor(FindSound(sounds, slotSounds[static_cast<std::size_t>(i)]), name, i);
     }
@@ -143,7 +143,7 @@ SequencerDocument MakeSequence(std::vector<SequencerTrack> tracks, int swing) {
     SequencerScene a, b;
     a.name = "A";
     b.name = "B";
-    for (std::size_t t = 0; t < tracks.size() && t < static_cast<std::size_t>(kSceneTrackCount); ++t) {
+    for (std::size_t t = 0; t < tracks.size() && t < static_cast<std::size_t>(kTrackCount); ++t) {
         a.patterns[t] = 1;
         b.patterns[t] = tracks[t].patterns.size() > 1 ? 2 : 1;
     }

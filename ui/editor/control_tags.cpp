@@ -22,7 +22,7 @@ std::optional<std::int32_t> ValueControlDefault(const ControlTagEntry& entry) {
 std::int32_t* ValueControlField(PresetRecord& preset, int slot, const ControlTagEntry& entry) {
     switch (entry.target) {
         case ValueTarget::kSlotField:
-            if (slot < 0 || slot >= kPresetSlotCount || entry.slotField == nullptr) return nullptr;
+            if (slot < 0 || slot >= kSlotCount || entry.slotField == nullptr) return nullptr;
             return &(preset.slots[static_cast<std::size_t>(slot)].*entry.slotField);
         case ValueTarget::kRecordingField:
             return entry.recordingField != nullptr ? &(preset.*entry.recordingField) : nullptr;

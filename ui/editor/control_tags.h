@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "document/preset_record.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 
 namespace zelk::vst3 {
 
@@ -221,9 +221,9 @@ using enum SlotParam;
 inline constexpr std::array kControlTags = [] {
     using namespace control_tag_rows;
     return std::array{
-        Family(T::kSlotPad, kPresetSlotCount, F::kSlotPad, "select slot s; target of the copy-slot mode"),
-        Family(T::kRecordPad, kPresetSlotCount, F::kRecordPad, "record into slot s while held"),
-        Family(T::kMuteChip, kPresetSlotCount, F::kMuteChip, "mute slot s"),
+        Family(T::kSlotPad, kSlotCount, F::kSlotPad, "select slot s; target of the copy-slot mode"),
+        Family(T::kRecordPad, kSlotCount, F::kRecordPad, "record into slot s while held"),
+        Family(T::kMuteChip, kSlotCount, F::kMuteChip, "mute slot s"),
         Family(T::kSlotMute, 1, F::kSlotChip, "mute of the selected slot"),
         Family(T::kSlotSolo, 1, F::kSlotChip, "solo of the selected slot"),
         Family(T::kOutput, 1, F::kSlotChip, "output bus of the selected slot"),

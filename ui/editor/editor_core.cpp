@@ -41,7 +41,7 @@ void EditorCore::Status(const std::string& name, const std::string& value) {
     if (services_.messages != nullptr) services_.messages->ShowStatusText(name, value);
 }
 
-int EditorCore::SelectedSlotIndex() const { return std::clamp(selectedSlot_, 0, kPresetSlotCount - 1); }
+int EditorCore::SelectedSlotIndex() const { return std::clamp(selectedSlot_, 0, kSlotCount - 1); }
 
 SlotRecord& EditorCore::SelectedSlotRecord() {
     return document_.samplerDocument.slots[static_cast<std::size_t>(SelectedSlotIndex())];
@@ -94,7 +94,7 @@ void EditorCore::ResetUndoHistory() {
 }
 
 void EditorCore::PushSlotSampleToEngine(int slot) {
-    if (slot < 0 || slot >= kPresetSlotCount) return;
+    if (slot < 0 || slot >= kSlotCount) return;
     const std::vector<std::uint8_t>& bytes = document_.samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data;
     if (bytes.empty()) return;
     const std::optional<Int16Sample> sample = ParseWavBytes(bytes);
@@ -103,7 +103,7 @@ void EditorCore::PushSlotSampleToEngine(int slot) {
 }
 
 void EditorCore::PushAllSlotSamplesToEngine() {
-    for (int slot = 0; slot < kPresetSlotCount; ++slot) PushSlotSampleToEngine(slot);
+    for (int slot = 0; slot < kSlotCount; ++slot) PushSlotSampleToEngine(slot);
 }
 
 void EditorCore::ResetPatternChoice() {
@@ -116,7 +116,7 @@ void EditorCore::ResetPatternChoice() {
 
 void EditorCore::CompileSequencerImage() {
     if (!document_.sequencerAttached) return;
-    sequencerImage_ = BuildSequencerImage(document_.sequencerDocument, patternChoice_, kSeqTrackCount);
+    sequencerImage_ = BuildSequencerImage(document_.sequencerDocument, patternChoice_, kTrackCount);
 }
 
 void EditorCore::PushSequencerState() {
@@ -135,7 +135,7 @@ void EditorCore::AssignTrack(const SequencerTrack& track, const ScenePatternChoi
     target.outputChord = track.outputChord;
     target.control_a_target = track.control_a_target;
     target.control_b_target = track.control_b_target;
-    if (t < kSceneTrackCount) {
+    if (t < kTrackCount) {
         const std::size_t scenes = std::min(sequencer.chordPresets.size(), choices.size());
         for (std::size_t s = 0; s < scenes; ++s) sequencer.chordPresets[s].patterns[t] = choices[s];
         // The track plays what the current scene now chooses for it.
@@ -143,7 +143,7 @@ void EditorCore::AssignTrack(const SequencerTrack& track, const ScenePatternChoi
         const std::int32_t scene = sequencer.current_scene_index.value_or(0);
         if (scene >= 0 && static_cast<std::size_t>(scene) < sequencer.chordPresets.size())
             chosen = sequencer.chordPresets[static_cast<std::size_t>(scene)].patterns[t].value_or(1);
-        patternChoice_.patternIndex[t] = std::clamp(chosen - 1, 0, kMaxPatternIndex);
+        patternChoice_.patternIndex[t] = std::clamp(chosen - 1, 0, kPatternCount - 1);
     }
     CompileSequencerImage();
     PushSequencerState();
@@ -156,7 +156,7 @@ std::vector<ScenePattern> EditorCore::ScenePatternsOfTrack(int trackIndex) const
     if (!document_.sequencerAttached || trackIndex < 0) return out;
     for (const SequencerScene& scene : document_.sequencerDocument.chordPresets) {
         ScenePattern choice;
-        if (trackIndex < kSceneTrackCount) {
+        if (trackIndex < kTrackCount) {
             const std::optional<std::int32_t>& chosen = scene.patterns[static_cast<std::size_t>(trackIndex)];
             choice.enabled = chosen.has_value();
             choice.pattern = chosen.value_or(0);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 #include "document/preset_record.h"
 #include "engine/control/image_builder.h"
 #include "engine/sequencer/sequencer_image.h"

@@ -83,7 +83,7 @@ void EditorCore::PushRecordingInput() {
 
 void EditorCore::SyncSelectedSlotChannel() {
     int channel = -1;
-    if (followSelectedSlot_ && selectedSlot_ >= 0 && selectedSlot_ < kPresetSlotCount)
+    if (followSelectedSlot_ && selectedSlot_ >= 0 && selectedSlot_ < kSlotCount)
         channel = std::clamp(SelectedSlotRecord().channel - 1, 0, 15);
     if (channel == sentInputChannel_) return;
     sentInputChannel_ = channel;
@@ -104,13 +104,13 @@ void EditorCore::ReleaseSlotNote() {
 }
 
 void EditorCore::StartRecordPad(int slot) {
-    if (slot < 0 || slot >= kPresetSlotCount) return;
+    if (slot < 0 || slot >= kSlotCount) return;
     link_.StartRecording(slot);
     recordingSlotsMask_ |= 1 << slot;
 }
 
 void EditorCore::StopRecordPad(int slot) {
-    if (slot < 0 || slot >= kPresetSlotCount || (recordingSlotsMask_ & (1 << slot)) == 0) return;
+    if (slot < 0 || slot >= kSlotCount || (recordingSlotsMask_ & (1 << slot)) == 0) return;
     link_.StopRecording(slot);
     recordingSlotsMask_ &= ~(1 << slot);
 }
@@ -118,7 +118,7 @@ void EditorCore::StopRecordPad(int slot) {
 void EditorCore::ReleaseHeldInputs() {
     ReleaseSlotNote();
     if (auditionActive_) StopAudition();
-    for (int slot = 0; slot < kPresetSlotCount; ++slot) StopRecordPad(slot);
+    for (int slot = 0; slot < kSlotCount; ++slot) StopRecordPad(slot);
 }
 
 }  // namespace zelk::vst3

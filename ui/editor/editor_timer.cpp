@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 #include "ui/editor/mapped_parameter_changes.h"
 
 namespace zelk::vst3 {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "document/text_utils.h"
+#include "library/ascii_case.h"
 #include "library/file_helpers.h"
 #include "library/file_names.h"
 #include "platform/utf8_path.h"
@@ -18,12 +19,6 @@ namespace zelk::vst3 {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code error;
@@ -74,7 +69,7 @@ void PresetBrowserCommands::SavePresetFromBrowser() {
     if (name.empty()) return;
     std::optional<PresetEntry> replaced;
     for (const PresetEntry& entry : state_.presetEntries) {
-        if (!entry.isFolder && EqualIgnoringAsciiCase(entry.displayName, name)) {
+        if (!entry.isFolder && EqualsIgnoreCase(entry.displayName, name)) {
             replaced = entry;
             break;
         }

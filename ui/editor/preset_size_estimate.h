@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 
 namespace zelk::vst3 {
 

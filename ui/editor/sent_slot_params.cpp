@@ -1,10 +1,12 @@
 #include "ui/editor/sent_slot_params.h"
 
+#include "document/records/slot_access.h"
+
 namespace zelk::vst3 {
 
 std::vector<SlotParamChange> SentSlotParams::Update(const PresetRecord& preset) {
     std::vector<SlotParamChange> changes;
-    for (int slot = 0; slot < kPresetSlotCount; ++slot) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
         const SlotRecord& record = preset.slots[static_cast<std::size_t>(slot)];
         for (int p = 0; p < kSlotParamCount; ++p) {
             if (!IsPublishedSlotParam(p)) continue;
@@ -19,12 +21,12 @@ std::vector<SlotParamChange> SentSlotParams::Update(const PresetRecord& preset) 
 }
 
 void SentSlotParams::Remember(int slot, int param, std::int32_t value) {
-    if (slot < 0 || slot >= kPresetSlotCount || !IsValidSlotParam(param)) return;
+    if (slot < 0 || slot >= kSlotCount || !IsValidSlotParam(param)) return;
     sent_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(param)] = value;
 }
 
 std::int32_t SentSlotParams::Sent(int slot, int param) const {
-    if (slot < 0 || slot >= kPresetSlotCount || !IsValidSlotParam(param)) return 0;
+    if (slot < 0 || slot >= kSlotCount || !IsValidSlotParam(param)) return 0;
     return sent_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(param)];
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/preset_record.h"
-#include "engine/slot_params.h"
+#include "document/records/slot_params.h"
 
 namespace zelk::vst3 {
 
@@ -32,7 +32,7 @@ public:
     std::int32_t Sent(int slot, int param) const;
 
 private:
-    std::array<std::array<std::int32_t, kSlotParamCount>, kPresetSlotCount> sent_{};
+    std::array<std::array<std::int32_t, kSlotParamCount>, kSlotCount> sent_{};
 };
 
 }  // namespace zelk::vst3

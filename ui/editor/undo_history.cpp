@@ -42,11 +42,11 @@ SampleImage UndoHistory::ImageOfSlot(int slot) {
 
 UndoSnapshot UndoHistory::MakeSnapshot() {
     UndoSnapshot snapshot;
-    for (int slot = 0; slot < kPresetSlotCount; ++slot)
+    for (int slot = 0; slot < kSlotCount; ++slot)
         snapshot.images[static_cast<std::size_t>(slot)] = ImageOfSlot(slot);
     PresetRecord& preset = core_.Document().samplerDocument;
     // The sample bytes are set aside for the copy and put back unchanged.
-    std::array<std::vector<std::uint8_t>, kPresetSlotCount> bytes;
+    std::array<std::vector<std::uint8_t>, kSlotCount> bytes;
     for (std::size_t s = 0; s < bytes.size(); ++s) bytes[s] = std::move(preset.slots[s].sample_data);
     snapshot.preset = preset;
     for (std::size_t s = 0; s < bytes.size(); ++s) preset.slots[s].sample_data = std::move(bytes[s]);

@@ -27,7 +27,7 @@ inline constexpr std::uint64_t kUndoMemoryAlarmBytes = 28'800'000;
 
 // A slot's stored WAV bytes, never changed once made.
 using SampleImage = std::shared_ptr<const std::vector<std::uint8_t>>;
-using SlotSampleImages = std::array<SampleImage, kPresetSlotCount>;
+using SlotSampleImages = std::array<SampleImage, kSlotCount>;
 
 struct UndoSnapshot {
     PresetRecord preset;  // every slot's sample_data empty
@@ -77,7 +77,7 @@ private:
     std::size_t index_ = 0;
     // The image last made for each slot and the sample id it was made from.
     SlotSampleImages slotImages_{};
-    std::array<std::string, kPresetSlotCount> slotImageKeys_{};
+    std::array<std::string, kSlotCount> slotImageKeys_{};
 };
 
 }  // namespace zelk::vst3

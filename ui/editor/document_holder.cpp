@@ -1,4 +1,4 @@
-#include "document/document_holder.h"
+#include "ui/editor/document_holder.h"
 
 #include <algorithm>
 #include <cstring>
