@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kEngineLinkMessage = "ZelkEngineHooks";
 constexpr const char* kEngineLinkAttribute = "enginePtr";
-constexpr const char* kEditorViewName = "editor";
 
 }  // namespace
 
@@ -81,13 +80,6 @@ tresult PLUGIN_API ZelkSampleController::setComponentState(IBStream* state) {
     setParamNormalized(static_cast<Vst::ParamID>(kSceneParamId),
                        restored->scene / static_cast<double>(kSceneSlotCount - 1));
     return kResultOk;
-}
-
-// No editor view exists yet; once one does it is created here, and only
-// for a linked engine.
-IPlugView* PLUGIN_API ZelkSampleController::createView(FIDString name) {
-    if (!name || std::strcmp(name, kEditorViewName) != 0 || !LinkedEngine()) return nullptr;
-    return nullptr;  // the editor view is not part of this build yet
 }
 
 tresult PLUGIN_API ZelkSampleController::getMidiControllerAssignment(int32 busIndex, int16 channel,

@@ -93,5 +93,28 @@ host stress '.problemCount == 0 and .stateMismatches == 0' stress --instances 4 
 host stress-threads '.problemCount == 0 and .stateMismatches == 0' stress \
   --instances 4 --seconds 3 --threads --state-prob 0.05
 
+# editor_check NAME CONDITION [ARGS...]: the editor opened in JUCE's window
+# on a virtual display, captured and closed: exit code 0, the condition on
+# the report, and no X error but the BadAtom ones JUCE itself causes with
+# no window manager (properties named by atom 0, resource 0x0).
+editor_check() {
+  local name=$1 condition=$2 ok=yes rc=0
+  shift 2
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$HOST" editor "$BUNDLE" --compact --timeout 60 --seconds 2 \
+    --screenshot "$OUT/$name.png" "$@" >"$OUT/$name.json" 2>"$OUT/$name.stderr" || rc=$?
+  if ((rc != 0)) || ! jq -e ".ok == true and .hasEditor and .juceAssertions.count == 0 and ($condition)" \
+    "$OUT/$name.json" >/dev/null 2>&1; then
+    ok=no
+  fi
+  if grep 'X error' "$OUT/$name.stderr" | grep -qv 'BadAtom .*, resource 0x0$'; then ok=no; fi
+  record "$name" "$ok" "rc=$rc, an X error of the plug-in, or not ($condition) in $OUT/$name.json"
+}
+
+# A new instance shows the sampler alone at zoom 1.1: 1024 x 335 base pixels.
+EDITOR_PICTURE='.editorWidth == 1126 and .editorHeight == 368 and .x11Capture.width == 1126
+  and .x11Capture.height == 368 and (.x11Capture.stats.blank | not) and .x11Capture.stats.uniqueColours > 100'
+editor_check editor "$EDITOR_PICTURE"
+editor_check editor-restored "$EDITOR_PICTURE" "${SOUNDING[@]}"
+
 echo "host checks: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
 ((${#failed[@]} == 0))

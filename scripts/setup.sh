@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libx11-dev libxtst-dev zlib1g-dev
   fonts-dseg fonts-dejavu-core fonts-open-sans
-  xvfb xdotool
+  xvfb xauth xdotool
   # the JUCE-based host of the real-host checks, and jq to read its reports
   libfreetype-dev libpng-dev libjpeg-dev
   libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev

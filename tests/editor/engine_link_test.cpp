@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
+#include "engine/sequencer/snapshot_codec.h"
 #include "ui/editor/engine_link.h"
 
 namespace zelk::test {
@@ -92,6 +93,15 @@ TEST_F(EngineLinkTest, MissingEntriesAndAMissingEngineAreSkipped) {
         EXPECT_FALSE(link.StateCounter());
         EXPECT_FALSE(link.StoredDocument());
         EXPECT_FALSE(link.CurrentStepPosition());
+        EXPECT_FALSE(link.InputLevel());
+        EXPECT_FALSE(link.TakeSlotActivity());
+        EXPECT_FALSE(link.PopParameterChange());
+        EXPECT_FALSE(link.LastControlChange());
+        EXPECT_FALSE(link.SlotModulation(0, 1));
+        EXPECT_FALSE(link.NoteOn(0, 60));
+        EXPECT_FALSE(link.StopRecording(0));
+        EXPECT_FALSE(link.StoredWindowSize());
+        EXPECT_TRUE(link.LastSequencerSnapshot().empty());
     }
     EXPECT_TRUE(Calls().empty());
     // An empty table still names a live engine.
@@ -106,6 +116,10 @@ TEST_F(EngineLinkTest, ALinkOutlivingItsEngineCallsNothing) {
     engine.reset();
     EXPECT_FALSE(link.IsLinked());
     PushEverything(link);  // under ASan, a call through the dead engine would be caught
+    link.SetWindowSize(1024, 754);
+    link.SetResizeCallback([](double, double) {});
+    EXPECT_FALSE(link.StoredWindowSize());
+    EXPECT_TRUE(link.LastSequencerSnapshot().empty());
     EXPECT_TRUE(Calls().empty());
     EXPECT_FALSE(link.StateCounter());
     EXPECT_FALSE(link.StoredDocument());
@@ -128,6 +142,16 @@ TEST_F(EngineLinkTest, PullsReadTheEngine) {
     EXPECT_EQ(link.StateCounter(), before + 1);
 
     EXPECT_FALSE(link.CurrentStepPosition());  // the transport has not played
+
+    // The window's own entries: the size kept once both values are set,
+    // the last snapshot the sequencer was given.
+    EXPECT_FALSE(link.StoredWindowSize());
+    link.SetWindowSize(1536, 1131);
+    EXPECT_EQ(link.StoredWindowSize(), std::make_pair(1536.0, 1131.0));
+    const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(SequencerImage{});
+    MakeEngineHooks(&engine).setSequencerSnapshot(&engine, snapshot.data(), static_cast<std::int32_t>(snapshot.size()));
+    EXPECT_EQ(link.LastSequencerSnapshot(), snapshot);
+    EXPECT_EQ(link.PopParameterChange(), std::nullopt) << "nothing queued: the sentinel";
 }
 
 TEST_F(EngineLinkTest, AnEmptyMappingListIsNotSent) {

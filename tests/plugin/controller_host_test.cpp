@@ -5,6 +5,7 @@
 
 #include "document/records/slot_params.h"
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"
@@ -54,8 +55,15 @@ TEST_F(ControllerHostTest, TheModuleControllerPublishesAndMaps) {
     EXPECT_EQ(id, 1389u);
     EXPECT_EQ(mapping->getMidiControllerAssignment(1, 2, 129, id), kResultFalse);
     mapping->release();
-    // The editor view is not built yet: no view, linked or not.
-    EXPECT_EQ(controller->createView("editor"), nullptr);
+    // Linked to its processor's engine, the controller offers the editor.
+    IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    ViewRect size;
+    EXPECT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 1126);
+    EXPECT_EQ(size.getHeight(), 829);
+    EXPECT_EQ(view->canResize(), kResultTrue);
+    view->release();
 }
 
 TEST_F(ControllerHostTest, AnUnconnectedControllerCreatesNoView) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "plugin/controller.h"
 #include "tests/plugin/controller_test_support.h"
 
@@ -53,8 +54,15 @@ TEST_F(ControllerLinkTest, RefusesAnyAddressThatIsNotALiveEngine) {
 TEST_F(ControllerLinkTest, LinkInstallsCallbacksThatReportToTheHost) {
     Link(engine.get());
     ASSERT_EQ(controller->LinkedEngine(), engine.get());
-    // No editor view is built yet, so even a linked controller creates none.
-    EXPECT_EQ(controller->createView("editor"), nullptr);
+    // A linked controller creates the editor, and only for its name.
+    IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+    IPlugViewContentScaleSupport* scale = nullptr;
+    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scale)), kResultOk);
+    EXPECT_EQ(scale->setContentScaleFactor(0.0f), kInvalidArgument);
+    scale->release();
+    EXPECT_EQ(view->release(), 0u);
     EXPECT_EQ(controller->createView("other"), nullptr);
     EXPECT_EQ(controller->createView(nullptr), nullptr);
 

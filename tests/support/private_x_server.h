@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/helper_program.h"
@@ -24,6 +25,9 @@ namespace zelk::test {
 // Starts Xvfb on the first free display number and stops it again.
 class PrivateXServer {
  public:
+  // The screen as Xvfb takes it: width x height x depth.
+  explicit PrivateXServer(std::string screen = "640x480x24") : geometry(std::move(screen)) {}
+
   bool start() {
     if (!IsHelperProgramInstalled("Xvfb")) return false;
     for (int n = 91; n < 140; ++n) {
@@ -51,7 +55,7 @@ class PrivateXServer {
   bool launch() {
     // -noreset: the server must not regenerate (refusing connections for a
     // moment) each time its last client goes, as the readiness probe does.
-    std::vector<std::string> args{"Xvfb", name, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args{"Xvfb", name, "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -105,6 +109,7 @@ class PrivateXServer {
     return lock >> owner && owner == pid;
   }
 
+  std::string geometry;
   std::string name;
   pid_t pid{-1};
 };

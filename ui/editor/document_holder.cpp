@@ -12,13 +12,17 @@
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
 #include "engine/engine.h"
+#include "engine/control/engine_registry.h"
 
 namespace zelk {
 
-DocumentHolder::DocumentHolder(Engine& engine) : engine_(engine) {}
+DocumentHolder::DocumentHolder(Engine& engine) : engine_(engine), engineSerial_(EngineRegistration(&engine)) {}
 
+// A processor released before its editor took the engine along: nothing is
+// left to unregister from.
 DocumentHolder::~DocumentHolder() {
-    if (registered_) engine_.Documents().SetDocumentProvider(DocumentProvider{});
+    if (registered_ && EngineRegistration(&engine_) == engineSerial_)
+        engine_.Documents().SetDocumentProvider(DocumentProvider{});
 }
 
 void DocumentHolder::Open() {

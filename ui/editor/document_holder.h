@@ -62,6 +62,7 @@ public:
 
 private:
     Engine& engine_;
+    std::uint64_t engineSerial_ = 0;
     std::string heldDocumentText_;
     std::uint64_t pulledCounter_ = 0;
     bool registered_ = false;

@@ -40,7 +40,7 @@ std::optional<std::string> Choose(EditorCore& core, FileChooserMode mode, const 
         request.fileTypeExtension = kPresetFileTypeExtension;
     }
     std::optional<std::string> chosen = core.Services().chooser->Run(request);
-    if (chosen && chosen->empty()) chosen.reset();
+    if (!chosen || chosen->empty()) return std::nullopt;
     return chosen;
 }
 

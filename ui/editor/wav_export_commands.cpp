@@ -31,7 +31,7 @@ std::optional<std::string> ChooseWavTarget(EditorCore& core, const std::string& 
     request.fileTypeDescription = "WAV audio";
     request.fileTypeExtension = "wav";
     std::optional<std::string> chosen = chooser->Run(request);
-    if (chosen && chosen->empty()) chosen.reset();
+    if (!chosen || chosen->empty()) return std::nullopt;
     return chosen;
 }
 

@@ -1,0 +1,191 @@
+#include "ui/editor/editor_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "library/midi_mappings.h"
+#include "library/preferences.h"
+#include "library/user_folders.h"
+#include "ui/widgets/ui_palette.h"
+
+namespace zelk::vst3 {
+
+using Steinberg::kInvalidArgument;
+using Steinberg::kResultOk;
+using Steinberg::tresult;
+
+namespace {
+
+constexpr double kStatusShownMs = 3000.0;
+constexpr std::int32_t kLargestColour = 0xFFFFFF;
+
+}  // namespace
+
+ZelkSampleEditorViewWin::ZelkSampleEditorViewWin(Steinberg::Vst::EditController* controller, Engine& engine)
+    : ZelkSampleEditorViewWin(controller, engine, EngineLink(&engine)) {}
+
+ZelkSampleEditorViewWin::ZelkSampleEditorViewWin(Steinberg::Vst::EditController* controller, Engine& engine,
+                                                 EngineLink link)
+    : VSTGUIEditor(controller), core_(engine, std::move(link), MakeServices()) {
+    const Preferences preferences = LoadPreferences();
+    core_.SetSharedSequencerColor(std::clamp(preferences.drums_shared_color_hex, 0, kLargestColour));
+    zoom_.uiMaxWidth = std::clamp(preferences.drums_ui_max_width, kMinUiMaxWidth, kMaxUiMaxWidth);
+    core_.MidiMappings() = LoadMidiMappings();
+    const std::optional<std::pair<double, double>> stored = core_.Link().StoredWindowSize();
+    zoom_.zoom = stored ? InitialZoom(stored->first, stored->second, zoom_.uiMaxWidth)
+                        : InitialZoom(0.0, 0.0, zoom_.uiMaxWidth);
+    rect = zoom_.ZoomedRect(kBaseWidth, kBaseHeightWithSequencer);
+}
+
+// A host that releases the view without removing it first still leaves the
+// engine with no callback into it and its document stored.
+ZelkSampleEditorViewWin::~ZelkSampleEditorViewWin() {
+    if (frame != nullptr) {
+        VSTGUIEditor::removed();
+    } else {
+        close();
+    }
+}
+
+EditorServices ZelkSampleEditorViewWin::MakeServices() {
+    EditorServices services;
+    services.messages = this;
+    services.views = this;
+    return services;
+}
+
+WindowZoom& ZelkSampleEditorViewWin::Sized() {
+    zoom_.useSequencer = core_.Document().useSequencer;
+    return zoom_;
+}
+
+bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::PlatformType& platformType) {
+    if (frame != nullptr) return true;
+    LocateFactoryFolder();
+    if (VSTGUI::getResourceBasePath().empty() && !ResourceBasePathStorage().empty())
+        VSTGUI::setResourceBasePath(ResourceBasePathStorage().string());
+    zoom_.zoom = Sized().ZoomForWidth(rect.getWidth());
+
+    frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, kBaseWidth, kBaseHeightWithSequencer), this);
+    frame->setBackgroundColor(winui::UiPalette::WindowBackground);
+    if (!frame->open(parent, platformType)) {
+        frame->close();
+        frame = nullptr;
+        return false;
+    }
+    if (zoom_.FrameZoom() != 1.0) frame->setZoom(zoom_.FrameZoom());
+    InstallResizeCallback();
+    core_.OpenDocument();
+    fileChooser_.emplace(frame, static_cast<EditorMessages*>(this));
+    core_.Services().chooser = &*fileChooser_;
+
+    window_.Build(*frame);
+    frame->registerKeyboardHook(this);
+    core_.PushMidiMappings();
+    core_.PushChangedSlotParams(true);
+    ApplySequencerVisibility();
+    refreshTimer_ = new VSTGUI::CVSTGUITimer([this](VSTGUI::CVSTGUITimer*) { OnTimer(); }, kEditorTimerMs, true);
+    return true;
+}
+
+void ZelkSampleEditorViewWin::InstallResizeCallback() {
+    core_.Link().SetResizeCallback([this](double width, double height) { ApplyFrameScale(width, height); });
+}
+
+void PLUGIN_API ZelkSampleEditorViewWin::close() {
+    if (refreshTimer_ != nullptr) {
+        refreshTimer_->stop();
+        refreshTimer_->forget();
+        refreshTimer_ = nullptr;
+    }
+    core_.ReleaseHeldInputs();
+    core_.CloseDocument();
+    core_.Link().SetResizeCallback(ResizeCallback{});
+    core_.Services().chooser = nullptr;
+    fileChooser_.reset();
+    if (frame == nullptr) return;
+    frame->unregisterKeyboardHook(this);
+    frame->close();
+    frame = nullptr;
+    window_.Forget();
+}
+
+tresult PLUGIN_API ZelkSampleEditorViewWin::onSize(Steinberg::ViewRect* newSize) {
+    if (newSize == nullptr) return kInvalidArgument;
+    rect = *newSize;
+    WindowZoom& sized = Sized();
+    sized.zoom = sized.ZoomForWidth(rect.getWidth());
+    core_.Link().SetWindowSize(sized.StoredWidth(), sized.StoredHeight());
+    if (frame != nullptr) frame->setZoom(sized.FrameZoom());
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZelkSampleEditorViewWin::checkSizeConstraint(Steinberg::ViewRect* proposal) {
+    if (proposal == nullptr) return kInvalidArgument;
+    *proposal = Sized().Constrain(*proposal);
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZelkSampleEditorViewWin::setContentScaleFactor(ScaleFactor factor) {
+    if (!(factor > 0.0f)) return kInvalidArgument;
+    if (factor == zoom_.contentScale) return kResultOk;
+    const double old = zoom_.contentScale;
+    zoom_.contentScale = factor;
+    if (frame != nullptr) {
+        frame->setZoom(zoom_.FrameZoom());
+        ApplyFrameScale(kBaseWidth, Sized().BaseHeight());
+    } else {
+        const double ratio = factor / old;
+        rect.right = rect.left + RoundToPixels(rect.getWidth() * ratio);
+        rect.bottom = rect.top + RoundToPixels(rect.getHeight() * ratio);
+    }
+    return kResultOk;
+}
+
+void ZelkSampleEditorViewWin::ApplyFrameScale(double baseWidth, double baseHeight) {
+    if (plugFrame == nullptr) return;
+    Steinberg::ViewRect wanted = Sized().ZoomedRect(baseWidth, baseHeight);
+    checkSizeConstraint(&wanted);
+    requestResize(wanted);
+}
+
+void ZelkSampleEditorViewWin::OnTimer() {
+    timer_.Tick();
+    if (firstTickDone_) return;
+    // Once after opening: the host gives the window its zoomed size.
+    firstTickDone_ = true;
+    ApplyFrameScale(kBaseWidth, Sized().BaseHeight());
+}
+
+void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl*) {}
+
+void ZelkSampleEditorViewWin::onKeyboardEvent(VSTGUI::KeyboardEvent&, VSTGUI::CFrame*) {}
+
+void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
+    const WindowZoom& sized = Sized();
+    window_.ShowSequencerPanel(sized.useSequencer);
+    if (frame == nullptr) return;
+    // The frame ends where the window does, so no hidden panel lies below it.
+    frame->setSize(kBaseWidth, sized.BaseHeight());
+    frame->invalid();
+    ApplyFrameScale(kBaseWidth, sized.BaseHeight());
+}
+
+void ZelkSampleEditorViewWin::ShowInputLevel(double levelDb, bool inputOn) { window_.ShowInputLevel(levelDb, inputOn); }
+
+void ZelkSampleEditorViewWin::ShowSlotActivity(std::int32_t bits) { window_.ShowSlotActivity(bits); }
+
+void ZelkSampleEditorViewWin::ShowStatusText(const std::string& name, const std::string& value) {
+    if (!window_.Built()) return;
+    window_.SetStatusTexts(name, value);
+    statusExpiryMs_ = core_.NowMs() + kStatusShownMs;
+}
+
+void ZelkSampleEditorViewWin::ExpireStatusText(double nowMs) {
+    if (statusExpiryMs_ <= 0.0 || nowMs < statusExpiryMs_) return;
+    statusExpiryMs_ = 0.0;
+    window_.ClearStatus();
+}
+
+}  // namespace zelk::vst3

@@ -1,0 +1,91 @@
+// zelk::vst3::ZelkSampleEditorViewWin: the plug-in's editor window in a
+// host. It opens and closes the frame, follows the host's size and content
+// scale, runs the 33 ms timer and links the window to the editor core,
+// which holds the document and the way to the engine.
+#pragma once
+
+#include <optional>
+
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "sdk/vst/vstgui_editor.h"
+#include "sdk/vstgui/vstgui.h"
+#include "ui/editor/editor_core.h"
+#include "ui/editor/editor_timer.h"
+#include "ui/editor/editor_window.h"
+#include "ui/editor/frame_file_chooser.h"
+#include "ui/editor/window_zoom.h"
+
+namespace zelk::vst3 {
+
+class ZelkSampleEditorViewWin : public Steinberg::Vst::VSTGUIEditor,
+                                public VSTGUI::IControlListener,
+                                public VSTGUI::IKeyboardHook,
+                                public Steinberg::IPlugViewContentScaleSupport,
+                                private EditorViews,
+                                private EditorMessages {
+public:
+    // On the engine's full hooks table, or on one of the caller's.
+    ZelkSampleEditorViewWin(Steinberg::Vst::EditController* controller, Engine& engine);
+    ZelkSampleEditorViewWin(Steinberg::Vst::EditController* controller, Engine& engine, EngineLink link);
+    ~ZelkSampleEditorViewWin() override;
+
+    bool PLUGIN_API open(void* parent, const VSTGUI::PlatformType& platformType) override;
+    void PLUGIN_API close() override;
+
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultTrue; }
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+    Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
+
+    void valueChanged(VSTGUI::CControl* control) override;
+    void onKeyboardEvent(VSTGUI::KeyboardEvent& event, VSTGUI::CFrame* frame) override;
+
+    OBJ_METHODS(ZelkSampleEditorViewWin, VSTGUIEditor)
+    DEFINE_INTERFACES
+        DEF_INTERFACE(Steinberg::IPlugViewContentScaleSupport)
+    END_DEFINE_INTERFACES(VSTGUIEditor)
+    REFCOUNT_METHODS(VSTGUIEditor)
+
+    // One timer tick, as the timer runs it.
+    void OnTimer();
+    // Resizes the host's window to the base size at the current zoom and scale.
+    void ApplyFrameScale(double baseWidth, double baseHeight);
+
+    EditorCore& Core() { return core_; }
+    const EditorTimer& Timer() const { return timer_; }
+    EditorWindow& Window() { return window_; }
+    const WindowZoom& Zoom() const { return zoom_; }
+    const Steinberg::ViewRect& ViewSize() const { return rect; }
+    bool HasTimer() const { return refreshTimer_ != nullptr; }
+
+private:
+    EditorServices MakeServices();
+    void InstallResizeCallback();
+    // The zoom rules with the document's sequencer flag.
+    WindowZoom& Sized();
+
+    // EditorViews
+    void ApplySequencerVisibility() override;
+    void ShowInputLevel(double levelDb, bool inputOn) override;
+    void ShowSlotActivity(std::int32_t bits) override;
+    void ExpireStatusText(double nowMs) override;
+    // EditorMessages: the modal box comes with the dialogs; until then a
+    // question is not asked and an alert not shown.
+    void ShowAlert(const std::string&, const std::string&) override {}
+    void AskConfirm(const std::string&, const std::string&, const std::string&, std::function<void()>) override {}
+    void AskPrompt(const std::string&, const std::string&, const std::string&, const std::string&,
+                   std::function<void(const std::string&)>, bool) override {}
+    void ShowStatusText(const std::string& name, const std::string& value) override;
+
+    EditorCore core_;
+    EditorTimer timer_{core_};
+    EditorWindow window_;
+    WindowZoom zoom_;
+    std::optional<FrameFileChooser> fileChooser_;
+    VSTGUI::CVSTGUITimer* refreshTimer_ = nullptr;
+    bool firstTickDone_ = false;
+    double statusExpiryMs_ = 0.0;
+};
+
+}  // namespace zelk::vst3
