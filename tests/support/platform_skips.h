@@ -20,6 +20,14 @@ inline constexpr bool kByteFileNames = false;
 inline constexpr bool kByteFileNames = true;
 #endif
 
+// The editor window runs on the X11 view toolkit: on Windows the
+// controller offers no view yet.
+#ifdef _WIN32
+inline constexpr bool kEditorViewBuilt = false;
+#else
+inline constexpr bool kEditorViewBuilt = true;
+#endif
+
 // Whether this process can make symbolic links (Windows needs a privilege
 // or developer mode; wine makes none).
 inline bool CanMakeLinks() {
