@@ -5,6 +5,7 @@
 // monitored and recorded.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,8 +41,8 @@ zelk::PresetRecord BenchPreset() {
     return p;
 }
 
-// Six slots with 36 held voices.
-void PrepareVoices(zelk::Sampler& sampler, int frames) {
+// Six slots with voices held notes, dealt out over the slots in turn.
+void PrepareVoices(zelk::Sampler& sampler, int frames, int voices = zelk::kSamplerVoiceCount) {
     sampler.SetMaxBlockLength(frames);
     sampler.Prepare(kRate);
     sampler.TransportCell().store(1);
@@ -51,8 +52,10 @@ void PrepareVoices(zelk::Sampler& sampler, int frames) {
     const zelk::EngineParamBlock block = zelk::BuildEngineParamBlock(BenchPreset());
     sampler.PublishParamBlock(block.data(), zelk::kEngineParamBlockSize);
     sampler.BeginRender(0);
-    for (int s = 0; s < zelk::kSlotCount; ++s)
-        for (int n = 0; n < zelk::kVoicesPerSlot; ++n) sampler.NoteOn(s, 48 + 5 * n, 40 + 15 * n);
+    for (int k = 0; k < voices; ++k) {
+        const int n = k / zelk::kSlotCount;
+        sampler.NoteOn(k % zelk::kSlotCount, 48 + 5 * n, 40 + 15 * n);
+    }
 }
 
 void Report(benchmark::State& state, const zelk::Sampler& sampler, int frames) {
@@ -62,6 +65,10 @@ void Report(benchmark::State& state, const zelk::Sampler& sampler, int frames) {
     state.counters["voices"] = active;
     state.counters["realtime_x"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * frames / kRate, benchmark::Counter::kIsRate);
+    // Nanoseconds of CPU per voice and output sample.
+    state.counters["ns_per_voice_sample"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * frames * std::max(active, 1) * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RenderVoices(benchmark::State& state) {
@@ -86,7 +93,7 @@ void RenderVoices(benchmark::State& state) {
 void RenderBlocks(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     zelk::Sampler sampler;
-    PrepareVoices(sampler, frames);
+    PrepareVoices(sampler, frames, static_cast<int>(state.range(1)));
     zelk::PresetRecord preset = BenchPreset();
     for (int s = 0; s < zelk::kSlotCount; ++s) preset.slots[s].output = s % 3;
     const zelk::EngineParamBlock block = zelk::BuildEngineParamBlock(preset);
@@ -97,7 +104,7 @@ void RenderBlocks(benchmark::State& state) {
     std::vector<std::vector<float>> channels(zelk::kSamplerOutputChannels, std::vector<float>(input.size()));
     float* pointers[zelk::kSamplerOutputChannels];
     for (int i = 0; i < zelk::kSamplerOutputChannels; ++i) pointers[i] = channels[i].data();
-    sampler.PushRecordCommand(0, true);  // far from its limit in a bench run
+    sampler.PushRecordCommand(0, true);
     for (auto _ : state) {
         sampler.Render(input.data(), pointers, zelk::kSamplerOutputChannels, frames);
         benchmark::DoNotOptimize(pointers[0]);
@@ -107,6 +114,9 @@ void RenderBlocks(benchmark::State& state) {
 }
 
 BENCHMARK(RenderVoices)->Arg(64)->Arg(512);
-BENCHMARK(RenderBlocks)->Arg(64)->Arg(512);
+// Block size, voice count; 20 s of audio a run, so the take stays short of
+// its 30 s limit (a finished take replaces slot 0's sample and its voices).
+BENCHMARK(RenderBlocks)->ArgsProduct({{64}, {1, 6, 12, 36}})->Iterations(20 * 48000 / 64);
+BENCHMARK(RenderBlocks)->ArgsProduct({{512}, {1, 6, 12, 36}})->Iterations(20 * 48000 / 512);
 
 }  // namespace

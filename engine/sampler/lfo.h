@@ -50,6 +50,7 @@ public:
     int Target() const noexcept { return target_; }
 
 private:
+    friend class VoiceBank;  // steps the LFOs of many voices at once
     int speed_ = 0, depthIndex_ = 0, delayIndex_ = 0, targetIndex_ = 0;
     double sampleRate_ = 0.0;
     bool cached_ = false;

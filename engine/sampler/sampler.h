@@ -22,6 +22,7 @@
 #include "engine/sampler/sampler_voice.h"
 #include "engine/sampler/slot_settings.h"
 #include "engine/sampler/slot_voice_table.h"
+#include "engine/sampler/voice_bank.h"
 #include "engine/shared_words.h"
 #include "document/records/slot_params.h"
 
@@ -161,6 +162,9 @@ public:
     // that is muted or not soloed fades out and its voices stop.
     void RenderSlot(int slot, float* left, float* right, int frames) noexcept;
     void RenderSlotVoices(int slot, float* left, float* right, int frames) noexcept;
+    // How the voices render; every path gives the same samples.
+    void SetVoicePath(VoicePath path) noexcept { bank_.SetPath(path); }
+    VoicePath VoicePathInUse() const noexcept { return bank_.Path(); }
 
     // Events between sub-blocks.
     void HandleMidi(const MidiVoiceMessage& m, bool fromHost) noexcept;
@@ -237,6 +241,18 @@ private:
     void RenderSlotFading(int slot, float* left, float* right, int frames, float target) noexcept;
     void ProvideTakeStorage();
     double SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive, const LfoPoint** buffer) noexcept;
+    // Refreshes slot s's sounding voices and queues them into the bank;
+    // returns the mask of the voices queued.
+    std::uint32_t QueueSlotVoices(int slot, float* left, float* right, int frames) noexcept;
+    void FreeEndedVoices(int slot, std::uint32_t queued) noexcept;
+    bool SlotGateOpen(int slot) noexcept;
+    struct StereoOut {
+        float* left;
+        float* right;
+    };
+    StereoOut SlotOutput(int slot, const OutputBus* busses, int busCount, int frames, bool main) noexcept;
+    void RenderSlotsOneByOne(const OutputBus* busses, int busCount, int frames, bool main) noexcept;
+    void MixAuditionInto(const OutputBus* busses, int frames) noexcept;
 
     double sampleRate_ = kDefaultSampleRate;
     bool preparedOnce_ = false;
@@ -303,6 +319,7 @@ private:
     static constexpr int kTakeStorageSets = 2;
     std::array<Mailbox<SampleBuffer>, kTakeStorageSets> takeBufferStorage_;
     std::array<Mailbox<RecordedTake>, kTakeStorageSets> takeStorage_;
+    VoiceBank bank_;
 };
 
 }  // namespace zelk

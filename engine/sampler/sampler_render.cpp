@@ -139,15 +139,44 @@ float* Sampler::ScratchPair(int frames) noexcept {
 void Sampler::RenderSlots(const OutputBus* busses, int busCount, int frames, bool toMain) noexcept {
     if (busses == nullptr || busCount <= 0) return;
     const bool main = toMain || settings_.bypassIndividualOuts;
-    for (int s = 0; s < kSlotCount; ++s) {
-        const int b = main ? 0 : std::clamp(settings_.slots[s].output, 0, kSamplerOutputBusses - 1);
-        if (b < busCount && busses[b].left != nullptr) {
-            RenderSlot(s, busses[b].left, busses[b].right != nullptr ? busses[b].right : busses[b].left, frames);
-        } else {
-            float* scratch = ScratchPair(frames);
-            RenderSlot(s, scratch, scratch + frames, frames);
-        }
+    // A slot fading for mute or solo mixes its own voices in before the next
+    // slot's, so then every slot renders on its own.
+    bool allOpen = true;
+    for (int s = 0; s < kSlotCount; ++s) allOpen = SlotGateOpen(s) && allOpen;
+    if (!allOpen) {
+        RenderSlotsOneByOne(busses, busCount, frames, main);
+        return;
     }
+    // Every slot's voices render together, added in slot and voice order.
+    bank_.Clear();
+    std::uint32_t queued[kSlotCount];
+    for (int s = 0; s < kSlotCount; ++s) {
+        const StereoOut out = SlotOutput(s, busses, busCount, frames, main);
+        queued[s] = QueueSlotVoices(s, out.left, out.right, frames);
+    }
+    bank_.Render(frames);
+    for (int s = 0; s < kSlotCount; ++s) FreeEndedVoices(s, queued[s]);
+    MixAuditionInto(busses, frames);
+}
+
+void Sampler::RenderSlotsOneByOne(const OutputBus* busses, int busCount, int frames, bool main) noexcept {
+    for (int s = 0; s < kSlotCount; ++s) {
+        const StereoOut out = SlotOutput(s, busses, busCount, frames, main);
+        RenderSlot(s, out.left, out.right, frames);
+    }
+    MixAuditionInto(busses, frames);
+}
+
+// Slot s's bus, or a scratch pair when its bus is missing.
+Sampler::StereoOut Sampler::SlotOutput(int s, const OutputBus* busses, int busCount, int frames, bool main) noexcept {
+    const int b = main ? 0 : std::clamp(settings_.slots[s].output, 0, kSamplerOutputBusses - 1);
+    if (b < busCount && busses[b].left != nullptr)
+        return {busses[b].left, busses[b].right != nullptr ? busses[b].right : busses[b].left};
+    float* scratch = ScratchPair(frames);
+    return {scratch, scratch + frames};
+}
+
+void Sampler::MixAuditionInto(const OutputBus* busses, int frames) noexcept {
     if (busses[0].left != nullptr)
         MixAudition(busses[0].left, busses[0].right != nullptr ? busses[0].right : busses[0].left, frames);
 }

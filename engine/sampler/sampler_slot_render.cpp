@@ -56,9 +56,20 @@ void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegi
     if (voice.Playback() != PlaybackState::kStopped) voice.SetRegion(region, e.loop_mode);
     voice.SetReleaseLength(ReleaseLength(e.env_release, renderRate_));
     voice.SetPitchBendRatio(bendRatio);
-    voice.Filter().Update(filter);
+    if (bank_.Path() == VoicePath::kPerVoice) voice.Filter().Update(filter);
+    else voice.Filter().Update(filter, bank_.Designs(s));
     voice.Filter().SetVelocityOffset(std::clamp(nv.normalisedVelocity * e.filter_vel_to_lpf, 0.0f, 100.0f));
     voice.Lfo().Update(e.lfo_rate, e.lfo_depth, e.lfo_delay, e.lfo_target, renderRate_);
+}
+
+// True when slot s renders straight into its bus: no voice sounds, or its
+// mute and solo gate is open and stays open.
+bool Sampler::SlotGateOpen(int s) noexcept {
+    const float target = IsSlotAudible(s) ? 1.0f : 0.0f;
+    bool anyActive = false;
+    for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
+    if (!anyActive) slotGate_[s] = target;
+    return !anyActive || (slotGate_[s] == 1.0f && target == 1.0f);
 }
 
 void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
@@ -66,15 +77,11 @@ void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept 
         right == nullptr || frames <= 0)
         return;
     const ScopedFlushDenormals noDenormals;
-    const float target = IsSlotAudible(s) ? 1.0f : 0.0f;
-    bool anyActive = false;
-    for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
-    if (!anyActive) slotGate_[s] = target;
-    if (!anyActive || (slotGate_[s] == 1.0f && target == 1.0f)) {
+    if (SlotGateOpen(s)) {
         RenderSlotVoices(s, left, right, frames);
         return;
     }
-    RenderSlotFading(s, left, right, frames, target);
+    RenderSlotFading(s, left, right, frames, IsSlotAudible(s) ? 1.0f : 0.0f);
 }
 
 // The voices render into the fade scratch and are mixed in with the gate
@@ -114,6 +121,14 @@ void Sampler::RenderSlotFading(int s, float* left, float* right, int frames, flo
 }
 
 void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noexcept {
+    bank_.Clear();
+    const std::uint32_t queued = QueueSlotVoices(s, left, right, frames);
+    bank_.Render(frames);
+    FreeEndedVoices(s, queued);
+}
+
+std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int frames) noexcept {
+    if (frames <= 0) return 0;
     const SlotSettings& slot = settings_.slots[s];
     const SlotSettings e = ModulatedSettings(slot, modulation_[s]);
     const VoiceFilterParams filter = FilterParams(e, slot, renderRate_);
@@ -130,13 +145,21 @@ void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noe
     }
     const double bend = SlotBendRatio(s);
     const auto gainCoef = static_cast<float>(OnePoleCoefficient3ms(renderRate_));
+    std::uint32_t queued = 0;
     for (int v = 0; v < kVoicesPerSlot; ++v) {
         SamplerVoice& voice = voices_[s][v];
         if (!voice.Active()) continue;
         RefreshVoice(s, v, e, region, filter, bend, gainCoef);
-        voice.Render(left, right, frames, lfo);
-        if (!voice.Active()) tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
+        bank_.Add(voice, s, lfo, left, right);
+        queued |= 1u << v;
     }
+    return queued;
+}
+
+void Sampler::FreeEndedVoices(int s, std::uint32_t queued) noexcept {
+    for (int v = 0; v < kVoicesPerSlot; ++v)
+        if ((queued >> v & 1u) != 0 && !voices_[s][v].Active())
+            tables_[s].entries[v] = VoiceTableEntry{VoiceSlotState::kFree, -1, -1, tables_[s].entries[v].stamp};
 }
 
 }  // namespace zelk

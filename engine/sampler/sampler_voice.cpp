@@ -215,6 +215,14 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
     float x[kRenderChunk];
     double lfoOffset[kRenderChunk];
     float envelope[kRenderChunk];
+    const int n = ReadPiece(x, lfoOffset, envelope, frames, slotLfo);
+    if (n == 0) return 0;
+    filter_.ProcessBlock(x, lfoOffset, n);
+    ApplyGains(x, envelope, outLeft, outRight, n);
+    return n;
+}
+
+int SamplerVoice::ReadPiece(float* x, double* lfoOffset, float* envelope, int frames, const LfoPoint* slotLfo) noexcept {
     const bool crossfades = Crossfades();
     int n = 0;
     for (; n < frames; ++n) {
@@ -230,8 +238,10 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
         if (state_ != PlaybackState::kStopped) Advance(m.pitchRatio);
         StepGlide();
     }
-    if (n == 0) return 0;
-    filter_.ProcessBlock(x, lfoOffset, n);
+    return n;
+}
+
+void SamplerVoice::ApplyGains(const float* x, const float* envelope, float* outLeft, float* outRight, int n) noexcept {
     // Locals: the output stores could otherwise alias the gains.
     float gainLeft = currentLeft_, gainRight = currentRight_;
     const float targetLeft = targetLeft_, targetRight = targetRight_, coef = gainCoef_;
@@ -244,7 +254,6 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
     }
     currentLeft_ = gainLeft;
     currentRight_ = gainRight;
-    return n;
 }
 
 void SamplerVoice::Render(float* left, float* right, int frames, const LfoPoint* slotLfo) noexcept {

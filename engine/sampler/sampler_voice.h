@@ -52,6 +52,17 @@ public:
     VoiceFilter& Filter() noexcept { return filter_; }
     VoiceLfo& Lfo() noexcept { return lfo_; }
 
+    // The stages of a render piece of at most kRenderChunk frames, for a
+    // renderer that runs the filter of many voices at once: playback,
+    // envelope and modulation into x, lfoOffset and envelope (the count
+    // rendered; fewer once the voice ends), then the gains into the outputs.
+    static constexpr int kRenderChunk = 64;
+    void BeginRender(bool ownLfo) noexcept {
+        if (ownLfo) lfo_.Resync();
+    }
+    int ReadPiece(float* x, double* lfoOffset, float* envelope, int frames, const LfoPoint* slotLfo) noexcept;
+    void ApplyGains(const float* x, const float* envelope, float* outLeft, float* outRight, int n) noexcept;
+
     // Legato glide: a new rate reached from the current pitch.
     void Glide(double newRate, double decay) noexcept;
     void Silence() noexcept { active_ = false; }
@@ -67,7 +78,7 @@ public:
     double GlideRatio() const noexcept { return glideRatio_; }
 
 private:
-    static constexpr int kRenderChunk = 64;
+    friend class VoiceBank;  // plays and mixes many voices at once
     int RenderChunk(float* outLeft, float* outRight, int frames, const LfoPoint* slotLfo) noexcept;
     [[gnu::always_inline]] float ReadSample(double position) const noexcept;
     [[gnu::always_inline]] bool Crossfades() const noexcept;

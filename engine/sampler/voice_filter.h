@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/sampler/biquad.h"
+#include "engine/sampler/filter_designs.h"
 #include "engine/sampler/sound_math.h"
 
 namespace zelk {
@@ -29,6 +30,8 @@ struct VoiceFilterParams {
 class VoiceFilter {
 public:
     void Update(const VoiceFilterParams& p) noexcept;
+    // The same with the coefficients taken from the slot's shared designs.
+    void Update(const VoiceFilterParams& p, SlotFilterDesigns& designs) noexcept;
     void Snap() noexcept;
     float Process(float x) noexcept;
     // The same as Process over x[0..n) in place, with lfoOffsets[i] the LFO
@@ -52,6 +55,8 @@ public:
     const Biquad& HighPassSection(int i) const noexcept { return hp_[i]; }
 
 private:
+    friend class VoiceBank;  // runs the sections of many voices at once
+    void UseLowPassDesign(int index, const LowPassDesign& design) noexcept;
     float RunHighPass(float x) noexcept;
     float RunDrive(float x) noexcept;
     float RunLowPass(float x) noexcept;

@@ -12,6 +12,7 @@
 #include "library/preferences.h"
 #include "plugin/state_chunk.h"
 #include "tests/editor_view/editor_view_fixture.h"
+#include "tests/editor_view/reference_image.h"
 #include "ui/widgets/last_changed_label.h"
 #include "ui/widgets/rec_meter.h"
 #include "ui/widgets/rule.h"
@@ -24,31 +25,6 @@ using Steinberg::kResultOk;
 using Steinberg::ViewRect;
 
 constexpr const char* kSequencerProject = R"({"preset_name":"Board","rec_input_mode":0,"slots":[]})";
-
-std::string ReferencePath(const std::string& name) { return std::string(ZELK_EDITOR_REFERENCE_DIR) + "/" + name; }
-
-// The frame at a scale against a stored reference (made by this test with
-// ZELK_UPDATE_EDITOR_REFERENCE set); a failing render is kept beside the fonts.
-void ExpectMatchesReference(VSTGUI::CFrame* frame, double scale, const std::string& name,
-                            const std::filesystem::path& keep) {
-    SCOPED_TRACE(name);
-    const VSTGUI::CRect size = frame->getViewSize();
-    VSTGUI::COffscreenSurface image(static_cast<int>(size.getWidth() * scale),
-                                    static_cast<int>(size.getHeight() * scale));
-    frame->renderTo(image, scale);
-    if (std::getenv("ZELK_UPDATE_EDITOR_REFERENCE")) {
-        ASSERT_TRUE(image.writePNG(ReferencePath(name)));
-        return;
-    }
-    auto reference = VSTGUI::COffscreenSurface::loadPNG(ReferencePath(name));
-    ASSERT_TRUE(reference) << "missing " << ReferencePath(name);
-    const ImageDifference d = CompareImages(image, *reference, 24);
-    ASSERT_TRUE(d.sameSize);
-    // Small tolerance for glyph rasterising differences between library builds.
-    EXPECT_LE(d.differingPixels, static_cast<size_t>(image.getWidth() * image.getHeight() / 500));
-    EXPECT_LT(d.meanChannelDifference, 1.0);
-    if (d.differingPixels > 0) image.writePNG((keep / name).string());
-}
 
 bool Same(const ViewRect& a, int width, int height) { return a.getWidth() == width && a.getHeight() == height; }
 

@@ -30,6 +30,7 @@ void EditorTimer::PollStateCounter() {
     views.SyncSamplerPanel();
     views.RefreshSequencerPanel();
     views.RefreshPlayhead();
+    core_.ResetUndoHistory();
     views.ApplySequencerVisibility();
 }
 

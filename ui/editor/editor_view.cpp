@@ -7,6 +7,7 @@
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
 #include "library/user_folders.h"
+#include "ui/editor/value_control_dispatch.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -77,12 +78,18 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     if (zoom_.FrameZoom() != 1.0) frame->setZoom(zoom_.FrameZoom());
     InstallResizeCallback();
     core_.OpenDocument();
-    fileChooser_.emplace(frame, static_cast<EditorMessages*>(this));
-    core_.Services().chooser = &*fileChooser_;
 
-    window_.Build(*frame);
+    window_.Build(*frame, this);
+    // The overlays last: they draw over the panels.
+    overlays_.Build(*frame, this, core_, [this](const std::string& name, const std::string& value) {
+        ShowStatusText(name, value);
+    }, dialogs_);
+    fileChooser_.emplace(frame, core_.Services().messages);
+    core_.Services().chooser = &*fileChooser_;
+    SyncSamplerPanel();
     frame->registerKeyboardHook(this);
     core_.PushMidiMappings();
+    core_.ResetUndoHistory();
     core_.PushChangedSlotParams(true);
     ApplySequencerVisibility();
     refreshTimer_ = new VSTGUI::CVSTGUITimer([this](VSTGUI::CVSTGUITimer*) { OnTimer(); }, kEditorTimerMs, true);
@@ -105,6 +112,7 @@ void PLUGIN_API ZelkSampleEditorViewWin::close() {
     core_.Services().chooser = nullptr;
     fileChooser_.reset();
     if (frame == nullptr) return;
+    overlays_.Forget(core_, this, dialogs_);
     frame->unregisterKeyboardHook(this);
     frame->close();
     frame = nullptr;
@@ -152,15 +160,30 @@ void ZelkSampleEditorViewWin::ApplyFrameScale(double baseWidth, double baseHeigh
 
 void ZelkSampleEditorViewWin::OnTimer() {
     timer_.Tick();
+    overlays_.PutAwayClosedFields(core_);
     if (firstTickDone_) return;
     // Once after opening: the host gives the window its zoomed size.
     firstTickDone_ = true;
     ApplyFrameScale(kBaseWidth, Sized().BaseHeight());
 }
 
-void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl*) {}
+void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl* control) {
+    if (control == nullptr) return;
+    if (overlays_.TextFieldChanged(control)) return;
+    ApplyValueControl(core_, control->getTag(), control->getValue());
+}
 
-void ZelkSampleEditorViewWin::onKeyboardEvent(VSTGUI::KeyboardEvent&, VSTGUI::CFrame*) {}
+void ZelkSampleEditorViewWin::onKeyboardEvent(VSTGUI::KeyboardEvent& event, VSTGUI::CFrame* keyFrame) {
+    dialogs_.OnKeyboardEvent(event, keyFrame);
+}
+
+void ZelkSampleEditorViewWin::SyncSamplerPanel() {
+    window_.SyncSamplerPanel(core_.Document().samplerDocument, core_.SelectedSlotIndex(),
+                             core_.SlotSampleDisplayName());
+    RefreshSequencerHeader();
+}
+
+void ZelkSampleEditorViewWin::RefreshSequencerHeader() { window_.ShowModulation(timer_.ModulationOffsets()); }
 
 void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     const WindowZoom& sized = Sized();
@@ -168,6 +191,7 @@ void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     if (frame == nullptr) return;
     // The frame ends where the window does, so no hidden panel lies below it.
     frame->setSize(kBaseWidth, sized.BaseHeight());
+    overlays_.FitToHeight(sized.BaseHeight());
     frame->invalid();
     ApplyFrameScale(kBaseWidth, sized.BaseHeight());
 }

@@ -9,7 +9,9 @@
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "sdk/vst/vstgui_editor.h"
 #include "sdk/vstgui/vstgui.h"
+#include "ui/editor/dialog_stack.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/editor_overlays.h"
 #include "ui/editor/editor_timer.h"
 #include "ui/editor/editor_window.h"
 #include "ui/editor/frame_file_chooser.h"
@@ -55,6 +57,8 @@ public:
     EditorCore& Core() { return core_; }
     const EditorTimer& Timer() const { return timer_; }
     EditorWindow& Window() { return window_; }
+    EditorOverlays& Overlays() { return overlays_; }
+    DialogStack& Dialogs() { return dialogs_; }
     const WindowZoom& Zoom() const { return zoom_; }
     const Steinberg::ViewRect& ViewSize() const { return rect; }
     bool HasTimer() const { return refreshTimer_ != nullptr; }
@@ -66,12 +70,15 @@ private:
     WindowZoom& Sized();
 
     // EditorViews
+    void SyncSamplerPanel() override;
+    void RefreshSequencerHeader() override;
     void ApplySequencerVisibility() override;
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;
-    // EditorMessages: the modal box comes with the dialogs; until then a
-    // question is not asked and an alert not shown.
+    // EditorMessages while the window is closed: the overlays' modal box
+    // asks while it is open; without it a question is not asked (its
+    // callback never runs) and an alert not shown.
     void ShowAlert(const std::string&, const std::string&) override {}
     void AskConfirm(const std::string&, const std::string&, const std::string&, std::function<void()>) override {}
     void AskPrompt(const std::string&, const std::string&, const std::string&, const std::string&,
@@ -81,6 +88,8 @@ private:
     EditorCore core_;
     EditorTimer timer_{core_};
     EditorWindow window_;
+    EditorOverlays overlays_;
+    DialogStack dialogs_;
     WindowZoom zoom_;
     std::optional<FrameFileChooser> fileChooser_;
     VSTGUI::CVSTGUITimer* refreshTimer_ = nullptr;

@@ -44,9 +44,9 @@ View* Add(VSTGUI::CFrame& frame, View* view) {
 
 }  // namespace
 
-void EditorWindow::Build(VSTGUI::CFrame& frame) {
+void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
     BuildTopBar(frame);
-    BuildSamplerPanel(frame);
+    BuildSamplerPanel(frame, listener);
     BuildSequencerPanel(frame);
 }
 
@@ -59,13 +59,14 @@ void EditorWindow::BuildTopBar(VSTGUI::CFrame& frame) {
     statusLabel_->setMouseEnabled(false);
 }
 
-void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame) {
+void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
     Add(frame, new winui::Panel(Box(10, 49.98, 1004, 275.02), kPanelRadius));
     Add(frame, new winui::Rule(Box(11, 228, 1002, 1), UiPalette::Hairline));
     for (double x : kColumnDividers) Add(frame, new winui::Rule(Box(x, 72.98, 1, 132.02), UiPalette::Hairline));
     recMeter_ = Add(frame, new winui::RecMeter(Box(28.59, 72.98, 114.86, 43.77), CRect(9.8, 6.6, 105.07, 15.6),
                                                CRect(9.8, 17.52, 105.07, 23.92), CRect(10.6, 28.79, 104.27, 34.38),
                                                11.33, 13.72));
+    samplerPanel_.BuildInputSection(frame, listener);
     for (int i = 0; i < kWindowSlotCount; ++i) {
         const double x = SlotColumnX(i);
         const auto s = static_cast<std::size_t>(i);
@@ -74,7 +75,9 @@ void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame) {
         activityRules_[s]->setVisible(false);
         recordLeds_[s] = Add(frame, new winui::Led(Box(x + 7.19, 126.37, 16, 4)));
     }
+    samplerPanel_.BuildSampleSection(frame, listener);
     for (const GroupLabelPlace& g : kGroupLabels) Add(frame, new winui::GroupLabel(Box(g.x, 236, g.width, 9), g.text));
+    samplerPanel_.BuildSettingsRows(frame, listener);
 }
 
 void EditorWindow::BuildSequencerPanel(VSTGUI::CFrame& frame) {
@@ -89,6 +92,15 @@ void EditorWindow::Forget() {
     activityRules_.fill(nullptr);
     recordLeds_.fill(nullptr);
     sequencerPanelViews_.clear();
+    samplerPanel_.Forget();
+}
+
+void EditorWindow::SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName) {
+    if (slot < 0 || slot >= kWindowSlotCount) return;
+    for (int i = 0; i < kWindowSlotCount; ++i) {
+        if (winui::Led* led = selectLeds_[static_cast<std::size_t>(i)]) led->setOn(i == slot);
+    }
+    samplerPanel_.Sync(preset, slot, sampleName);
 }
 
 void EditorWindow::ShowInputLevel(double levelDb, bool inputOn) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sdk/vstgui/cframe.h"
+#include "ui/editor/sampler_panel.h"
 
 namespace zelk::vst3 {
 
@@ -25,7 +26,8 @@ inline constexpr int kWindowSlotCount = 6;
 
 class EditorWindow {
 public:
-    void Build(VSTGUI::CFrame& frame);
+    // The controls report to listener.
+    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener);
     // The frame let its views go.
     void Forget();
     bool Built() const { return statusLabel_ != nullptr; }
@@ -34,6 +36,11 @@ public:
     void ShowSlotActivity(std::int32_t bits);
     void SetStatusTexts(const std::string& name, const std::string& value);
     void ClearStatus();
+    // The selected slot's settings, the selection lamps and the recording
+    // settings shown; slot outside 0..5 does nothing.
+    void SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName);
+    void ShowModulation(const ModulationOffsets& offsets) { samplerPanel_.ShowModulation(offsets); }
+    const SamplerPanel& Sampler() const { return samplerPanel_; }
     // The sequencer panel's views shown or hidden together.
     void ShowSequencerPanel(bool shown);
 
@@ -44,7 +51,7 @@ public:
 
 private:
     void BuildTopBar(VSTGUI::CFrame& frame);
-    void BuildSamplerPanel(VSTGUI::CFrame& frame);
+    void BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener);
     void BuildSequencerPanel(VSTGUI::CFrame& frame);
 
     winui::LastChangedLabel* statusLabel_ = nullptr;
@@ -53,6 +60,7 @@ private:
     std::array<winui::Rule*, kWindowSlotCount> activityRules_{};
     std::array<winui::Led*, kWindowSlotCount> recordLeds_{};
     std::vector<VSTGUI::CView*> sequencerPanelViews_;
+    SamplerPanel samplerPanel_;
 };
 
 }  // namespace zelk::vst3

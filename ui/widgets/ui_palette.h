@@ -79,6 +79,12 @@ struct UiPalette {
     static constexpr VSTGUI::CColor LedOnDark{0xc8, 0x29, 0x2f, 0xff};
     static constexpr VSTGUI::CColor SamplerRule{0x40, 0x45, 0x4d, 0xff};
     static constexpr VSTGUI::CColor LearnHighlight{0x59, 0xa7, 0xe8, 0xff};
+    static constexpr VSTGUI::CColor PresetNameFieldFill{0x12, 0x15, 0x1b, 0xff};
+    static constexpr VSTGUI::CColor PresetNameFieldFrame{0x63, 0x6d, 0x78, 0x8c};
+    static constexpr VSTGUI::CColor PresetNameFieldText{0xca, 0xd0, 0xd9, 0xf2};
+    static constexpr VSTGUI::CColor PromptFieldFill{0x16, 0x18, 0x1c, 0xff};
+    static constexpr VSTGUI::CColor PromptFieldFrame{0x8a, 0x8f, 0x98, 0x1a};
+    static constexpr VSTGUI::CColor PromptFieldText{0xd7, 0xd9, 0xdd, 0xff};
 };
 
 }  // namespace zelk::vst3::winui

@@ -1,0 +1,204 @@
+#include "engine/sampler/voice_bank.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include <xmmintrin.h>
+
+#include "engine/sampler/denormals.h"
+#include "engine/sampler/voice_bank_storage.h"
+
+namespace zelk {
+
+static_assert(kPieceFrames == SamplerVoice::kRenderChunk, "a piece is a voice's render chunk");
+
+VoicePath BestVoicePath() noexcept { return ProcessorHasAvx2() ? VoicePath::kAvx2Lanes : VoicePath::kScalarLanes; }
+
+namespace {
+std::atomic<std::int32_t> defaultPath{-1};
+}
+
+VoicePath DefaultVoicePath() noexcept {
+    const std::int32_t p = defaultPath.load(std::memory_order_relaxed);
+    return p < 0 ? BestVoicePath() : static_cast<VoicePath>(p);
+}
+
+void SetDefaultVoicePath(VoicePath path) noexcept {
+    defaultPath.store(static_cast<std::int32_t>(path), std::memory_order_relaxed);
+}
+
+bool ProcessorHasAvx2() noexcept {
+    static const bool has = [] {
+        __builtin_cpu_init();  // also when asked before libgcc's own constructors ran
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+VoiceBank::VoiceBank() : storage_(std::make_unique<Storage>()) { SetPath(DefaultVoicePath()); }
+
+VoiceBank::~VoiceBank() = default;
+
+void VoiceBank::SetPath(VoicePath path) noexcept {
+    if (path == VoicePath::kAvx2Lanes && !ProcessorHasAvx2()) path = VoicePath::kScalarLanes;
+    path_ = path;
+    kernels_ = path == VoicePath::kAvx2Lanes ? &Avx2LaneKernels() : &ScalarLaneKernels();
+}
+
+SlotFilterDesigns& VoiceBank::Designs(int slot) noexcept { return storage_->designs[slot]; }
+
+void VoiceBank::Add(SamplerVoice& voice, int slot, const LfoPoint* slotLfo, float* left, float* right) noexcept {
+    if (count_ >= kSamplerVoiceCount) return;
+    entries_[count_++] = Entry{&voice, slotLfo, left, right, slot, 0, -1, 0, false, false};
+}
+
+void VoiceBank::Render(int frames) noexcept {
+    if (frames <= 0 || count_ == 0) return;
+    const ScopedFlushDenormals noDenormals;
+    if (path_ == VoicePath::kPerVoice) {
+        for (int k = 0; k < count_; ++k) {
+            Entry& e = entries_[k];
+            e.voice->Render(e.left, e.right, frames, e.lfo);
+        }
+        return;
+    }
+    for (int k = 0; k < count_; ++k) {
+        Entry& e = entries_[k];
+        e.done = !e.voice->Active();
+        if (!e.done) e.voice->BeginRender(e.lfo == nullptr);
+    }
+    for (int base = 0; base < frames; base += kPieceFrames) RenderPiece(base, std::min(kPieceFrames, frames - base));
+}
+
+// Voices still sounding fill groups of four in queue order; a group plays,
+// filters and mixes its piece on lanes, a voice a rare event touches alone.
+void VoiceBank::RenderPiece(int base, int n) noexcept {
+    Storage& st = *storage_;
+    int groupCount = 0;
+    int used = 0;
+    for (int k = 0; k < count_; ++k) {
+        Entry& e = entries_[k];
+        e.count = 0;
+        e.group = -1;
+        e.alone = false;
+        if (e.done) continue;
+        e.group = groupCount;
+        e.lane = used;
+        st.lanes[groupCount][used++] = k;
+        if (used == kLanes) {
+            st.used[groupCount++] = used;
+            used = 0;
+        }
+    }
+    if (used > 0) st.used[groupCount++] = used;
+    for (int g = 0; g < groupCount; ++g) ReadGroup(g, base, n);
+    FilterGroups(groupCount, n);
+    AddOutputs(base, n);
+}
+
+void VoiceBank::FilterGroups(int groupCount, int n) noexcept {
+    if (groupCount == 0) return;
+    Storage& st = *storage_;
+    for (int g = 0; g < groupCount; ++g) {
+        GatherGroup(g, n);
+        st.fast[g] = &st.groups[g];
+    }
+    LaneGroup* const* groups = st.fast.data();
+    kernels_->highPass(groups, groupCount, n);
+    kernels_->drive(groups, groupCount, n);
+    kernels_->lowPass(groups, groupCount, n);
+    kernels_->gains(groups, groupCount, n);
+    for (int g = 0; g < groupCount; ++g) ScatterGroup(g);
+}
+
+// A lane's frames out of its group, then the voice's own filter and gains.
+void VoiceBank::RenderAlone(int group, int lane) noexcept {
+    Storage& st = *storage_;
+    const LaneGroup& q = st.groups[group];
+    const int k = st.lanes[group][lane];
+    Entry& e = entries_[k];
+    for (int i = 0; i < e.count; ++i) {
+        st.x[k][i] = q.x[i][lane];
+        st.envelope[k][i] = q.envelope[i][lane];
+        st.lfo[k][i] = q.lfoOffset[i][lane];
+    }
+    e.voice->Filter().ProcessBlock(st.x[k], st.lfo[k], e.count);
+    e.voice->ApplyGains(st.x[k], st.envelope[k], st.outLeft[k], st.outRight[k], e.count);
+    e.alone = true;
+}
+
+// In queue order, left before right sample by sample: a one-channel bus
+// passes the same pointer twice. Each bus sample takes its voices' adds in
+// that order, whichever way the frames are walked.
+void VoiceBank::AddOutputs(int base, int n) noexcept {
+    for (int k = 0; k < count_;) {
+        if (WholeGroupAt(k, n)) {
+            AddGroup(k, base, n);
+            k += kLanes;
+        } else {
+            AddEntry(k++, base);
+        }
+    }
+}
+
+// Four entries in a row that fill one group's lanes in order, each on its
+// lanes for the whole piece.
+bool VoiceBank::WholeGroupAt(int k, int n) const noexcept {
+    if (k + kLanes > count_) return false;
+    const int group = entries_[k].group;
+    for (int l = 0; l < kLanes; ++l) {
+        const Entry& e = entries_[k + l];
+        if (e.alone || e.count != n || e.group != group || e.lane != l) return false;
+    }
+    return true;
+}
+
+// Four frames at a time, the group's rows turned into one vector per lane.
+void VoiceBank::AddGroup(int k, int base, int n) noexcept {
+    const LaneGroup& q = storage_->groups[entries_[k].group];
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128 left[kLanes] = {_mm_load_ps(q.outLeft[i]), _mm_load_ps(q.outLeft[i + 1]), _mm_load_ps(q.outLeft[i + 2]),
+                               _mm_load_ps(q.outLeft[i + 3])};
+        __m128 right[kLanes] = {_mm_load_ps(q.outRight[i]), _mm_load_ps(q.outRight[i + 1]),
+                                _mm_load_ps(q.outRight[i + 2]), _mm_load_ps(q.outRight[i + 3])};
+        _MM_TRANSPOSE4_PS(left[0], left[1], left[2], left[3]);
+        _MM_TRANSPOSE4_PS(right[0], right[1], right[2], right[3]);
+        for (int l = 0; l < kLanes; ++l) {
+            const Entry& e = entries_[k + l];
+            float* busLeft = e.left + base + i;
+            _mm_storeu_ps(busLeft, _mm_add_ps(_mm_loadu_ps(busLeft), left[l]));
+            float* busRight = e.right + base + i;
+            _mm_storeu_ps(busRight, _mm_add_ps(_mm_loadu_ps(busRight), right[l]));
+        }
+    }
+    for (; i < n; ++i) {
+        for (int l = 0; l < kLanes; ++l) {
+            const Entry& e = entries_[k + l];
+            e.left[base + i] += q.outLeft[i][l];
+            e.right[base + i] += q.outRight[i][l];
+        }
+    }
+}
+
+void VoiceBank::AddEntry(int k, int base) noexcept {
+    const Storage& st = *storage_;
+    const Entry& e = entries_[k];
+    if (e.count == 0) return;
+    float* left = e.left + base;
+    float* right = e.right + base;
+    if (!e.alone) {
+        const LaneGroup& q = st.groups[e.group];
+        for (int i = 0; i < e.count; ++i) {
+            left[i] += q.outLeft[i][e.lane];
+            right[i] += q.outRight[i][e.lane];
+        }
+    } else {
+        for (int i = 0; i < e.count; ++i) {
+            left[i] += st.outLeft[k][i];
+            right[i] += st.outRight[k][i];
+        }
+    }
+}
+
+}  // namespace zelk

@@ -1,0 +1,211 @@
+// Filling a lane group from its voices and handing the results back. A
+// voice takes a lane only in steady stages: each filter stage either on at
+// full mix or passing the signal through for the whole piece, the drive
+// settled; any ramp is a rare event that the voice renders alone.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/sampler/voice_bank.h"
+#include "engine/sampler/voice_bank_storage.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr std::uint32_t kPassAll = 0xFFFFFFFFu;
+
+void PutSection(SectionLanes& q, int l, const Biquad& b) noexcept {
+    q.b0[l] = b.b0;
+    q.b1[l] = b.b1;
+    q.b2[l] = b.b2;
+    q.a1[l] = b.a1;
+    q.a2[l] = b.a2;
+    q.s1[l] = b.s1;
+    q.s2[l] = b.s2;
+}
+
+void TakeState(Biquad& b, const SectionLanes& q, int l) noexcept {
+    b.s1 = q.s1[l];
+    b.s2 = q.s2[l];
+}
+
+void EmptyLane(LaneGroup& q, int l) noexcept {
+    for (SectionLanes& s : q.hp) PutSection(s, l, Biquad{});
+    for (SectionLanes& s : q.lp) PutSection(s, l, Biquad{});
+    q.hpMix[l] = q.drive[l] = q.lpMix[l] = 0.0f;
+    q.hpPass.lane[l] = q.drivePass.lane[l] = q.lpPass.lane[l] = kPassAll;
+    q.gainLeft[l] = q.gainRight[l] = q.targetLeft[l] = q.targetRight[l] = q.gainCoef[l] = 0.0f;
+}
+
+// b1 = sign * 2 b0 and b2 = b0, exactly; a NaN never matches.
+bool Symmetric(const Biquad& b, double sign) noexcept { return b.b1 == sign * 2.0 * b.b0 && b.b2 == b.b0; }
+
+bool SymmetricSections(const Biquad* sections, int count, double sign) noexcept {
+    for (int k = 0; k < count; ++k)
+        if (!Symmetric(sections[k], sign)) return false;
+    return true;
+}
+
+// g + (t - g) * c is g itself: t - g is +0, and g + 0 is g unless g is -0.
+bool Settled(float gain, float target, float coef) noexcept {
+    return gain == target && std::isfinite(gain) && std::isfinite(coef) && !(gain == 0.0f && std::signbit(gain));
+}
+
+}  // namespace
+
+// A lane whose voice ended in the piece or meets a rare stage renders alone
+// and leaves its lane empty.
+void VoiceBank::GatherGroup(int g, int n) noexcept {
+    Storage& st = *storage_;
+    LaneGroup& q = st.groups[g];
+    const int used = st.used[g];
+    q.changeCount = 0;
+    q.hpSymmetric = q.lpSymmetric = q.gainsSettled = true;
+    bool inLanes[kLanes] = {};
+    for (int l = 0; l < used; ++l) {
+        const Entry& e = entries_[st.lanes[g][l]];
+        st.tracks[g][l].lastChange = -1;
+        if (e.count != n) continue;
+        const SamplerVoice& v = *e.voice;
+        const VoiceFilter& f = v.filter_;
+        const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
+        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) continue;
+        const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
+        if (!drivePass && f.driveCurrent_ != f.driveTarget_) continue;
+        const int changes = q.changeCount;
+        const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
+        if (lp == LaneStage::kRare) {
+            q.changeCount = changes;
+            continue;
+        }
+        inLanes[l] = true;
+        for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
+        for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
+        q.hpMix[l] = f.hpMix_;
+        q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
+        q.drive[l] = f.driveCurrent_;
+        q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
+        q.lpMix[l] = f.lpMix_;
+        q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
+        if (!hpPass) q.hpSymmetric = q.hpSymmetric && SymmetricSections(f.hp_.data(), 2, -1.0);
+        if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && SymmetricSections(f.lp_.data(), 3, 1.0);
+        q.gainLeft[l] = v.currentLeft_;
+        q.gainRight[l] = v.currentRight_;
+        q.targetLeft[l] = v.targetLeft_;
+        q.targetRight[l] = v.targetRight_;
+        q.gainCoef[l] = v.gainCoef_;
+        q.gainsSettled = q.gainsSettled && Settled(v.currentLeft_, v.targetLeft_, v.gainCoef_) &&
+                         Settled(v.currentRight_, v.targetRight_, v.gainCoef_);
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        if (inLanes[l]) continue;
+        if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
+        EmptyLane(q, l);
+        for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
+    }
+    // Changes in position order across lanes (each lane's are in order);
+    // an insertion sort, which keeps equal positions in lane order and
+    // needs no buffer.
+    for (int c = 1; c < q.changeCount; ++c) {
+        const LowPassChange moved = q.changes[c];
+        int d = c;
+        for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
+        q.changes[d] = moved;
+    }
+    for (int c = 0; c < q.changeCount; ++c) {
+        st.tracks[g][q.changes[c].lane].lastChange = c;
+        q.lpSymmetric = q.lpSymmetric && SymmetricSections(q.changes[c].sections, 3, 1.0);
+    }
+}
+
+void VoiceBank::ScatterGroup(int g) noexcept {
+    Storage& st = *storage_;
+    const LaneGroup& q = st.groups[g];
+    for (int l = 0; l < st.used[g]; ++l) {
+        const Entry& e = entries_[st.lanes[g][l]];
+        if (e.alone || e.count == 0) continue;
+        SamplerVoice& v = *e.voice;
+        VoiceFilter& f = v.filter_;
+        const LowPassTrack& t = st.tracks[g][l];
+        if (q.hpPass.lane[l] == 0u)
+            for (int k = 0; k < 2; ++k) TakeState(f.hp_[k], q.hp[k], l);
+        for (int k = 0; k < 3; ++k) {
+            if (t.lastChange >= 0) {
+                const Biquad& c = q.changes[t.lastChange].sections[k];
+                f.lp_[k].b0 = c.b0;
+                f.lp_[k].b1 = c.b1;
+                f.lp_[k].b2 = c.b2;
+                f.lp_[k].a1 = c.a1;
+                f.lp_[k].a2 = c.a2;
+            }
+            if (q.lpPass.lane[l] == 0u) TakeState(f.lp_[k], q.lp[k], l);
+        }
+        f.lpSmoothed_ = t.smoothed;
+        f.lfoOffset_ = t.lfoOffset;
+        f.lpCurrent_ = t.current;
+        f.lpDesigned_ = t.designed;
+        f.countdown_ = t.countdown;
+        v.currentLeft_ = q.gainLeft[l];
+        v.currentRight_ = q.gainRight[l];
+    }
+}
+
+// The low-pass tracking of one lane over the piece, as VoiceFilter's own
+// block would do it, on a copy: re-evaluations every 16 samples become
+// coefficient changes at their positions.
+VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs,
+                                             LaneGroup& q, int l, LowPassTrack& t) noexcept {
+    const auto lfo = [&q, l](int i) { return q.lfoOffset[i][l]; };
+    t.smoothed = f.lpSmoothed_;
+    t.lfoOffset = f.lfoOffset_;
+    t.current = f.lpCurrent_;
+    t.designed = f.lpDesigned_;
+    t.countdown = f.countdown_;
+    const auto tracking = [&] {
+        return f.lpActive_ && (f.lfoDrivesLp_ || f.velocityOffset_ > 0.0 || t.smoothed != f.lpTarget_);
+    };
+    const float mix = f.lpMix_;
+    bool steady = false, pass = false;
+    int i = 0;
+    while (i < n) {
+        int run = n - i;
+        if (tracking()) {
+            if (t.countdown < 1) {
+                t.lfoOffset = lfo(i);
+                t.smoothed += (f.lpTarget_ - t.smoothed) * f.lpSmoothCoef_;
+                if (std::fabs(f.lpTarget_ - t.smoothed) < 0.5) t.smoothed = f.lpTarget_;
+                double c = t.smoothed + f.velocityOffset_;
+                if (f.lfoDrivesLp_) c += t.lfoOffset;
+                t.current = static_cast<int>(std::clamp(std::lround(c), 0L, 100L));
+                const int design = std::min(t.current, 99);
+                if (design != t.designed) {
+                    if (q.changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
+                    LowPassChange& change = q.changes[q.changeCount++];
+                    change.position = i;
+                    change.lane = l;
+                    const LowPassDesign& d = designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate);
+                    for (int k = 0; k < 3; ++k) change.sections[k] = d.sections[k];
+                    t.designed = design;
+                }
+                t.countdown = 16;
+            }
+            if (tracking()) {
+                run = std::min(run, static_cast<int>(t.countdown));
+                t.countdown -= run;
+            } else {
+                --t.countdown;
+            }
+        }
+        const bool rising = f.lpActive_ && t.current < 100;
+        if (rising && mix == 1.0f) steady = true;
+        else if (!rising && !(mix > 0.0f)) pass = true;
+        else return LaneStage::kRare;
+        i += run;
+    }
+    t.lfoOffset = lfo(n - 1);
+    if (steady && pass) return LaneStage::kRare;
+    return steady ? LaneStage::kSteady : LaneStage::kPass;
+}
+
+}  // namespace zelk

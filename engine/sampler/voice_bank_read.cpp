@@ -1,0 +1,204 @@
+// Playback of four voices at once: positions, envelopes and LFOs in lanes,
+// every event (an end, a loop boundary, an envelope stage ending, a stop)
+// rendered for its frame by the voice's own code. A voice the lanes do not
+// follow (a glide under way, its own LFO on the pitch) plays alone.
+#include <cmath>
+#include <limits>
+
+#include "engine/sampler/voice_bank.h"
+#include "engine/sampler/voice_bank_storage.h"
+
+namespace zelk {
+
+namespace {
+constexpr std::uint64_t kYes = ~std::uint64_t{0};
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+std::uint64_t Mask(bool b) noexcept { return b ? kYes : 0; }
+}  // namespace
+
+bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry) noexcept {
+    const Entry& e = entries_[entry];
+    const SamplerVoice& v = *e.voice;
+    const VoiceLfo& lfo = v.lfo_;
+    const bool ownLfo = e.lfo == nullptr;
+    if (v.glideOffset_ != 0.0 || (ownLfo && lfo.depth_ > 0.0 && lfo.target_ == 0) || v.samples_ == nullptr ||
+        v.count_ <= 0)
+        return false;
+    const SampleRegion& g = v.region_;
+    const bool forward = v.direction_ > 0.0;
+    r.position[l] = v.position_;
+    r.step[l] = v.direction_ * v.rate_ * v.bendRatio_;
+    r.glideRatio[l] = v.glideRatio_;
+    double boundary = 0.0;
+    if (v.state_ == PlaybackState::kPlaying) {
+        boundary = g.end;
+    } else if (!(g.loopEnd - g.loopStart > 0.0)) {
+        boundary = forward ? -kInfinity : kInfinity;  // the loop holds the position: every frame is the voice's
+    } else {
+        boundary = forward ? g.loopEnd : g.loopStart;
+    }
+    r.upper[l] = forward ? boundary : kInfinity;
+    r.lower[l] = forward ? -kInfinity : boundary;
+    r.loopEnd[l] = g.loopEnd;
+    r.loopStart[l] = g.loopStart;
+    r.loopLength[l] = g.loopEnd - g.loopStart;
+    r.crossfade[l] = g.crossfade;
+    r.count[l] = v.count_;
+    r.lastIndex[l] = v.count_ - 1;
+    r.forward[l] = Mask(forward);
+    r.crossfades[l] = Mask(v.loopMode_ == 1 && g.loopOn && g.loopEnd - g.loopStart > 0.0 && g.crossfade > 0.0);
+    r.alive[l] = kYes;
+    r.stopping[l] = Mask(v.state_ == PlaybackState::kStopped || v.env_.state == EnvelopeState::kDone);
+    r.level[l] = v.env_.level;
+    r.attack[l] = v.env_.attackIncrement;
+    r.release[l] = v.env_.releaseDecrement;
+    r.attacking[l] = Mask(v.env_.state == EnvelopeState::kAttack);
+    r.releasing[l] = Mask(v.env_.state == EnvelopeState::kRelease);
+    r.phase[l] = lfo.phase_;
+    r.counter[l] = lfo.counter_;
+    r.sine[l] = lfo.sin_;
+    r.cosine[l] = lfo.cos_;
+    r.stepSine[l] = lfo.stepSin_;
+    r.stepCosine[l] = lfo.stepCos_;
+    r.increment[l] = lfo.increment_;
+    r.depth[l] = lfo.depth_;
+    r.delay[l] = lfo.delay_;
+    r.inverseDelay[l] = lfo.inverseDelay_;
+    r.ownLfo[l] = Mask(ownLfo);
+    r.lfoToLowPass[l] = Mask(lfo.depth_ > 0.0 && lfo.target_ == 1);
+    r.delayed[l] = Mask(lfo.delay_ > 0.0);
+    r.sampleGain[l] = v.sampleGain_;
+    r.samples[l] = v.samples_;
+    return true;
+}
+
+// Asks for the cache lines of the samples a lane reads in the piece (and
+// those of the crossfade's other side), so the reads of many voices do not
+// wait on memory one by one.
+static void PrefetchPiece(const ReadLanes& r, int l, int n) noexcept {
+    constexpr int kLineFloats = 16;
+    const double span = n * std::fabs(r.step[l] * r.glideRatio[l]) * 1.125 + kLineFloats;
+    const auto fetch = [&](double from) {
+        const double direction = r.forward[l] != 0 ? 1.0 : -1.0;
+        for (double d = 0.0; d <= span; d += kLineFloats) {
+            const double p = from + direction * d;
+            if (p >= 0.0 && p < r.count[l]) __builtin_prefetch(r.samples[l] + static_cast<std::int64_t>(p));
+        }
+    };
+    fetch(r.position[l]);
+    if (r.crossfades[l] != 0)
+        fetch(r.forward[l] != 0 ? r.position[l] - r.loopLength[l] : r.position[l] + r.loopLength[l]);
+}
+
+// The slot LFO's frames of the piece into a lane's rows.
+static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n) noexcept {
+    for (int i = 0; i < n; ++i) {
+        r.slotPitch[i][l] = slotLfo[i].pitchRatio;
+        r.slotOffset[i][l] = slotLfo[i].lowPassOffset;
+    }
+}
+
+void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
+    const Entry& e = entries_[entry];
+    SamplerVoice& v = *e.voice;
+    v.position_ = r.position[l];
+    v.env_.level = r.level[l];
+    if (e.lfo == nullptr) {
+        v.lfo_.phase_ = r.phase[l];
+        v.lfo_.counter_ = r.counter[l];
+        v.lfo_.sin_ = r.sine[l];
+        v.lfo_.cos_ = r.cosine[l];
+    }
+}
+
+// Voices the lanes do not follow play alone, into the group's rows.
+void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
+    Storage& st = *storage_;
+    LaneGroup& q = st.groups[g];
+    for (int l = 0; l < st.used[g]; ++l) {
+        const int k = st.lanes[g][l];
+        Entry& e = entries_[k];
+        e.count = e.voice->ReadPiece(st.x[k], st.lfo[k], st.envelope[k], n, e.lfo != nullptr ? e.lfo + base : nullptr);
+        if (e.count < n) e.done = true;
+        for (int i = 0; i < e.count; ++i) {
+            q.x[i][l] = st.x[k][i];
+            q.envelope[i][l] = st.envelope[k][i];
+            q.lfoOffset[i][l] = st.lfo[k][i];
+        }
+    }
+}
+
+void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
+    Storage& st = *storage_;
+    ReadLanes& r = st.read;
+    LaneGroup& q = st.groups[g];
+    const int used = st.used[g];
+    const int* lanes = st.lanes[g].data();
+    for (int l = 0; l < used; ++l) {
+        if (!GatherReadLane(r, l, lanes[l])) {
+            ReadAlone(g, base, n);
+            return;
+        }
+    }
+    r.x = q.x;
+    r.envelope = q.envelope;
+    r.lfoOffset = q.lfoOffset;
+    for (int l = used; l < kLanes; ++l) {
+        r.position[l] = r.step[l] = r.glideRatio[l] = 0.0;
+        r.upper[l] = kInfinity;
+        r.lower[l] = -kInfinity;
+        r.loopEnd[l] = r.loopStart[l] = r.loopLength[l] = r.crossfade[l] = 0.0;
+        r.count[l] = 1.0;
+        r.lastIndex[l] = 0.0;
+        r.forward[l] = r.crossfades[l] = r.alive[l] = r.stopping[l] = 0;
+        r.level[l] = r.attack[l] = r.release[l] = 0.0;
+        r.attacking[l] = r.releasing[l] = 0;
+        r.phase[l] = r.counter[l] = r.sine[l] = r.cosine[l] = 0.0;
+        r.stepSine[l] = r.stepCosine[l] = r.increment[l] = r.depth[l] = r.delay[l] = r.inverseDelay[l] = 0.0;
+        r.ownLfo[l] = kYes;
+        r.lfoToLowPass[l] = r.delayed[l] = 0;
+        r.sampleGain[l] = 0.0f;
+        r.samples[l] = st.silentSample;
+    }
+    for (int l = 0; l < used; ++l) {
+        const Entry& e = entries_[lanes[l]];
+        PrefetchPiece(r, l, n);
+        if (e.lfo != nullptr) FillSlotLfoLanes(r, l, e.lfo + base, n);
+    }
+    int counts[kLanes] = {n, n, n, n};
+    int i = 0;
+    while (i < n) {
+        std::uint32_t events = 0;
+        const int at = kernels_->read(r, i, n, events);
+        if (at >= n) break;
+        for (int l = 0; l < used; ++l) {
+            if ((events >> l & 1u) == 0) continue;
+            const int k = lanes[l];
+            Entry& e = entries_[k];
+            ScatterReadLane(r, l, k);
+            float x = 0.0f, envelope = 0.0f;
+            double offset = 0.0;
+            const int done =
+                e.voice->ReadPiece(&x, &offset, &envelope, 1, e.lfo != nullptr ? e.lfo + base + at : nullptr);
+            if (done == 0) {
+                counts[l] = at;
+                r.alive[l] = 0;
+            } else {
+                GatherReadLane(r, l, k);
+                q.x[at][l] = x;
+                q.envelope[at][l] = envelope;
+                q.lfoOffset[at][l] = offset;
+            }
+        }
+        i = at + 1;
+    }
+    for (int l = 0; l < used; ++l) {
+        const int k = lanes[l];
+        Entry& e = entries_[k];
+        if (r.alive[l] != 0) ScatterReadLane(r, l, k);
+        e.count = counts[l];
+        if (e.count < n) e.done = true;
+    }
+}
+
+}  // namespace zelk

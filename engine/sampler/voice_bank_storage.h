@@ -1,0 +1,42 @@
+// What a voice bank keeps between its steps: the shared designs, the lane
+// groups and each queued voice's piece buffers. Fixed sizes, allocated with
+// the bank.
+#pragma once
+
+#include <array>
+
+#include "engine/sampler/filter_designs.h"
+#include "engine/sampler/sampler_limits.h"
+#include "engine/sampler/voice_bank.h"
+#include "engine/sampler/voice_lanes.h"
+
+namespace zelk {
+
+inline constexpr int kLaneGroupCount = (kSamplerVoiceCount + kLanes - 1) / kLanes;
+
+// A lane's low-pass tracking carried through a piece before it is kept.
+struct LowPassTrack {
+    double smoothed, lfoOffset;
+    std::int32_t current, designed, countdown;
+    int lastChange;  // index into the group's changes, or -1
+};
+
+struct VoiceBank::Storage {
+    std::array<SlotFilterDesigns, kSlotCount> designs{};
+    std::array<LaneGroup, kLaneGroupCount> groups{};
+    std::array<std::array<int, kLanes>, kLaneGroupCount> lanes{};  // entry of each lane
+    std::array<int, kLaneGroupCount> used{};
+    std::array<std::array<LowPassTrack, kLanes>, kLaneGroupCount> tracks{};
+    std::array<LaneGroup*, kLaneGroupCount> fast{};
+    ReadLanes read{};
+    // Where an empty lane reads from.
+    alignas(32) float silentSample[1] = {0.0f};
+
+    alignas(32) float x[kSamplerVoiceCount][kPieceFrames];
+    alignas(32) double lfo[kSamplerVoiceCount][kPieceFrames];
+    alignas(32) float envelope[kSamplerVoiceCount][kPieceFrames];
+    alignas(32) float outLeft[kSamplerVoiceCount][kPieceFrames];
+    alignas(32) float outRight[kSamplerVoiceCount][kPieceFrames];
+};
+
+}  // namespace zelk

@@ -1,0 +1,107 @@
+// Four voices side by side: the filter sections' coefficients and states in
+// double lanes, signals, mixes and gains in float lanes, so the recurrences
+// of several voices run in the same instructions. Filled and emptied by the
+// voice bank; the stage kernels run over it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sampler/biquad.h"
+#include "engine/sampler/lfo.h"
+
+namespace zelk {
+
+inline constexpr int kLanes = 4;
+inline constexpr int kPieceFrames = 64;  // SamplerVoice::kRenderChunk
+// Low-pass re-evaluations in one piece: one per 16 samples and lane, plus
+// the one at the piece's first sample.
+inline constexpr int kMaxLowPassChanges = kLanes * (kPieceFrames / 16 + 1);
+
+struct alignas(32) SectionLanes {
+    double b0[kLanes], b1[kLanes], b2[kLanes], a1[kLanes], a2[kLanes];
+    double s1[kLanes], s2[kLanes];
+};
+
+// From its position on, a lane's low-pass sections take these coefficients.
+struct LowPassChange {
+    int position;
+    int lane;
+    Biquad sections[3];  // coefficients only
+};
+
+// Per lane, whether a stage leaves the signal as it is: all bits set for yes.
+struct alignas(16) PassMask {
+    std::uint32_t lane[kLanes];
+};
+
+struct alignas(32) LaneGroup {
+    SectionLanes hp[2];
+    SectionLanes lp[3];
+    alignas(16) float hpMix[kLanes];
+    alignas(16) float drive[kLanes];
+    alignas(16) float lpMix[kLanes];
+    PassMask hpPass, drivePass, lpPass;
+    // Every filtering lane's sections (and every low-pass change) have the
+    // designs' symmetric form: b2 = b0, b1 = -2 b0 (high-pass), 2 b0 (low-pass).
+    bool hpSymmetric, lpSymmetric;
+    // Every lane's gains equal their targets, finite and not negative zero,
+    // so a step of the one-pole leaves them as they are.
+    bool gainsSettled;
+    alignas(16) float gainLeft[kLanes], gainRight[kLanes], targetLeft[kLanes], targetRight[kLanes], gainCoef[kLanes];
+    LowPassChange changes[kMaxLowPassChanges];
+    int changeCount;
+    // Sample-major: [frame][lane].
+    alignas(32) float x[kPieceFrames][kLanes];
+    alignas(32) float envelope[kPieceFrames][kLanes];
+    alignas(32) double lfoOffset[kPieceFrames][kLanes];
+    alignas(32) float outLeft[kPieceFrames][kLanes];
+    alignas(32) float outRight[kPieceFrames][kLanes];
+};
+
+// The playback of four voices: position, envelope and LFO in double lanes.
+// Masks are all bits set for yes. A lane's events (reaching the end or a
+// loop boundary, an envelope stage ending, the voice stopping) are found by
+// compare and left to the voice's own code.
+struct alignas(32) ReadLanes {
+    double position[kLanes], step[kLanes], glideRatio[kLanes];
+    double upper[kLanes], lower[kLanes];  // an event once the position reaches either
+    double loopEnd[kLanes], loopStart[kLanes], loopLength[kLanes], crossfade[kLanes];
+    double lastIndex[kLanes], count[kLanes];
+    std::uint64_t forward[kLanes], crossfades[kLanes], alive[kLanes], stopping[kLanes];
+    double level[kLanes], attack[kLanes], release[kLanes];
+    std::uint64_t attacking[kLanes], releasing[kLanes];
+    double phase[kLanes], counter[kLanes], sine[kLanes], cosine[kLanes];
+    double stepSine[kLanes], stepCosine[kLanes], increment[kLanes], depth[kLanes], delay[kLanes], inverseDelay[kLanes];
+    std::uint64_t ownLfo[kLanes], lfoToLowPass[kLanes], delayed[kLanes];
+    alignas(16) float sampleGain[kLanes];
+    const float* samples[kLanes];
+    // The slot LFO of each lane by frame; not read for a lane on its own LFO
+    // (or an empty one), which moves no pitch.
+    alignas(32) double slotPitch[kPieceFrames][kLanes];
+    alignas(32) double slotOffset[kPieceFrames][kLanes];
+    // Where each frame goes for the later stages: the group's own rows.
+    float (*x)[kLanes];
+    float (*envelope)[kLanes];
+    double (*lfoOffset)[kLanes];
+};
+
+// The stages of a piece of n frames over count groups, every lane of which
+// holds n frames: high-pass sections and mix, drive, low-pass sections and
+// mix (changes applied in order), then gains into outLeft and outRight.
+struct LaneKernels {
+    // Frames from begin on until one where some lane has an event: that
+    // frame is rendered for the other lanes, events gets the lanes' bits and
+    // the frame is returned; n when none has.
+    int (*read)(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept;
+    void (*highPass)(LaneGroup* const* groups, int count, int n) noexcept;
+    void (*drive)(LaneGroup* const* groups, int count, int n) noexcept;
+    void (*lowPass)(LaneGroup* const* groups, int count, int n) noexcept;
+    void (*gains)(LaneGroup* const* groups, int count, int n) noexcept;
+};
+
+const LaneKernels& ScalarLaneKernels() noexcept;
+// Only where the processor has AVX2.
+const LaneKernels& Avx2LaneKernels() noexcept;
+bool ProcessorHasAvx2() noexcept;
+
+}  // namespace zelk

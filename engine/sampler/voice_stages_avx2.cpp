@@ -1,0 +1,80 @@
+// The stage kernels on AVX2 registers. Built with -mavx2 and without FMA
+// contraction; nothing here is called unless the processor has AVX2, and
+// nothing but the kernels is compiled here, so no AVX2 code is shared with
+// the rest of the module.
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "engine/sampler/voice_stages.h"
+
+namespace zelk {
+
+namespace {
+
+struct Avx2Ops {
+    struct D {
+        __m256d v;
+    };
+    struct F {
+        __m128 v;
+    };
+    struct M {
+        __m128 v;
+    };
+    struct DM {
+        __m256d v;
+    };
+
+    static D LoadD(const double* p) noexcept { return {_mm256_load_pd(p)}; }
+    static void StoreD(double* p, const D& a) noexcept { _mm256_store_pd(p, a.v); }
+    static F LoadF(const float* p) noexcept { return {_mm_load_ps(p)}; }
+    static void StoreF(float* p, const F& a) noexcept { _mm_store_ps(p, a.v); }
+    static M LoadM(const PassMask& m) noexcept {
+        return {_mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(m.lane)))};
+    }
+    static D Widen(const F& a) noexcept { return {_mm256_cvtps_pd(a.v)}; }
+    static F Narrow(const D& a) noexcept { return {_mm256_cvtpd_ps(a.v)}; }
+    static F Select(const M& m, const F& set, const F& clear) noexcept { return {_mm_blendv_ps(clear.v, set.v, m.v)}; }
+    static D Set(double a) noexcept { return {_mm256_set1_pd(a)}; }
+    static DM LoadDM(const std::uint64_t* p) noexcept { return {_mm256_load_pd(reinterpret_cast<const double*>(p))}; }
+    static DM Lt(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
+    static DM Le(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LE_OQ)}; }
+    static DM Ge(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
+    static DM And(const DM& a, const DM& b) noexcept { return {_mm256_and_pd(a.v, b.v)}; }
+    static DM Or(const DM& a, const DM& b) noexcept { return {_mm256_or_pd(a.v, b.v)}; }
+    static DM AndNot(const DM& a, const DM& b) noexcept { return {_mm256_andnot_pd(a.v, b.v)}; }
+    static bool Any(const DM& m) noexcept { return _mm256_movemask_pd(m.v) != 0; }
+    static std::uint32_t Bits(const DM& m) noexcept { return static_cast<std::uint32_t>(_mm256_movemask_pd(m.v)); }
+    static M NarrowMask(const DM& m) noexcept {
+        const __m256 halves = _mm256_permutevar8x32_ps(_mm256_castpd_ps(m.v), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+        return {_mm256_castps256_ps128(halves)};
+    }
+    static D SelectD(const DM& m, const D& set, const D& clear) noexcept { return {_mm256_blendv_pd(clear.v, set.v, m.v)}; }
+    static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
+    static void Truncate(const D& a, std::int32_t* out) noexcept {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(a.v));
+    }
+    static F ClampUnit(const F& a) noexcept {
+        const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+        const __m128 above = _mm_cmp_ps(one, a.v, _CMP_LT_OQ);
+        const __m128 below = _mm_cmp_ps(a.v, minusOne, _CMP_LT_OQ);
+        return {_mm_blendv_ps(_mm_blendv_ps(a.v, one, above), minusOne, below)};
+    }
+};
+
+inline Avx2Ops::D operator+(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_add_pd(a.v, b.v)}; }
+inline Avx2Ops::D operator-(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_sub_pd(a.v, b.v)}; }
+inline Avx2Ops::D operator*(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_mul_pd(a.v, b.v)}; }
+inline Avx2Ops::D operator/(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_div_pd(a.v, b.v)}; }
+inline Avx2Ops::F operator+(const Avx2Ops::F& a, const Avx2Ops::F& b) noexcept { return {_mm_add_ps(a.v, b.v)}; }
+inline Avx2Ops::F operator-(const Avx2Ops::F& a, const Avx2Ops::F& b) noexcept { return {_mm_sub_ps(a.v, b.v)}; }
+inline Avx2Ops::F operator*(const Avx2Ops::F& a, const Avx2Ops::F& b) noexcept { return {_mm_mul_ps(a.v, b.v)}; }
+
+}  // namespace
+
+constexpr LaneKernels kAvx2Kernels = stages::MakeKernels<Avx2Ops>();
+
+const LaneKernels& Avx2LaneKernels() noexcept { return kAvx2Kernels; }
+
+}  // namespace zelk

@@ -1,0 +1,125 @@
+// The stage kernels on plain arrays of four, for any x86-64 processor.
+#include <cmath>
+#include <cstdint>
+
+#include "engine/sampler/voice_stages.h"
+
+namespace zelk {
+
+namespace {
+
+struct ScalarOps {
+    struct D {
+        double v[kLanes];
+    };
+    struct F {
+        float v[kLanes];
+    };
+    struct M {
+        std::uint32_t v[kLanes];
+    };
+    struct DM {
+        std::uint64_t v[kLanes];
+    };
+
+    static D LoadD(const double* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
+    static void StoreD(double* p, const D& a) noexcept {
+        for (int l = 0; l < kLanes; ++l) p[l] = a.v[l];
+    }
+    static F LoadF(const float* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
+    static void StoreF(float* p, const F& a) noexcept {
+        for (int l = 0; l < kLanes; ++l) p[l] = a.v[l];
+    }
+    static M LoadM(const PassMask& m) noexcept { return {{m.lane[0], m.lane[1], m.lane[2], m.lane[3]}}; }
+    static D Widen(const F& a) noexcept {
+        D r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = static_cast<double>(a.v[l]);
+        return r;
+    }
+    static F Narrow(const D& a) noexcept {
+        F r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = static_cast<float>(a.v[l]);
+        return r;
+    }
+    static F Select(const M& m, const F& set, const F& clear) noexcept {
+        F r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = m.v[l] != 0 ? set.v[l] : clear.v[l];
+        return r;
+    }
+    static D Set(double a) noexcept { return {{a, a, a, a}}; }
+    static DM LoadDM(const std::uint64_t* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
+    template <class Test>
+    static DM Compare(const D& a, const D& b, Test test) noexcept {
+        DM r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = test(a.v[l], b.v[l]) ? ~std::uint64_t{0} : 0;
+        return r;
+    }
+    static DM Lt(const D& a, const D& b) noexcept { return Compare(a, b, [](double x, double y) { return x < y; }); }
+    static DM Le(const D& a, const D& b) noexcept { return Compare(a, b, [](double x, double y) { return x <= y; }); }
+    static DM Ge(const D& a, const D& b) noexcept { return Compare(a, b, [](double x, double y) { return x >= y; }); }
+    static DM And(const DM& a, const DM& b) noexcept {
+        return {{a.v[0] & b.v[0], a.v[1] & b.v[1], a.v[2] & b.v[2], a.v[3] & b.v[3]}};
+    }
+    static DM Or(const DM& a, const DM& b) noexcept {
+        return {{a.v[0] | b.v[0], a.v[1] | b.v[1], a.v[2] | b.v[2], a.v[3] | b.v[3]}};
+    }
+    // b and not a.
+    static DM AndNot(const DM& a, const DM& b) noexcept {
+        return {{~a.v[0] & b.v[0], ~a.v[1] & b.v[1], ~a.v[2] & b.v[2], ~a.v[3] & b.v[3]}};
+    }
+    static bool Any(const DM& m) noexcept { return (m.v[0] | m.v[1] | m.v[2] | m.v[3]) != 0; }
+    static std::uint32_t Bits(const DM& m) noexcept {
+        std::uint32_t b = 0;
+        for (int l = 0; l < kLanes; ++l) b |= (m.v[l] != 0 ? 1u : 0u) << l;
+        return b;
+    }
+    static M NarrowMask(const DM& m) noexcept {
+        M r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = static_cast<std::uint32_t>(m.v[l]);
+        return r;
+    }
+    static D SelectD(const DM& m, const D& set, const D& clear) noexcept {
+        D r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = m.v[l] != 0 ? set.v[l] : clear.v[l];
+        return r;
+    }
+    static D Floor(const D& a) noexcept {
+        D r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = std::floor(a.v[l]);
+        return r;
+    }
+    // Whole values 0..2^31 - 1.
+    static void Truncate(const D& a, std::int32_t* out) noexcept {
+        for (int l = 0; l < kLanes; ++l) out[l] = static_cast<std::int32_t>(a.v[l]);
+    }
+    // The voice's clamp to -1..1.
+    static F ClampUnit(const F& a) noexcept {
+        F r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = a.v[l] < -1.0f ? -1.0f : (1.0f < a.v[l] ? 1.0f : a.v[l]);
+        return r;
+    }
+};
+
+template <class T, class Op>
+T LaneWise(const T& a, const T& b, Op op) noexcept {
+    T r;
+    for (int l = 0; l < kLanes; ++l) r.v[l] = op(a.v[l], b.v[l]);
+    return r;
+}
+using D = ScalarOps::D;
+using F = ScalarOps::F;
+D operator+(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x + y; }); }
+D operator-(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x - y; }); }
+D operator*(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x * y; }); }
+D operator/(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x / y; }); }
+F operator+(const F& a, const F& b) noexcept { return LaneWise(a, b, [](float x, float y) { return x + y; }); }
+F operator-(const F& a, const F& b) noexcept { return LaneWise(a, b, [](float x, float y) { return x - y; }); }
+F operator*(const F& a, const F& b) noexcept { return LaneWise(a, b, [](float x, float y) { return x * y; }); }
+
+}  // namespace
+
+constexpr LaneKernels kScalarKernels = stages::MakeKernels<ScalarOps>();
+
+const LaneKernels& ScalarLaneKernels() noexcept { return kScalarKernels; }
+
+}  // namespace zelk

@@ -1,0 +1,150 @@
+#include "ui/editor/editor_overlays.h"
+
+#include <utility>
+
+#include "ui/editor/control_tags.h"
+#include "ui/editor/window_zoom.h"
+#include "ui/widgets/ui_fonts.h"
+#include "ui/widgets/ui_palette.h"
+
+namespace zelk::vst3 {
+namespace {
+
+using VSTGUI::CColor;
+using VSTGUI::CRect;
+using winui::UiPalette;
+
+struct TextFieldLook {
+    double cornerRadius;
+    CColor back;
+    CColor frame;
+    winui::FontPtr (*font)(double);
+    double fontSize;
+    CColor text;
+};
+
+constexpr TextFieldLook kPresetNameLook{4, UiPalette::PresetNameFieldFill, UiPalette::PresetNameFieldFrame,
+                                        &winui::MakeSemiboldFont, 12.5, UiPalette::PresetNameFieldText};
+constexpr TextFieldLook kPromptLook{4, UiPalette::PromptFieldFill, UiPalette::PromptFieldFrame, &winui::MakeUiFont,
+                                    14, UiPalette::PromptFieldText};
+constexpr double kTextFieldInset = 10.0;
+
+// Made on a 1 x 1 spot, empty, hidden and deaf to the mouse; its dialog's
+// placement moves it over the dialog while it is needed.
+VSTGUI::CTextEdit* MakeTextField(std::int32_t tag, VSTGUI::IControlListener* listener, const TextFieldLook& look) {
+    auto* field = new VSTGUI::CTextEdit(CRect(0, 0, 1, 1), listener, tag);
+    field->setStyle(VSTGUI::kRoundRectStyle);
+    field->setRoundRectRadius(look.cornerRadius);
+    field->setFrameWidth(1);
+    field->setBackColor(look.back);
+    field->setFrameColor(look.frame);
+    field->setFont(look.font(look.fontSize).get());
+    field->setFontColor(look.text);
+    field->setHoriAlign(VSTGUI::kLeftText);
+    field->setTextInset(VSTGUI::CPoint(kTextFieldInset, 0));
+    field->setVisible(false);
+    field->setMouseEnabled(false);
+    return field;
+}
+
+CRect WholeWindow() { return CRect(0, 0, kBaseWidth, kBaseHeightWithSequencer); }
+
+bool ShownField(const VSTGUI::CTextEdit* field) { return field != nullptr && field->isVisible(); }
+
+}  // namespace
+
+void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
+                           ModalMessages::StatusLine statusLine, DialogStack& stack) {
+    presetBrowser_ = new winui::PresetBrowser(WholeWindow());
+    frame.addView(presetBrowser_);
+    presetNameField_ = MakeTextField(ControlTag::kPresetNameField, listener, kPresetNameLook);
+    frame.addView(presetNameField_);
+    box_ = new winui::ModalDialog(WholeWindow());
+    frame.addView(box_);
+    promptField_ = MakeTextField(ControlTag::kPromptField, listener, kPromptLook);
+    frame.addView(promptField_);
+
+    messages_.emplace(box_, promptField_, std::move(statusLine));
+    presetBinding_.emplace(presetBrowser_, presetNameField_);
+    presetBinding_->Connect(core.PresetBrowser());
+    core.Services().messages = &*messages_;
+    core.Services().presetBrowser = &*presetBinding_;
+    RegisterLayers(core, stack);
+}
+
+void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
+    ModalMessages* messages = &*messages_;
+    winui::ModalDialog* box = box_;
+    stack.SetLayer(DialogLayer::kModalBox, {.isOpen = [box] { return box->isOpen(); },
+                                            .escape = [messages] { messages->CancelModal(); },
+                                            .confirm = [messages] { messages->ConfirmModal(); },
+                                            .step = {}});
+    PresetBrowserCommands* presets = &core.PresetBrowser();
+    winui::PresetBrowser* browser = presetBrowser_;
+    stack.SetLayer(DialogLayer::kPresetBrowser,
+                   {.isOpen = [browser] { return browser->isOpen(); },
+                    .escape = [presets] { presets->ClosePresetBrowser(); },
+                    .confirm =
+                        [presets] {
+                            if (presets->State().presetBrowserMode == kPresetBrowserSave)
+                                presets->SavePresetFromBrowser();
+                            else
+                                presets->ClosePresetBrowser();
+                        },
+                    .step = [presets](int direction) { return presets->StepPresetSelection(direction); }});
+    // The sample browser is the core's model until its view is built.
+    EditorCore* owner = &core;
+    SampleBrowserCommands* samples = &core.SampleBrowser();
+    stack.SetLayer(DialogLayer::kSampleBrowser,
+                   {.isOpen = [owner] { return owner->Services().loadSampleDialog && owner->Services().loadSampleDialog->open; },
+                    .escape = [samples] { samples->CloseLoadSampleDialog(); },
+                    .confirm = [samples] { samples->CloseLoadSampleDialog(); },
+                    .step = [samples](int direction) { return samples->StepLoadDialogSelection(direction); }});
+}
+
+void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, DialogStack& stack) {
+    stack.SetLayer(DialogLayer::kModalBox, {});
+    stack.SetLayer(DialogLayer::kPresetBrowser, {});
+    stack.SetLayer(DialogLayer::kSampleBrowser, {});
+    if (core.Services().messages == Messages()) core.Services().messages = windowless;
+    if (presetBinding_ && core.Services().presetBrowser == &*presetBinding_) core.Services().presetBrowser = nullptr;
+    messages_.reset();
+    presetBinding_.reset();
+    presetBrowser_ = nullptr;
+    presetNameField_ = nullptr;
+    box_ = nullptr;
+    promptField_ = nullptr;
+}
+
+bool EditorOverlays::TextFieldChanged(VSTGUI::CControl* control) {
+    if (control == nullptr || !Built()) return false;
+    if (control == presetNameField_) {
+        presetBinding_->NameFieldEdited();
+        return true;
+    }
+    if (control == promptField_) {
+        messages_->FieldTextChanged();
+        return true;
+    }
+    return false;
+}
+
+void EditorOverlays::FitToHeight(double height) {
+    if (!Built()) return;
+    const CRect size(0, 0, kBaseWidth, height);
+    for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(box_)}) {
+        if (overlay->getViewSize() == size) continue;
+        overlay->setViewSize(size);
+        overlay->setMouseableArea(size);
+    }
+    messages_->UpdateModalTextEdit();
+    if (presetBrowser_->isOpen()) presetBinding_->Changed();
+}
+
+void EditorOverlays::PutAwayClosedFields(EditorCore& core) {
+    if (!Built()) return;
+    if (ShownField(promptField_) && !box_->isOpen()) messages_->UpdateModalTextEdit();
+    if (ShownField(presetNameField_) && !presetBrowser_->isOpen()) core.PresetBrowser().UpdatePresetBrowserTextEdit();
+}
+
+}  // namespace zelk::vst3

@@ -1,0 +1,57 @@
+// The window's overlays over the panels, added last so they draw on top:
+// the preset browser with its name field, then the modal box with the
+// prompt's field. While built, the core asks its questions on the box and
+// fills the browser, and the dialog stack knows their layers. The frame
+// owns the views; the editor keeps plain pointers.
+#pragma once
+
+#include <optional>
+
+#include "sdk/vstgui/ccontrol.h"
+#include "sdk/vstgui/cframe.h"
+#include "sdk/vstgui/ctextedit.h"
+#include "ui/dialogs/modal_dialog.h"
+#include "ui/dialogs/preset_browser.h"
+#include "ui/editor/dialog_stack.h"
+#include "ui/editor/editor_core.h"
+#include "ui/editor/modal_messages.h"
+#include "ui/editor/preset_browser_binding.h"
+
+namespace zelk::vst3 {
+
+class EditorOverlays {
+public:
+    // The text fields report to the listener (the editor), which hands
+    // their changes back through TextFieldChanged.
+    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
+               ModalMessages::StatusLine statusLine, DialogStack& stack);
+    // Before the frame lets its views go: the core's questions and browser
+    // go back to the window-less ones.
+    void Forget(EditorCore& core, EditorMessages* windowless, DialogStack& stack);
+    bool Built() const { return messages_.has_value(); }
+
+    // The name field's and the prompt field's edit ended; false for any other control.
+    bool TextFieldChanged(VSTGUI::CControl* control);
+    // The overlays cover the window at its height; the fields follow.
+    void FitToHeight(double height);
+    // A field left visible after its dialog closed is put away.
+    void PutAwayClosedFields(EditorCore& core);
+
+    ModalMessages* Messages() { return messages_ ? &*messages_ : nullptr; }
+    winui::ModalDialog* Box() const { return box_; }
+    VSTGUI::CTextEdit* PromptField() const { return promptField_; }
+    winui::PresetBrowser* PresetBrowserView() const { return presetBrowser_; }
+    VSTGUI::CTextEdit* PresetNameField() const { return presetNameField_; }
+
+private:
+    void RegisterLayers(EditorCore& core, DialogStack& stack);
+
+    winui::PresetBrowser* presetBrowser_ = nullptr;
+    VSTGUI::CTextEdit* presetNameField_ = nullptr;
+    winui::ModalDialog* box_ = nullptr;
+    VSTGUI::CTextEdit* promptField_ = nullptr;
+    std::optional<ModalMessages> messages_;
+    std::optional<PresetBrowserBinding> presetBinding_;
+};
+
+}  // namespace zelk::vst3
