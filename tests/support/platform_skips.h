@@ -28,6 +28,14 @@ inline constexpr bool kEditorViewBuilt = false;
 inline constexpr bool kEditorViewBuilt = true;
 #endif
 
+// Checksums of rendered audio taken on Linux hold for glibc's math
+// functions; the Windows C runtime's sin, exp and pow differ in the last bits.
+#ifdef _WIN32
+inline constexpr bool kGlibcMath = false;
+#else
+inline constexpr bool kGlibcMath = true;
+#endif
+
 // Whether this process can make symbolic links (Windows needs a privilege
 // or developer mode; wine makes none).
 inline bool CanMakeLinks() {
@@ -57,3 +65,7 @@ inline bool CanMakeLinks() {
 #define ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT()       \
     if (!::zelk::test::FileSizeLimit::kSupported) \
     GTEST_SKIP() << "no file size limit to stand for a full disk on this system"
+
+#define ZELK_SKIP_WITHOUT_GLIBC_MATH()            \
+    if (!::zelk::test::kGlibcMath)                \
+    GTEST_SKIP() << "the checksums hold for glibc's math functions, not the Windows runtime's"
