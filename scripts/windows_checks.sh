@@ -9,7 +9,10 @@ JOBS=${JOBS:-$(nproc)}
 BUILD=${WINDOWS_BUILD_DIR:-build/win}
 start=$(date +%s)
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Debug, as the Linux suite runs unoptimised enough to catch what the
+# optimiser would hide (it builds faster too); the README says how to make
+# the Release module.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 
 # A prefix of its own each run: nothing of an earlier run or of the user's
