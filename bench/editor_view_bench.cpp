@@ -26,7 +26,7 @@ struct OpenEditor {
         const std::string project =
             zelk::StateDocumentToJsonText(R"({"preset_name":"Bench","slots":[]})", std::nullopt, true);
         engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(project.data()),
-                             static_cast<std::int64_t>(project.size()));
+                                         static_cast<std::int64_t>(project.size()));
         engine.GetSequencer().SetUseSequencer(true);
         engine.Documents().RaiseStateCounter();
         editor = new zelk::vst3::ZelkSampleEditorViewWin(nullptr, engine);

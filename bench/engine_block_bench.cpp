@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
 #include "document/records/slot_params.h"
+#include "engine/engine.h"
 #include "plugin/process_block_adapter.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -52,7 +52,8 @@ void EngineBlock(benchmark::State& state) {
                 events.AddNoteOff((i * 7) % kFrames, (i - 1) % 16, 35 + i);
         }
         for (int p = 0; p < 24; ++p) changes.Add(zelk::SlotParamId(p % 6, p % 18), 0, ((block + p) % 100) / 100.0);
-        for (int i = 0; i < 64; ++i) changes.Add(zelk::MidiProxyParamId(i % 16, 1), (i * 8) % kFrames, (i % 128) / 127.0);
+        for (int i = 0; i < 64; ++i)
+            changes.Add(zelk::MidiProxyParamId(i % 16, 1), (i * 8) % kFrames, (i % 128) / 127.0);
         context.projectTimeMusic = block * kFrames / 48000.0 * 2.0;
         ProcessData data{};
         data.numSamples = kFrames;

@@ -66,9 +66,9 @@ void Report(benchmark::State& state, const zelk::Sampler& sampler, int frames) {
     state.counters["realtime_x"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * frames / kRate, benchmark::Counter::kIsRate);
     // Nanoseconds of CPU per voice and output sample.
-    state.counters["ns_per_voice_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * frames * std::max(active, 1) * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_voice_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * frames * std::max(active, 1) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RenderVoices(benchmark::State& state) {

@@ -11,12 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "ui/editor/document_holder.h"
 #include "document/wav16.h"
 #include "engine/engine.h"
 #include "engine/sequencer/snapshot_codec.h"
 #include "plugin/state_chunk.h"
 #include "public.sdk/source/common/memorystream.h"
+#include "ui/editor/document_holder.h"
 
 namespace {
 

@@ -40,9 +40,7 @@ std::optional<nlohmann::json> ParseJsonValue(const char* bytes, size_t length) {
     return value;
 }
 
-std::optional<nlohmann::json> ParseJsonValue(std::string_view text) {
-    return ParseJsonValue(text.data(), text.size());
-}
+std::optional<nlohmann::json> ParseJsonValue(std::string_view text) { return ParseJsonValue(text.data(), text.size()); }
 
 std::optional<nlohmann::json> ParseJsonObject(const char* bytes, size_t length) {
     std::optional<nlohmann::json> value = ParseJsonValue(bytes, length);

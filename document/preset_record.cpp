@@ -67,10 +67,10 @@ void CopySlotRecords(const PresetRecord& from, PresetRecord& to) {
 }
 
 bool SameSlotRecord(const SlotRecord& a, const SlotRecord& b) {
-    return static_cast<const SlotSettings&>(a) == static_cast<const SlotSettings&>(b) &&
-           a.sample_id == b.sample_id && a.sample_path == b.sample_path &&
-           a.source_folder_id == b.source_folder_id && a.source_file_name == b.source_file_name &&
-           a.display_file_name == b.display_file_name && a.sample_data == b.sample_data;
+    return static_cast<const SlotSettings&>(a) == static_cast<const SlotSettings&>(b) && a.sample_id == b.sample_id &&
+           a.sample_path == b.sample_path && a.source_folder_id == b.source_folder_id &&
+           a.source_file_name == b.source_file_name && a.display_file_name == b.display_file_name &&
+           a.sample_data == b.sample_data;
 }
 
 bool SamePresetRecord(const PresetRecord& a, const PresetRecord& b) {

@@ -63,7 +63,8 @@ std::size_t StringEnd(std::string_view text, std::size_t open, bool& escaped) {
 // Only base64 characters: a loop without branches, so that it vectorises.
 bool IsBase64Text(std::string_view text) {
     unsigned char all = 1;
-    for (const char c : text) all &= static_cast<unsigned char>(kByteClasses[static_cast<unsigned char>(c)] == kBase64Byte);
+    for (const char c : text)
+        all &= static_cast<unsigned char>(kByteClasses[static_cast<unsigned char>(c)] == kBase64Byte);
     return all != 0;
 }
 

@@ -25,16 +25,14 @@ constexpr std::array<LaneSpec, kLaneCount> kLaneSpecs{{
     {"cc_b", -100, 100, 0},
 }};
 
-constexpr std::array<std::string_view, 6> kDirectionNames{
-    "forward", "backward", "ping_pong", "ping_pong_2", "random", "smart_random"};
+constexpr std::array<std::string_view, 6> kDirectionNames{"forward",     "backward", "ping_pong",
+                                                          "ping_pong_2", "random",   "smart_random"};
 constexpr std::array<std::string_view, 12> kControlTargetNames{
     "off", "start", "end", "loop", "hpf", "lpf", "attack", "release", "pan", "level", "loop_mode", "fine"};
-constexpr std::array<std::string_view, 4> kFillModeNames{
-    "empty", "circular", "circular_oct_up", "circular_oct_down"};
+constexpr std::array<std::string_view, 4> kFillModeNames{"empty", "circular", "circular_oct_up", "circular_oct_down"};
 constexpr std::array<std::string_view, 2> kNotesPoolInputNames{"internal_chord", "midi_in"};
 
-constexpr std::array<int32_t, 6> kDefaultTrackColors{
-    0x5394A7, 0xA45B5E, 0x6EA49B, 0xAEA892, 0x887A96, 0xCBCACB};
+constexpr std::array<int32_t, 6> kDefaultTrackColors{0x5394A7, 0xA45B5E, 0x6EA49B, 0xAEA892, 0x887A96, 0xCBCACB};
 
 constexpr std::array<int32_t, 6> kStepDivisions{1, 2, 4, 8, 16, 32};
 constexpr std::array<int32_t, 4> kLaunchResolutions{1, 4, 8, 16};
@@ -93,8 +91,7 @@ std::vector<int32_t> LaneStepNotes(const SequencerLane& lane, size_t step) {
     return {lane.steps[step]};
 }
 
-void FillLaneValues(const SequencerLane& lane, int32_t defaultValue,
-                    std::array<int32_t, kLaneStepCount>& out) {
+void FillLaneValues(const SequencerLane& lane, int32_t defaultValue, std::array<int32_t, kLaneStepCount>& out) {
     for (size_t i = 0; i < out.size(); ++i) {
         out[i] = i < lane.steps.size() ? lane.steps[i] : defaultValue;
     }

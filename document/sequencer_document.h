@@ -17,7 +17,7 @@
 namespace zelk {
 
 inline constexpr int kLaneCount = 10;
-inline constexpr int kLaneStepCount = 64;       // steps held by a lane in use
+inline constexpr int kLaneStepCount = 64;  // steps held by a lane in use
 inline constexpr int kDefaultLastStep = 16;
 inline constexpr int kMaxTrackPatternIndices = 6;
 inline constexpr int kSceneNameMaxBytes = 30;
@@ -47,7 +47,18 @@ enum LaneType : int32_t {
 
 enum class LaneDirection : int32_t { kForward = 0, kBackward, kPingPong, kPingPong2, kRandom, kSmartRandom };
 enum class ControlTarget : int32_t {
-    kOff = 0, kStart, kEnd, kLoop, kHpf, kLpf, kAttack, kRelease, kPan, kLevel, kLoopMode, kFine,
+    kOff = 0,
+    kStart,
+    kEnd,
+    kLoop,
+    kHpf,
+    kLpf,
+    kAttack,
+    kRelease,
+    kPan,
+    kLevel,
+    kLoopMode,
+    kFine,
 };
 enum class FillMode : int32_t { kEmpty = 0, kCircular, kCircularOctUp, kCircularOctDown };
 enum class NotesPoolInput : int32_t { kInternalChord = 0, kMidiIn };
@@ -127,8 +138,7 @@ void ConstructLanes(std::span<SequencerLane> lanes);
 SequencerLane MakeDefaultLane(int laneType);
 bool IsDefaultLane(const SequencerLane& lane, int laneType);
 std::vector<int32_t> LaneStepNotes(const SequencerLane& lane, size_t step);
-void FillLaneValues(const SequencerLane& lane, int32_t defaultValue,
-                    std::array<int32_t, kLaneStepCount>& out);
+void FillLaneValues(const SequencerLane& lane, int32_t defaultValue, std::array<int32_t, kLaneStepCount>& out);
 int32_t ClampLastStep(int32_t lastStep);
 std::pair<int32_t, int32_t> LaneValueRange(int laneType);
 int32_t LaneDefaultStepValue(int laneType);

@@ -84,9 +84,9 @@ bool ReadTrackScalars(const json& value, SequencerTrack& track) {
 }
 
 void ReadPortamento(const json& value, SequencerTrack& track) {
-    for (auto [key, field] : {std::pair{"portamentoCC", &track.portamentoCC},
-                              std::pair{"portamentoOnValue", &track.portamentoOnValue},
-                              std::pair{"portamentoOffValue", &track.portamentoOffValue}}) {
+    for (auto [key, field] :
+         {std::pair{"portamentoCC", &track.portamentoCC}, std::pair{"portamentoOnValue", &track.portamentoOnValue},
+          std::pair{"portamentoOffValue", &track.portamentoOffValue}}) {
         ReadJsonInt(value, key, *field);
         *field = std::clamp(*field, 0, kMidiValueMax);
     }
@@ -144,8 +144,8 @@ bool ParseSceneJson(const json& value, SequencerScene& scene) {
     TrimBytes(scene.name, kSceneNameSpace);
     scene.name = CutUtf8(scene.name, kSceneNameMaxBytes);
     for (size_t t = 0; t < scene.patterns.size(); ++t) {
-        const bool chosen = t < collected.size() && collected[t] && *collected[t] >= 1 &&
-                            *collected[t] <= kPatternCount;
+        const bool chosen =
+            t < collected.size() && collected[t] && *collected[t] >= 1 && *collected[t] <= kPatternCount;
         scene.patterns[t] = chosen ? collected[t] : std::nullopt;
     }
     return true;
@@ -176,8 +176,8 @@ bool ParsePatternJson(const json& value, SequencerPattern& pattern, LanePresence
                                                   ? std::string_view(direction->get_ref<const std::string&>())
                                                   : std::string_view{});
     int32_t resolution = kDefaultResolution;
-    pattern.resolution = TryReadJsonInt(value, "resolution", resolution) ? NormalizeResolution(resolution)
-                                                                          : kDefaultResolution;
+    pattern.resolution =
+        TryReadJsonInt(value, "resolution", resolution) ? NormalizeResolution(resolution) : kDefaultResolution;
     return true;
 }
 

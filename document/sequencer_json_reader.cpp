@@ -117,7 +117,8 @@ int32_t ParseSequencerJson(const char* bytes, size_t length, SequencerDocument& 
     MigrateSequencerDocument(document, presence, version);
     // The old-version migrations already rebuilt the fix lane.
     const bool restoreFix = version > 6;
-    for (size_t i = 0; i < document.tracks.size(); ++i) RestoreMissingLanes(document.tracks[i], presence[i], restoreFix);
+    for (size_t i = 0; i < document.tracks.size(); ++i)
+        RestoreMissingLanes(document.tracks[i], presence[i], restoreFix);
     target = std::move(document);
     return kSequencerJsonRead;
 }

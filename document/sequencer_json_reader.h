@@ -23,8 +23,7 @@ using LanePresence = std::array<bool, kLaneCount>;
 
 // The target changes only on kSequencerJsonRead, the version text only on
 // kSequencerJsonNewerVersion.
-int32_t ParseSequencerJson(const char* bytes, size_t length, SequencerDocument& target,
-                           std::string& refusedVersion);
+int32_t ParseSequencerJson(const char* bytes, size_t length, SequencerDocument& target, std::string& refusedVersion);
 
 // Version number 1..14 of a "version" member; 0 when the text is refused.
 int ParseSequencerVersion(const nlohmann::json& document);

@@ -136,8 +136,6 @@ json SequencerToJson(const SequencerDocument& document) {
     return object;
 }
 
-std::string SequencerToJsonText(const SequencerDocument& document) {
-    return DumpJson(SequencerToJson(document));
-}
+std::string SequencerToJsonText(const SequencerDocument& document) { return DumpJson(SequencerToJson(document)); }
 
 }  // namespace zelk

@@ -35,13 +35,19 @@ struct ChoiceNames {
 
 constexpr ChoiceNames NamesOf(SlotFieldForm form) {
     switch (form) {
-        case SlotFieldForm::kLoopMode: return {ParseLoopMode, LoopModeName};
-        case SlotFieldForm::kLfoTarget: return {ParseLfoTarget, LfoTargetName};
-        case SlotFieldForm::kLfoPhaseMode: return {ParseLfoPhaseMode, LfoPhaseModeName};
-        case SlotFieldForm::kVoiceMode: return {ParseVoiceMode, VoiceModeName};
-        case SlotFieldForm::kOutputBus: return {ParseOutputBus, OutputBusName};
+        case SlotFieldForm::kLoopMode:
+            return {ParseLoopMode, LoopModeName};
+        case SlotFieldForm::kLfoTarget:
+            return {ParseLfoTarget, LfoTargetName};
+        case SlotFieldForm::kLfoPhaseMode:
+            return {ParseLfoPhaseMode, LfoPhaseModeName};
+        case SlotFieldForm::kVoiceMode:
+            return {ParseVoiceMode, VoiceModeName};
+        case SlotFieldForm::kOutputBus:
+            return {ParseOutputBus, OutputBusName};
         case SlotFieldForm::kNumber:
-        case SlotFieldForm::kFlag: break;
+        case SlotFieldForm::kFlag:
+            break;
     }
     return {nullptr, nullptr};
 }

@@ -29,7 +29,8 @@ void ApplyToRecord(PresetRecord& record, const SlotValueChanges& changes) {
 nlohmann::json& SlotObject(nlohmann::json& preset, int slot, const PresetRecord& reset) {
     nlohmann::json& slots = preset[std::string(kSlotsKey)];
     if (!slots.is_array()) slots = nlohmann::json::array();
-    while (slots.size() <= static_cast<std::size_t>(slot)) slots.push_back(SlotToJson(reset.slots[slots.size()], false));
+    while (slots.size() <= static_cast<std::size_t>(slot))
+        slots.push_back(SlotToJson(reset.slots[slots.size()], false));
     nlohmann::json& object = slots[static_cast<std::size_t>(slot)];
     if (!object.is_object()) object = SlotToJson(reset.slots[static_cast<std::size_t>(slot)], false);
     return object;
@@ -75,8 +76,11 @@ std::optional<std::string> PatchSlotValues(std::string_view document, const Slot
             if (!root.contains(kPresetKey)) root[std::string(kPresetKey)] = PresetToJson(ResetPresetRecord(), false);
             preset = &root[std::string(kPresetKey)];
             break;
-        case StateDocumentKind::kBarePreset: preset = &root; break;
-        case StateDocumentKind::kUnknown: return std::nullopt;
+        case StateDocumentKind::kBarePreset:
+            preset = &root;
+            break;
+        case StateDocumentKind::kUnknown:
+            return std::nullopt;
     }
     PresetRecord read;
     std::string otherVersion;

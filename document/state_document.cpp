@@ -38,14 +38,12 @@ nlohmann::json StateDocumentFromParts(std::optional<nlohmann::json> preset, std:
 }
 
 nlohmann::json StateDocumentToJson(const std::optional<std::string>& presetText,
-                                   const std::optional<std::string>& sequencerText,
-                                   std::optional<bool> useSequencer) {
+                                   const std::optional<std::string>& sequencerText, std::optional<bool> useSequencer) {
     return StateDocumentFromParts(ParsedPart(presetText), ParsedPart(sequencerText), useSequencer);
 }
 
 std::string StateDocumentToJsonText(const std::optional<std::string>& presetText,
-                                    const std::optional<std::string>& sequencerText,
-                                    std::optional<bool> useSequencer) {
+                                    const std::optional<std::string>& sequencerText, std::optional<bool> useSequencer) {
     return DumpJson(StateDocumentToJson(presetText, sequencerText, useSequencer), kStateTextIndent);
 }
 
@@ -58,9 +56,12 @@ StateDocumentKind ClassifyStateValue(const nlohmann::json& document) {
 
 const nlohmann::json* FindPresetPart(const nlohmann::json& document) {
     switch (ClassifyStateValue(document)) {
-        case StateDocumentKind::kStateDocument: return FindJsonMember(document, kPresetKey);
-        case StateDocumentKind::kBarePreset: return &document;
-        case StateDocumentKind::kUnknown: break;
+        case StateDocumentKind::kStateDocument:
+            return FindJsonMember(document, kPresetKey);
+        case StateDocumentKind::kBarePreset:
+            return &document;
+        case StateDocumentKind::kUnknown:
+            break;
     }
     return nullptr;
 }

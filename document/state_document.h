@@ -23,11 +23,9 @@ inline constexpr int kStateTextIndent = 4;
 
 // Texts that do not parse leave their member out.
 nlohmann::json StateDocumentToJson(const std::optional<std::string>& presetText,
-                                   const std::optional<std::string>& sequencerText,
-                                   std::optional<bool> useSequencer);
+                                   const std::optional<std::string>& sequencerText, std::optional<bool> useSequencer);
 std::string StateDocumentToJsonText(const std::optional<std::string>& presetText,
-                                    const std::optional<std::string>& sequencerText,
-                                    std::optional<bool> useSequencer);
+                                    const std::optional<std::string>& sequencerText, std::optional<bool> useSequencer);
 // The same from parts already built, so that large parts are not dumped
 // and parsed again; the text is byte for byte what the text form gives.
 nlohmann::json StateDocumentFromParts(std::optional<nlohmann::json> preset, std::optional<nlohmann::json> sequencer,

@@ -21,8 +21,7 @@ std::string CutUtf8(std::string_view text, size_t maxBytes) {
         if (!IsContinuationByte(text[cut])) return std::string(text.substr(0, cut));
         --cut;
     }
-    return IsContinuationByte(text[cut]) ? std::string(text.substr(0, maxBytes))
-                                         : std::string(text.substr(0, cut));
+    return IsContinuationByte(text[cut]) ? std::string(text.substr(0, maxBytes)) : std::string(text.substr(0, cut));
 }
 
 void TrimBytes(std::string& text, std::string_view bytes) {

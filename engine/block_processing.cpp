@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/engine.h"
 #include "document/records/slot_params.h"
+#include "engine/engine.h"
 #include "engine/sub_blocks.h"
 
 namespace zelk {
@@ -47,8 +47,7 @@ void Engine::ProcessBlock(const HostBlock& block, int n) noexcept {
     }
     transportCell_->store(HostIsPlaying(block) ? 1 : 0, std::memory_order_relaxed);
     sampler_.ApplyTransport();
-    for (int scene = sampler_.PopSceneCommand(); scene >= 0; scene = sampler_.PopSceneCommand())
-        RequestScene(scene);
+    for (int scene = sampler_.PopSceneCommand(); scene >= 0; scene = sampler_.PopSceneCommand()) RequestScene(scene);
 
     if (!AnyLeftOutput(block)) {
         GatherEvents(block, n);

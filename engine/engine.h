@@ -20,9 +20,9 @@ namespace zelk {
 
 // A host note logged for the editor.
 struct MidiInputEntry {
-    std::uint8_t status = 0;  // 0x90 or 0x80 ORed with the channel
-    std::uint8_t data1 = 0;   // note
-    std::uint8_t data2 = 0;   // velocity 0..127
+    std::uint8_t status = 0;                                 // 0x90 or 0x80 ORed with the channel
+    std::uint8_t data1 = 0;                                  // note
+    std::uint8_t data2 = 0;                                  // velocity 0..127
     double beat = std::numeric_limits<double>::quiet_NaN();  // quarter notes; NaN without transport
 };
 

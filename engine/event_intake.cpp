@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "document/records/slot_params.h"
 #include "engine/engine.h"
 #include "engine/run_sequencer.h"
-#include "document/records/slot_params.h"
 
 namespace zelk {
 

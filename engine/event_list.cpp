@@ -37,8 +37,7 @@ void Merge(const EngineEvent* a, int na, const EngineEvent* b, int nb, EngineEve
 
 }  // namespace
 
-EventList::EventList()
-    : events_(new EngineEvent[kMaxBlockEvents]), scratch_(new EngineEvent[kMaxBlockEvents]) {}
+EventList::EventList() : events_(new EngineEvent[kMaxBlockEvents]), scratch_(new EngineEvent[kMaxBlockEvents]) {}
 
 void EventList::SortByOffset() noexcept {
     const int n = size_;

@@ -51,7 +51,7 @@ struct HostBlock {
     // Left and right of each output bus; null where a bus has no buffers.
     float* outputs[kMaxOutputPointers] = {};
     int outputCount = 0;
-    const float* input = nullptr;  // the first channel of the audio input
+    const float* input = nullptr;              // the first channel of the audio input
     const HostTransport* transport = nullptr;  // null without a process context
     const HostNote* notes = nullptr;
     int noteCount = 0;

@@ -22,8 +22,8 @@ SequencerTransport ReadSequencerTransport(const Context* context) noexcept {
     t.running = true;
     t.tempo = context->tempo;
     t.songPosition = context->projectTimeMusic;
-    t.barLength = BarLengthFromTimeSignature((context->state & kContextTimeSigValid) != 0,
-                                             context->timeSigNumerator, context->timeSigDenominator);
+    t.barLength = BarLengthFromTimeSignature((context->state & kContextTimeSigValid) != 0, context->timeSigNumerator,
+                                             context->timeSigDenominator);
     return t;
 }
 

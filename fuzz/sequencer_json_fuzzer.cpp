@@ -21,8 +21,7 @@ std::string RoundTrip(const zelk::SequencerDocument& document, zelk::SequencerDo
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelk::SequencerDocument document;
     std::string refused;
-    const int32_t result =
-        zelk::ParseSequencerJson(reinterpret_cast<const char*>(data), size, document, refused);
+    const int32_t result = zelk::ParseSequencerJson(reinterpret_cast<const char*>(data), size, document, refused);
     if (result != zelk::kSequencerJsonRead) {
         if (document != zelk::SequencerDocument{}) std::abort();  // refused input leaves the target alone
         return 0;

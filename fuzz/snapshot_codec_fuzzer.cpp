@@ -1,8 +1,8 @@
 // Any words as a scene snapshot: the decoder clamps whatever it is given
 // into an image that encodes and decodes to itself.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>

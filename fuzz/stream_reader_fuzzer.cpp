@@ -1,9 +1,9 @@
 // A host stream that answers every read by a script taken from the input:
 // the reader takes exactly the bytes the stream handed over up to its first
 // short, empty or failed read, and reads nothing after it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 

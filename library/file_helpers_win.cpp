@@ -96,8 +96,7 @@ bool ReplaceThroughTemporary(const std::filesystem::path& target, const std::str
             if (nameTaken) continue;
             return false;
         }
-        if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             DeleteFileW(temporary.c_str());
             return false;
         }
@@ -126,9 +125,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 }
 
 bool ReadFileToString(const std::filesystem::path& path, std::string& out) {
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.ok()) return false;
     std::string content;
     char buffer[kReadChunkBytes];

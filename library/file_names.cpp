@@ -111,8 +111,8 @@ std::string PresetPathForName(std::string_view presetName) {
 std::string CutEscapedName(std::string_view escaped, size_t maxBytes) {
     size_t end = 0;
     while (end < escaped.size()) {
-        const bool isEscape = escaped[end] == '%' && end + 3 <= escaped.size() && HexDigitValue(escaped[end + 1]) >= 0 &&
-                              HexDigitValue(escaped[end + 2]) >= 0;
+        const bool isEscape = escaped[end] == '%' && end + 3 <= escaped.size() &&
+                              HexDigitValue(escaped[end + 1]) >= 0 && HexDigitValue(escaped[end + 2]) >= 0;
         size_t unit = isEscape ? 3 : Utf8CharLength(escaped, end);
         if (unit == 0) unit = 1;  // a stray byte stands alone
         if (end + unit > maxBytes) break;

@@ -174,8 +174,9 @@ void ExportPresetsToFolder(ExportSummary& summary, const fs::path& chosenFolder,
 
 std::string FormatExportResult(const ExportSummary& summary) {
     if (summary.exported == 0 && summary.failed == 0) return "No presets to export yet.";
-    std::string text = "Exported " + std::to_string(summary.exported) + (summary.exported == 1 ? " preset" : " presets") +
-                       " and " + std::to_string(summary.samples_written) +
+    std::string text = "Exported " + std::to_string(summary.exported) +
+                       (summary.exported == 1 ? " preset" : " presets") + " and " +
+                       std::to_string(summary.samples_written) +
                        (summary.samples_written == 1 ? " sample" : " samples") + " as WAV in \"samples\".";
     if (summary.failed > 0) {
         text += "\n" + std::to_string(summary.failed) + (summary.failed == 1 ? " preset" : " presets") +

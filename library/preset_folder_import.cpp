@@ -72,8 +72,8 @@ void ImportHomeMode(const fs::path& source, const fs::path& root, int& remaining
     }
 }
 
-void ImportNamedMode(const fs::path& source, const fs::path& root, std::string_view destinationName,
-                     int& remainingRoom, ImportSummary& summary) {
+void ImportNamedMode(const fs::path& source, const fs::path& root, std::string_view destinationName, int& remainingRoom,
+                     ImportSummary& summary) {
     const std::vector<fs::path> files = CollectPresetFilesRecursive(source, 0);
     if (files.empty()) return;
     ImportIntoLibraryFolder(files, root, destinationName, remainingRoom, summary);
@@ -170,8 +170,9 @@ std::string FormatImportResult(const ImportSummary& summary) {
                    " files could not be read or written.");
     }
     if (summary.not_imported > 0) {
-        AppendLine(text, summary.not_imported, "Library full (max " + std::to_string(kPresetLibraryCapacity) + "): ",
-                   " preset not imported.", " presets not imported.");
+        AppendLine(text, summary.not_imported,
+                   "Library full (max " + std::to_string(kPresetLibraryCapacity) + "): ", " preset not imported.",
+                   " presets not imported.");
     }
     return text;
 }

@@ -73,7 +73,8 @@ fs::path DestinationFolderPath(std::string_view destinationFolder) {
 std::string CandidateFor(std::string_view name, std::string_view suffix) {
     std::string base(name);
     if (base.size() + suffix.size() > kMaxImportNameBytes) {
-        base = suffix.size() >= kMaxImportNameBytes ? std::string() : CutUtf8(base, kMaxImportNameBytes - suffix.size());
+        base =
+            suffix.size() >= kMaxImportNameBytes ? std::string() : CutUtf8(base, kMaxImportNameBytes - suffix.size());
     }
     const size_t end = base.find_last_not_of(" \t\n\v\f\r");
     base.erase(end == std::string::npos ? 0 : end + 1);

@@ -25,8 +25,8 @@ std::optional<PresetEntry> EntryFor(const fs::directory_entry& item) {
     if (item.is_directory(error)) return PresetEntry{DisplayNameOf(name), item.path(), 0, true};
     if (!IsPresetFileName(item.path())) return std::nullopt;
     const uint64_t size = item.file_size(error);
-    return PresetEntry{DisplayNameOf(FileNameText(item.path().stem())), item.path(),
-                       error ? kUnknownFileSize : size, false};
+    return PresetEntry{DisplayNameOf(FileNameText(item.path().stem())), item.path(), error ? kUnknownFileSize : size,
+                       false};
 }
 
 void SortByDisplayName(std::vector<PresetEntry>& entries) {

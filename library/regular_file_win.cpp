@@ -14,9 +14,8 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 RegularFile::RegularFile(const std::filesystem::path& path) {
     // Others may go on writing, renaming or removing the file; folders open
     // too (backup semantics), so that they are told apart from unreadable files.
-    const HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     handle_ = reinterpret_cast<std::intptr_t>(file);
     BY_HANDLE_FILE_INFORMATION info{};
@@ -36,8 +35,8 @@ RegularFile::~RegularFile() {
 
 std::int64_t RegularFile::ReadSome(std::uint64_t offset, void* out, std::size_t count) const {
     if (!is_open()) return -1;
-    const DWORD want = count > std::numeric_limits<DWORD>::max() ? std::numeric_limits<DWORD>::max()
-                                                                  : static_cast<DWORD>(count);
+    const DWORD want =
+        count > std::numeric_limits<DWORD>::max() ? std::numeric_limits<DWORD>::max() : static_cast<DWORD>(count);
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);

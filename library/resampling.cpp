@@ -24,8 +24,9 @@ ResamplePlan PlanResample(uint64_t inputLength, double sourceRate, double target
     plan.copy = false;
     plan.outputRate = targetRate;
     const double length = std::ceil(static_cast<double>(inputLength) * targetRate / sourceRate);
-    plan.outputLength = length >= static_cast<double>(kMaxResampledSamples) ? kMaxResampledSamples + 1
-                                                                            : std::max<uint64_t>(1, static_cast<uint64_t>(length));
+    plan.outputLength = length >= static_cast<double>(kMaxResampledSamples)
+                            ? kMaxResampledSamples + 1
+                            : std::max<uint64_t>(1, static_cast<uint64_t>(length));
     plan.step = sourceRate / targetRate;
     plan.boxWidth = plan.step > 1.0 ? static_cast<uint64_t>(std::floor(plan.step)) : 1;
     return plan;

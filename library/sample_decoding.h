@@ -38,9 +38,9 @@ inline constexpr uint16_t kWavFormatExtensible = 0xFFFE;
 // Why a file cannot be decoded, in the order the checks run.
 enum class WavStatus {
     kOk,
-    kNotWav,             // too short, or no RIFF/WAVE header
-    kNoData,             // no "data" chunk
-    kNoFormat,           // no usable "fmt " chunk, or zero channels
+    kNotWav,    // too short, or no RIFF/WAVE header
+    kNoData,    // no "data" chunk
+    kNoFormat,  // no usable "fmt " chunk, or zero channels
     kZeroRate,
     kUnsupportedLayout,  // not PCM 8/16/24/32 or float 32/64
     kNoFrames,           // not one whole frame of data

@@ -36,7 +36,8 @@ void RemoveStaleTemporaries(int folderFd, std::string_view targetName) {
         if (!IsTemporaryNameOf(entry->d_name, targetName)) continue;
         struct stat status {};
         if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(status.st_mode) && now - status.st_mtime >= kStaleTemporarySeconds) stale.emplace_back(entry->d_name);
+        if (S_ISREG(status.st_mode) && now - status.st_mtime >= kStaleTemporarySeconds)
+            stale.emplace_back(entry->d_name);
     }
     ::closedir(folder);
     for (const std::string& name : stale) ::unlinkat(folderFd, name.c_str(), 0);

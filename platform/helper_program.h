@@ -8,10 +8,10 @@
 namespace zelk {
 
 struct HelperResult {
-  enum class Status { Ok, NotInstalled, Failed };
-  Status status{Status::Failed};
-  int exitCode{-1};     // the program's exit status when it ran to its end
-  std::string output;   // everything it wrote to its standard output
+    enum class Status { Ok, NotInstalled, Failed };
+    Status status{Status::Failed};
+    int exitCode{-1};    // the program's exit status when it ran to its end
+    std::string output;  // everything it wrote to its standard output
 };
 
 // Runs program (looked up in PATH unless it holds a "/"; on Windows as the

@@ -65,8 +65,8 @@ Started Start(const std::wstring& path, const std::vector<std::string>& args, HA
     startup.hStdOutput = output ? output : nul;
     startup.hStdError = nul;
     Started started;
-    started.ok = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                nullptr, &startup, &started.info) != 0;
+    started.ok = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                &startup, &started.info) != 0;
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     return started;
 }

@@ -1,5 +1,5 @@
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "platform/roaming_override.h"
 #include "platform/user_data_folder.h"

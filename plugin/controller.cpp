@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/engine.h"
+#include "document/records/slot_params.h"
 #include "engine/control/engine_hooks.h"
 #include "engine/control/engine_registry.h"
-#include "document/records/slot_params.h"
+#include "engine/engine.h"
 #include "plugin/controller_parameters.h"
 #include "plugin/midi_mappings_push.h"
 #include "plugin/restored_parameters.h"

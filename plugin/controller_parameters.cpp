@@ -61,8 +61,8 @@ void RegisterMidiProxies(ParameterContainer& parameters) {
         for (int k = 0; k < kMidiProxyPerChannel; ++k) {
             std::snprintf(title, sizeof title, "MIDI ch%d #%d", c + 1, k);
             const double centre = k == kMidiProxyPitchBend ? 0.5 : 0.0;
-            parameters.addParameter(Text(title), Text(""), 0, centre, ParameterInfo::kIsHidden,
-                                    MidiProxyParamId(c, k), kRootUnitId, Text(""));
+            parameters.addParameter(Text(title), Text(""), 0, centre, ParameterInfo::kIsHidden, MidiProxyParamId(c, k),
+                                    kRootUnitId, Text(""));
         }
     }
 }

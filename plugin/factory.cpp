@@ -32,10 +32,10 @@ Steinberg::CPluginFactory* BuildFactory() {
                                                   kProcessorSubCategories, nullptr, kPluginVersion, kSdkVersionText),
                            CreateProcessorInstance);
     ControllerClassId.toTUID(cid);
-    factory->registerClass(Steinberg::PClassInfo2(cid, Steinberg::PClassInfo::kManyInstances,
-                                                  kVstComponentControllerClass, kControllerName, 0, "", nullptr,
-                                                  kPluginVersion, kSdkVersionText),
-                           CreateControllerInstance);
+    factory->registerClass(
+        Steinberg::PClassInfo2(cid, Steinberg::PClassInfo::kManyInstances, kVstComponentControllerClass,
+                               kControllerName, 0, "", nullptr, kPluginVersion, kSdkVersionText),
+        CreateControllerInstance);
     return factory;
 }
 

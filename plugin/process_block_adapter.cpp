@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/event_list.h"
 #include "document/records/slot_params.h"
+#include "engine/event_list.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -39,8 +39,7 @@ const HostBlock& ProcessBlockAdapter::Translate(ProcessData& data) noexcept {
     block_.frames = data.numSamples;
     block_.transport = nullptr;
     if (const ProcessContext* c = data.processContext) {
-        transport_ = HostTransport{c->state, c->tempo, c->projectTimeMusic, c->timeSigNumerator,
-                                   c->timeSigDenominator};
+        transport_ = HostTransport{c->state, c->tempo, c->projectTimeMusic, c->timeSigNumerator, c->timeSigDenominator};
         block_.transport = &transport_;
     }
     ReadBusses(data);

@@ -101,7 +101,7 @@ tresult PLUGIN_API ZelkSampleProcessor::setState(IBStream* state) {
     std::vector<std::uint8_t> bytes = ReadWholeStream(*state);
     // A refused chunk leaves the instance exactly as it was.
     return RestoreStateChunk(*engine_, bytes.data(), static_cast<std::int64_t>(bytes.size())) ? kResultOk
-                                                                                               : kResultFalse;
+                                                                                              : kResultFalse;
 }
 
 FUnknown* CreateProcessorInstance(void*) {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "document/little_endian.h"
 #include "engine/sequencer/sequencer.h"
 #include "engine/sequencer/snapshot_codec.h"
-#include "document/little_endian.h"
 
 namespace zelk {
 namespace {
@@ -54,7 +54,8 @@ bool ReadSequencerBlob(Sequencer& sequencer, const std::uint8_t* bytes, std::int
     if (count == static_cast<std::int64_t>(kSnapshotIntCount)) {
         std::vector<std::int32_t> values(kSnapshotIntCount);
         for (std::size_t i = 0; i < kSnapshotIntCount; ++i) {
-            values[i] = static_cast<std::int32_t>(GetLe32(bytes + kSnapshotValuesAt + 4 * static_cast<std::int64_t>(i)));
+            values[i] =
+                static_cast<std::int32_t>(GetLe32(bytes + kSnapshotValuesAt + 4 * static_cast<std::int64_t>(i)));
         }
         adopted = sequencer.SetSnapshot(values.data(), values.size());
     }

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/control/engine_hooks.h"
 #include "document/little_endian.h"
 #include "document/slot_value_patch.h"
 #include "document/state_document.h"
 #include "document/stored_state.h"
+#include "engine/control/engine_hooks.h"
 #include "plugin/state_restore.h"
 #include "pluginterfaces/base/ibstream.h"
 
@@ -57,7 +57,8 @@ void ApplyStateChunk(Engine& engine, const StateChunkParts& parts, const StoredS
     // A chunk without a usable blob restores a project without a sequence.
     if (parts.blob == nullptr || parts.blobLength == 0 || !ReadSequencerBlob(sequencer, parts.blob, parts.blobLength))
         sequencer.ClearSnapshot();
-    if (parts.hasWindow && parts.width > 0 && parts.height > 0) engine.Documents().SetEditorSize(parts.width, parts.height);
+    if (parts.hasWindow && parts.width > 0 && parts.height > 0)
+        engine.Documents().SetEditorSize(parts.width, parts.height);
     ApplyRestoredSequencerPart(engine, content.sequencerText);
     engine.Documents().RaiseStateCounter();
 }

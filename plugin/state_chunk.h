@@ -15,7 +15,7 @@ class IBStream;
 
 namespace zelk {
 
-inline constexpr std::uint32_t kStateChunkCode = 0x5A4B5350;     // "ZKSP"
+inline constexpr std::uint32_t kStateChunkCode = 0x5A4B5350;  // "ZKSP"
 inline constexpr std::uint32_t kStateChunkVersion = 2;
 inline constexpr std::int64_t kStreamReadBytes = 4096;
 

@@ -7,9 +7,9 @@
 #include "document/engine_param_block.h"
 #include "document/state_document.h"
 #include "document/stored_state.h"
-#include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
 #include "engine/control/scene_snapshots.h"
+#include "engine/engine.h"
 
 namespace zelk {
 namespace {
@@ -71,7 +71,8 @@ void PushRestoredContent(const EngineHooks& hooks, const StoredStateContent& con
 
 bool ApplyStoredSequencerDocument(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
     if (bytes == nullptr || length <= 0) return false;
-    const std::optional<std::string> steps = ExtractSequencerBytes(BytesAsText(bytes, static_cast<std::size_t>(length)));
+    const std::optional<std::string> steps =
+        ExtractSequencerBytes(BytesAsText(bytes, static_cast<std::size_t>(length)));
     if (!steps || steps->empty()) return false;
     SceneSnapshotSet set;
     if (!ParseSceneSnapshots(steps->data(), steps->size(), set)) return false;

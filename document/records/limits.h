@@ -8,7 +8,7 @@ inline constexpr int kSlotCount = 6;
 inline constexpr int kTrackCount = 6;
 // Scenes 1..8: the "Scene" parameter's entries and the sequencer's scene slots.
 inline constexpr int kSceneSlotCount = 8;
-inline constexpr int kPatternCount = 8;  // pattern choices 1..8 of a track
+inline constexpr int kPatternCount = 8;         // pattern choices 1..8 of a track
 inline constexpr int kSamplerOutputBusses = 6;  // "Stereo Out", "Out 1".."Out 5"
 inline constexpr int kMidiChannelCount = 16;
 inline constexpr int kMidiControllerCount = 128;

@@ -28,11 +28,15 @@ bool* FlagField(SlotSettings& s, int slotParam) noexcept {
 
 std::int32_t Clamped(const SlotField& f, std::int32_t v, std::int32_t length) noexcept {
     switch (f.clamp) {
-        case SlotFieldClamp::kNone: return v;
-        case SlotFieldClamp::kRange: return std::clamp(v, f.minimum, f.maximum);
-        case SlotFieldClamp::kZeroOutside: return v < f.minimum || v > f.maximum ? 0 : v;
+        case SlotFieldClamp::kNone:
+            return v;
+        case SlotFieldClamp::kRange:
+            return std::clamp(v, f.minimum, f.maximum);
+        case SlotFieldClamp::kZeroOutside:
+            return v < f.minimum || v > f.maximum ? 0 : v;
         // The length is clamped first and never negative, so the bounds are ordered.
-        case SlotFieldClamp::kWithinLength: return std::clamp(v, 0, length);
+        case SlotFieldClamp::kWithinLength:
+            return std::clamp(v, 0, length);
     }
     return v;
 }

@@ -18,7 +18,15 @@ namespace zelk {
 
 // How a field is written in the JSON document: a number, a boolean, or the
 // name of one of its choices.
-enum class SlotFieldForm : std::uint8_t { kNumber, kFlag, kLoopMode, kLfoTarget, kLfoPhaseMode, kVoiceMode, kOutputBus };
+enum class SlotFieldForm : std::uint8_t {
+    kNumber,
+    kFlag,
+    kLoopMode,
+    kLfoTarget,
+    kLfoPhaseMode,
+    kVoiceMode,
+    kOutputBus
+};
 
 // How the sampler keeps a stored field in range.
 enum class SlotFieldClamp : std::uint8_t {
@@ -98,8 +106,7 @@ inline constexpr std::array<SlotField, kParamBlockSlotValues> kSlotFields = [] {
         Number("sample_start_offset_smpl", &S::sample_start_offset_smpl, -kAny - 1, kAny, 0, kPbStartOffset, -1,
                C::kNone),
         Number("sample_end_offset_smpl", &S::sample_end_offset_smpl, -kAny - 1, kAny, 0, kPbEndOffset, -1, C::kNone),
-        Number("sample_loop_offset_smpl", &S::sample_loop_offset_smpl, -kAny - 1, kAny, 0, kPbLoopOffset, -1,
-               C::kNone),
+        Number("sample_loop_offset_smpl", &S::sample_loop_offset_smpl, -kAny - 1, kAny, 0, kPbLoopOffset, -1, C::kNone),
         ClampedOnRead(Number("sample_gain_db", &S::sample_gain_db, -12, 12, 0, kPbSampleGainDb)),
         Choice("loop_mode", &S::loop_mode, 2, 0, kPbLoopMode, F::kLoopMode),
         Number("loop_crossfade_perc", &S::loop_crossfade_perc, 0, 100, 0, kPbLoopCrossfade),

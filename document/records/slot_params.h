@@ -19,33 +19,15 @@ struct SlotParamSpec {
 };
 
 inline constexpr std::array<SlotParamSpec, kSlotParamCount> kSlotParamSpecs{{
-    {"COARSE", "coarse"},
-    {"ATTACK", "env_attack"},
-    {"RELEASE", "env_release"},
-    {"GAIN", "filter_gain"},
-    {"HPF", "filter_hpf"},
-    {"LPF", "filter_lpf"},
-    {"FINE", "fine"},
-    {"DELAY", "lfo_delay"},
-    {"DEPTH", "lfo_depth"},
-    {"SPEED", "lfo_rate"},
-    {"MUTE", "mute"},
-    {"OCTAVE", "octave"},
-    {"LEVEL", "output_level"},
-    {"PAN", "output_pan"},
-    {"SPREAD", "output_spread"},
-    {"END", "sample_end_pm"},
-    {"LOOP", "sample_loop_pm"},
-    {"START", "sample_start_pm"},
-    {"SCENE 1", "scene_1"},
-    {"SCENE 2", "scene_2"},
-    {"SCENE 3", "scene_3"},
-    {"SCENE 4", "scene_4"},
-    {"SCENE 5", "scene_5"},
-    {"SCENE 6", "scene_6"},
-    {"SCENE 7", "scene_7"},
-    {"SCENE 8", "scene_8"},
-    {"SOLO", "solo"},
+    {"COARSE", "coarse"},      {"ATTACK", "env_attack"},   {"RELEASE", "env_release"},
+    {"GAIN", "filter_gain"},   {"HPF", "filter_hpf"},      {"LPF", "filter_lpf"},
+    {"FINE", "fine"},          {"DELAY", "lfo_delay"},     {"DEPTH", "lfo_depth"},
+    {"SPEED", "lfo_rate"},     {"MUTE", "mute"},           {"OCTAVE", "octave"},
+    {"LEVEL", "output_level"}, {"PAN", "output_pan"},      {"SPREAD", "output_spread"},
+    {"END", "sample_end_pm"},  {"LOOP", "sample_loop_pm"}, {"START", "sample_start_pm"},
+    {"SCENE 1", "scene_1"},    {"SCENE 2", "scene_2"},     {"SCENE 3", "scene_3"},
+    {"SCENE 4", "scene_4"},    {"SCENE 5", "scene_5"},     {"SCENE 6", "scene_6"},
+    {"SCENE 7", "scene_7"},    {"SCENE 8", "scene_8"},     {"SOLO", "solo"},
 }};
 
 // A learned field keeps its document key in the mappings file.
@@ -62,7 +44,9 @@ struct SlotParamRangePair {
     int maximum;
 };
 
-constexpr std::string_view SlotParamName(int p) { return IsValidSlotParam(p) ? kSlotParamSpecs[p].name : std::string_view{}; }
+constexpr std::string_view SlotParamName(int p) {
+    return IsValidSlotParam(p) ? kSlotParamSpecs[p].name : std::string_view{};
+}
 // A scene entry is a switch, 0 or 1.
 constexpr SlotParamRangePair SlotParamRange(int p) {
     const int k = SlotParamFieldIndex(p);

@@ -32,8 +32,7 @@ struct EngineHooks {
     std::int32_t (*takeSlotActivity)(Engine*);
     std::uint32_t (*popParameterChange)(Engine*);
     bool (*popMidiInput)(Engine*, std::uint8_t* status, std::uint8_t* data1, std::uint8_t* data2);
-    bool (*popMidiInputWithTime)(Engine*, std::uint8_t* status, std::uint8_t* data1, std::uint8_t* data2,
-                                 double* beat);
+    bool (*popMidiInputWithTime)(Engine*, std::uint8_t* status, std::uint8_t* data1, std::uint8_t* data2, double* beat);
     std::int32_t (*getLastControlChange)(Engine*);
     std::int32_t (*getSlotModulation)(Engine*, std::int32_t slot, std::int32_t target);
     std::int32_t (*takeRecording)(Engine*);

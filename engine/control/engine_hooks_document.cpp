@@ -1,14 +1,13 @@
 // Hook entries of the engine object itself: the stored document and its
 // provider, the report rings and the callbacks to the host and the editor.
-#include "engine/engine.h"
 #include "engine/control/engine_hooks_fill.h"
+#include "engine/engine.h"
 
 namespace zelk::hooks {
 
 namespace {
 
-bool PopMidiInputWithTime(Engine* e, std::uint8_t* status, std::uint8_t* data1, std::uint8_t* data2,
-                          double* beat) {
+bool PopMidiInputWithTime(Engine* e, std::uint8_t* status, std::uint8_t* data1, std::uint8_t* data2, double* beat) {
     if (!e || !status || !data1 || !data2) return false;
     std::uint8_t bytes[3];
     double when = 0.0;

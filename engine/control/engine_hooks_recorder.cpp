@@ -1,7 +1,7 @@
 // Hook entries of the recorder: its settings and commands, the input meter
 // and the finished take.
-#include "engine/engine.h"
 #include "engine/control/engine_hooks_fill.h"
+#include "engine/engine.h"
 
 namespace zelk::hooks {
 

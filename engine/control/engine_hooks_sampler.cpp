@@ -1,7 +1,7 @@
 // Hook entries that hand settings, samples, pad notes and audition commands
 // to the sampler and read its words back.
-#include "engine/engine.h"
 #include "engine/control/engine_hooks_fill.h"
+#include "engine/engine.h"
 
 namespace zelk::hooks {
 
@@ -61,9 +61,7 @@ std::int32_t TakeSlotActivity(Engine* e) {
     return e ? static_cast<std::int32_t>(e->GetSampler().TakeSlotActivity()) : 0;
 }
 
-std::uint32_t PopParameterChange(Engine* e) {
-    return e ? e->GetSampler().PopParameterChange() : kNoParameterChange;
-}
+std::uint32_t PopParameterChange(Engine* e) { return e ? e->GetSampler().PopParameterChange() : kNoParameterChange; }
 
 std::int32_t GetLastControlChange(Engine* e) {
     return e ? static_cast<std::int32_t>(e->GetSampler().LastControlChange()) : 0;

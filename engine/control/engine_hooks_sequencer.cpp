@@ -2,10 +2,10 @@
 // transport read-outs.
 #include <cstddef>
 
-#include "engine/engine.h"
 #include "engine/control/engine_hooks_fill.h"
 #include "engine/control/image_builder.h"
 #include "engine/control/scene_snapshots.h"
+#include "engine/engine.h"
 
 namespace zelk::hooks {
 
@@ -36,9 +36,7 @@ void InjectMidiMessage(Engine* e, std::uint8_t status, std::uint8_t data1, std::
 
 std::int64_t GetTrackStep(Engine* e, std::int32_t track) { return e ? e->GetSequencer().TrackStep(track) : -1; }
 
-std::uint64_t GetTrackNotesLow(Engine* e, std::int32_t track) {
-    return e ? e->GetSequencer().TrackNotesLow(track) : 0;
-}
+std::uint64_t GetTrackNotesLow(Engine* e, std::int32_t track) { return e ? e->GetSequencer().TrackNotesLow(track) : 0; }
 
 std::uint64_t GetTrackNotesHigh(Engine* e, std::int32_t track) {
     return e ? e->GetSequencer().TrackNotesHigh(track) : 0;
@@ -54,8 +52,7 @@ void ScheduleLaunch(Engine* e, const std::int32_t* snapshot, std::int32_t count,
     if (e) e->GetSequencer().ScheduleLaunch(snapshot, SnapshotCount(count), beat);
 }
 
-void ScheduleTrackLaunch(Engine* e, const std::int32_t* snapshot, std::int32_t count, double beat,
-                         std::int32_t track) {
+void ScheduleTrackLaunch(Engine* e, const std::int32_t* snapshot, std::int32_t count, double beat, std::int32_t track) {
     if (e) e->GetSequencer().ScheduleTrackLaunch(snapshot, SnapshotCount(count), beat, track);
 }
 

@@ -122,8 +122,7 @@ void BuildTrack(const SequencerTrack& track, const SequencerPattern& pattern, bo
 
 }  // namespace
 
-SequencerImage BuildSequencerImage(const SequencerDocument& document, const PatternChoice& choice,
-                                   int trackLimit) {
+SequencerImage BuildSequencerImage(const SequencerDocument& document, const PatternChoice& choice, int trackLimit) {
     SequencerImage image;
     const int trackCount =
         std::min(std::clamp(trackLimit, 0, kSeqTrackCount), static_cast<int>(document.tracks.size()));

@@ -20,7 +20,7 @@ inline constexpr int kSceneSnapshotCount = 8;
 struct PatternChoice {
     std::array<std::int32_t, kSeqTrackCount> patternIndex{};  // 0-based, per track
     std::int32_t sceneIndex = 0;                              // into chordPresets
-    bool useScene = false;          // the scene's selection and chord apply
+    bool useScene = false;                                    // the scene's selection and chord apply
     bool firstPatternForUnselected = false;
 };
 
@@ -32,8 +32,7 @@ struct SceneSnapshotSet {
 };
 
 // An image of up to `trackLimit` tracks; every value clamped into its range.
-SequencerImage BuildSequencerImage(const SequencerDocument& document, const PatternChoice& choice,
-                                   int trackLimit);
+SequencerImage BuildSequencerImage(const SequencerDocument& document, const PatternChoice& choice, int trackLimit);
 SceneSnapshotSet BuildSceneSnapshots(const SequencerDocument& document);
 // True, filling the set, when the bytes are readable sequencer JSON; the set
 // is left untouched otherwise.

@@ -26,9 +26,12 @@ void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, 
     }
     for (int i = 0; i < frames; ++i) {
         const double s = std::sin(kTwoPi * phase);
-        if (t == 0) buffer[i] = {std::exp2(s * l / 1200.0), 0.0};
-        else if (t == 1) buffer[i] = {1.0, s * l / 100.0};
-        else buffer[i] = {};
+        if (t == 0)
+            buffer[i] = {std::exp2(s * l / 1200.0), 0.0};
+        else if (t == 1)
+            buffer[i] = {1.0, s * l / 100.0};
+        else
+            buffer[i] = {};
         phase = AdvanceLfoPhase(phase, increment);
     }
 }

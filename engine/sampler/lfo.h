@@ -70,8 +70,10 @@ inline LfoPoint VoiceLfo::Step() noexcept {
     if (depth_ > 0.0) {
         const double fade = (delay_ > 0.0 && k < delay_) ? k * inverseDelay_ : 1.0;
         const double w = s * depth_ * fade;
-        if (target_ == 1) out.lowPassOffset = w;
-        else if (target_ == 0) out.pitchRatio = std::exp2(w / 12.0);
+        if (target_ == 1)
+            out.lowPassOffset = w;
+        else if (target_ == 0)
+            out.pitchRatio = std::exp2(w / 12.0);
     }
     return out;
 }

@@ -36,10 +36,14 @@ inline float InputGainFromLevel(int level) noexcept {
 inline std::int16_t QuantizeRecordSample(float x) noexcept {
     const float s = x * 2048.0f;
     std::int32_t q;
-    if (std::isnan(s)) q = 0;
-    else if (s >= 2047.0f) q = 2047;
-    else if (s <= -2048.0f) q = -2048;
-    else q = static_cast<std::int32_t>(std::lround(s));
+    if (std::isnan(s))
+        q = 0;
+    else if (s >= 2047.0f)
+        q = 2047;
+    else if (s <= -2048.0f)
+        q = -2048;
+    else
+        q = static_cast<std::int32_t>(std::lround(s));
     return static_cast<std::int16_t>(q * 16);
 }
 

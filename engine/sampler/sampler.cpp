@@ -264,8 +264,8 @@ void Sampler::ResetAllVoices() noexcept {
 
 bool Sampler::IsSlotAudible(int slot) const noexcept {
     if (!IsSlot(slot)) return false;
-    const bool anySolo = std::any_of(settings_.slots.begin(), settings_.slots.end(),
-                                     [](const SlotSettings& s) { return s.solo; });
+    const bool anySolo =
+        std::any_of(settings_.slots.begin(), settings_.slots.end(), [](const SlotSettings& s) { return s.solo; });
     return anySolo ? settings_.slots[slot].solo : !settings_.slots[slot].mute;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/records/param_block_layout.h"
+#include "document/records/slot_params.h"
 #include "engine/engine_rings.h"
 #include "engine/event_list.h"
 #include "engine/mailbox.h"
@@ -24,7 +25,6 @@
 #include "engine/sampler/slot_voice_table.h"
 #include "engine/sampler/voice_bank.h"
 #include "engine/shared_words.h"
-#include "document/records/slot_params.h"
 
 namespace zelk {
 
@@ -308,7 +308,7 @@ private:
     zelk::SlotActivity activity_;
     Recorder recorder_;
     OfferMailbox<RecordedTake> takes_;
-    std::vector<float> scratch_;  // two halves of a slot whose bus is missing
+    std::vector<float> scratch_;      // two halves of a slot whose bus is missing
     std::vector<float> fadeScratch_;  // two halves of a fading slot
     // Per slot, the gain of the mute and solo fade: 1 open, 0 closed.
     std::array<float, kSlotCount> slotGate_{};

@@ -188,8 +188,9 @@ void Sampler::SetPitchBend(int c, double bend) noexcept {
 
 double Sampler::SlotBendRatio(int slot) const noexcept {
     if (!IsSlot(slot)) return 1.0;
-    const double b =
-        settings_.mode != 0 ? lastBend_ : pitchBend_[std::clamp(settings_.slots[slot].channel - 1, 0, kMidiChannelCount - 1)];
+    const double b = settings_.mode != 0
+                         ? lastBend_
+                         : pitchBend_[std::clamp(settings_.slots[slot].channel - 1, 0, kMidiChannelCount - 1)];
     return BendRatio(b);
 }
 
@@ -243,8 +244,7 @@ void Sampler::StartSlotNote(int s, int n, int v, int channel) noexcept {
     const SampleRegion region = ComputeSampleRegion(e);
     const double u = RandomUnit();
     double start = region.start;
-    if (e.random_start_perc > 0)
-        start += std::min(e.random_start_perc, 100) * u * (region.end - region.start) * 0.01;
+    if (e.random_start_perc > 0) start += std::min(e.random_start_perc, 100) * u * (region.end - region.start) * 0.01;
     const double rate = SlotPitchRatio(e, n) * samples_[s].sampleRate / renderRate_;
     if (mono && TryLegatoGlide(s, e, n, channel, rate)) return;
 

@@ -89,8 +89,10 @@ void Sampler::MixAudition(float* left, float* right, int frames) noexcept {
 void Sampler::DrainPadNotes() noexcept {
     PadNote pad;
     while (padNotes_.Pop(pad)) {
-        if (pad.on != 0) StartPadNote(pad.slot, pad.note);
-        else ReleasePadNote(pad.slot, pad.note);
+        if (pad.on != 0)
+            StartPadNote(pad.slot, pad.note);
+        else
+            ReleasePadNote(pad.slot, pad.note);
     }
 }
 

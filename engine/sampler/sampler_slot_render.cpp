@@ -56,8 +56,10 @@ void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegi
     if (voice.Playback() != PlaybackState::kStopped) voice.SetRegion(region, e.loop_mode);
     voice.SetReleaseLength(ReleaseLength(e.env_release, renderRate_));
     voice.SetPitchBendRatio(bendRatio);
-    if (bank_.Path() == VoicePath::kPerVoice) voice.Filter().Update(filter);
-    else voice.Filter().Update(filter, bank_.Designs(s));
+    if (bank_.Path() == VoicePath::kPerVoice)
+        voice.Filter().Update(filter);
+    else
+        voice.Filter().Update(filter, bank_.Designs(s));
     voice.Filter().SetVelocityOffset(std::clamp(nv.normalisedVelocity * e.filter_vel_to_lpf, 0.0f, 100.0f));
     voice.Lfo().Update(e.lfo_rate, e.lfo_depth, e.lfo_delay, e.lfo_target, renderRate_);
 }
@@ -73,8 +75,8 @@ bool Sampler::SlotGateOpen(int s) noexcept {
 }
 
 void Sampler::RenderSlot(int s, float* left, float* right, int frames) noexcept {
-    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSlotCount) || left == nullptr ||
-        right == nullptr || frames <= 0)
+    if (static_cast<unsigned>(s) >= static_cast<unsigned>(kSlotCount) || left == nullptr || right == nullptr ||
+        frames <= 0)
         return;
     const ScopedFlushDenormals noDenormals;
     if (SlotGateOpen(s)) {

@@ -191,8 +191,10 @@ inline void SamplerVoice::Advance(double ratio) noexcept {
             return;
         }
     }
-    if (loopMode_ == 2) Reflect();
-    else WrapLoop();
+    if (loopMode_ == 2)
+        Reflect();
+    else
+        WrapLoop();
 }
 
 inline void SamplerVoice::StepGlide() noexcept {
@@ -222,7 +224,8 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
     return n;
 }
 
-int SamplerVoice::ReadPiece(float* x, double* lfoOffset, float* envelope, int frames, const LfoPoint* slotLfo) noexcept {
+int SamplerVoice::ReadPiece(float* x, double* lfoOffset, float* envelope, int frames,
+                            const LfoPoint* slotLfo) noexcept {
     const bool crossfades = Crossfades();
     int n = 0;
     for (; n < frames; ++n) {

@@ -92,9 +92,7 @@ inline double PitchRatio(int note, int rootKey, int coarse, int octave, int fine
     return std::exp2(semis / 12.0 + octave + fine / 1200.0);
 }
 
-inline double BendRatio(double bend) noexcept {
-    return bend == 0.0 ? 1.0 : std::exp2(bend * kBendSemitones / 12.0);
-}
+inline double BendRatio(double bend) noexcept { return bend == 0.0 ? 1.0 : std::exp2(bend * kBendSemitones / 12.0); }
 
 // One-pole coefficient for a 3 ms time constant; 1 (no smoothing) without a rate.
 inline double OnePoleCoefficient3ms(double rate) noexcept {

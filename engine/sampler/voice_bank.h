@@ -21,7 +21,7 @@ namespace zelk {
 struct LowPassTrack;
 
 enum class VoicePath : std::int32_t {
-    kPerVoice = 0,    // each voice alone, start to end (the reference)
+    kPerVoice = 0,     // each voice alone, start to end (the reference)
     kScalarLanes = 1,  // the lane stages on plain arrays
     kAvx2Lanes = 2,    // the lane stages on AVX2 registers
 };
@@ -57,10 +57,10 @@ private:
         float* left;
         float* right;
         int slot;
-        int count;      // frames read in the current piece
-        int group;      // the lanes it takes this piece
+        int count;  // frames read in the current piece
+        int group;  // the lanes it takes this piece
         int lane;
-        bool alone;     // its filter and gains ran alone this piece
+        bool alone;  // its filter and gains ran alone this piece
         bool done;
     };
     struct Storage;

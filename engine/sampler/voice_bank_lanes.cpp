@@ -154,8 +154,8 @@ void VoiceBank::ScatterGroup(int g) noexcept {
 // The low-pass tracking of one lane over the piece, as VoiceFilter's own
 // block would do it, on a copy: re-evaluations every 16 samples become
 // coefficient changes at their positions.
-VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs,
-                                             LaneGroup& q, int l, LowPassTrack& t) noexcept {
+VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
+                                             int l, LowPassTrack& t) noexcept {
     const auto lfo = [&q, l](int i) { return q.lfoOffset[i][l]; };
     t.smoothed = f.lpSmoothed_;
     t.lfoOffset = f.lfoOffset_;
@@ -198,9 +198,12 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
             }
         }
         const bool rising = f.lpActive_ && t.current < 100;
-        if (rising && mix == 1.0f) steady = true;
-        else if (!rising && !(mix > 0.0f)) pass = true;
-        else return LaneStage::kRare;
+        if (rising && mix == 1.0f)
+            steady = true;
+        else if (!rising && !(mix > 0.0f))
+            pass = true;
+        else
+            return LaneStage::kRare;
         i += run;
     }
     t.lfoOffset = lfo(n - 1);

@@ -35,8 +35,7 @@ void VoiceFilter::Update(const VoiceFilterParams& p) noexcept {
     lfoDrivesLp_ = p.lfoTarget == 1;
     hpStep_ = lpStep_ = static_cast<float>(RampIncrement(r));
     if (snapPending_) Snap();
-    lpActive_ = p.lowPass < 100 || p.velocityAmount > 0 || (lfoDrivesLp_ && p.lfoDepth > 0) ||
-                lpSmoothed_ != lpTarget_;
+    lpActive_ = p.lowPass < 100 || p.velocityAmount > 0 || (lfoDrivesLp_ && p.lfoDepth > 0) || lpSmoothed_ != lpTarget_;
     lpCurrent_ = std::clamp(static_cast<int>(std::lround(lpSmoothed_)), 0, 100);
     if (lpActive_) SetLowPassIndex(std::min(lpCurrent_, 99));
 }

@@ -235,12 +235,14 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
             nextCosine = cosine * stepCosine - sine * stepSine;
             // Past the delay the fade is 1, and a product by 1 changes nothing.
             D w = sine * depth;
-            if constexpr (kFade) w = w * O::SelectD(O::And(delayed, O::Lt(counter, delay)), counter * inverseDelay, one);
+            if constexpr (kFade)
+                w = w * O::SelectD(O::And(delayed, O::Lt(counter, delay)), counter * inverseDelay, one);
             ownOffset = O::SelectD(toLowPass, w, zero);
         }
         const D pitch = O::SelectD(own, one, O::LoadD(r.slotPitch[i]));
         D offset = O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) * hundred;
-        offset = O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
+        offset =
+            O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
         O::StoreF(r.x[i], s * sampleGain);
         O::StoreF(r.envelope[i], O::Narrow(level));
         O::StoreD(r.lfoOffset[i], offset);
@@ -251,7 +253,8 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
         if constexpr (kEnvelope) {
             const D attacked = level + attack, released = level - release;
             nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
-            event = O::Or(event, O::Or(O::And(attacking, O::Ge(attacked, one)), O::And(releasing, O::Le(released, zero))));
+            event =
+                O::Or(event, O::Or(O::And(attacking, O::Ge(attacked, one)), O::And(releasing, O::Le(released, zero))));
         }
         event = O::And(alive, event);
         position = O::SelectD(event, position, nextPosition);
@@ -321,22 +324,28 @@ bool AllSet(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
 template <class O, int G>
 struct HighPassStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
-        if (AllSet<G>(g, &LaneGroup::hpSymmetric)) HighPassBlock<O, G, Form::kHighPass>(g, n);
-        else HighPassBlock<O, G, Form::kGeneral>(g, n);
+        if (AllSet<G>(g, &LaneGroup::hpSymmetric))
+            HighPassBlock<O, G, Form::kHighPass>(g, n);
+        else
+            HighPassBlock<O, G, Form::kGeneral>(g, n);
     }
 };
 template <class O, int G>
 struct LowPassStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
-        if (AllSet<G>(g, &LaneGroup::lpSymmetric)) LowPassBlock<O, G, Form::kLowPass>(g, n);
-        else LowPassBlock<O, G, Form::kGeneral>(g, n);
+        if (AllSet<G>(g, &LaneGroup::lpSymmetric))
+            LowPassBlock<O, G, Form::kLowPass>(g, n);
+        else
+            LowPassBlock<O, G, Form::kGeneral>(g, n);
     }
 };
 template <class O, int G>
 struct GainStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
-        if (AllSet<G>(g, &LaneGroup::gainsSettled)) SettledGainBlock<O, G>(g, n);
-        else GainBlock<O, G>(g, n);
+        if (AllSet<G>(g, &LaneGroup::gainsSettled))
+            SettledGainBlock<O, G>(g, n);
+        else
+            GainBlock<O, G>(g, n);
     }
 };
 

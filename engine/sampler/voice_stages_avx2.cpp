@@ -47,10 +47,13 @@ struct Avx2Ops {
     static bool Any(const DM& m) noexcept { return _mm256_movemask_pd(m.v) != 0; }
     static std::uint32_t Bits(const DM& m) noexcept { return static_cast<std::uint32_t>(_mm256_movemask_pd(m.v)); }
     static M NarrowMask(const DM& m) noexcept {
-        const __m256 halves = _mm256_permutevar8x32_ps(_mm256_castpd_ps(m.v), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+        const __m256 halves =
+            _mm256_permutevar8x32_ps(_mm256_castpd_ps(m.v), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
         return {_mm256_castps256_ps128(halves)};
     }
-    static D SelectD(const DM& m, const D& set, const D& clear) noexcept { return {_mm256_blendv_pd(clear.v, set.v, m.v)}; }
+    static D SelectD(const DM& m, const D& set, const D& clear) noexcept {
+        return {_mm256_blendv_pd(clear.v, set.v, m.v)};
+    }
     static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
     static void Truncate(const D& a, std::int32_t* out) noexcept {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(a.v));

@@ -54,9 +54,15 @@ struct ScalarOps {
         for (int l = 0; l < kLanes; ++l) r.v[l] = test(a.v[l], b.v[l]) ? ~std::uint64_t{0} : 0;
         return r;
     }
-    static DM Lt(const D& a, const D& b) noexcept { return Compare(a, b, [](double x, double y) { return x < y; }); }
-    static DM Le(const D& a, const D& b) noexcept { return Compare(a, b, [](double x, double y) { return x <= y; }); }
-    static DM Ge(const D& a, const D& b) noexcept { return Compare(a, b, [](double x, double y) { return x >= y; }); }
+    static DM Lt(const D& a, const D& b) noexcept {
+        return Compare(a, b, [](double x, double y) { return x < y; });
+    }
+    static DM Le(const D& a, const D& b) noexcept {
+        return Compare(a, b, [](double x, double y) { return x <= y; });
+    }
+    static DM Ge(const D& a, const D& b) noexcept {
+        return Compare(a, b, [](double x, double y) { return x >= y; });
+    }
     static DM And(const DM& a, const DM& b) noexcept {
         return {{a.v[0] & b.v[0], a.v[1] & b.v[1], a.v[2] & b.v[2], a.v[3] & b.v[3]}};
     }
@@ -108,13 +114,27 @@ T LaneWise(const T& a, const T& b, Op op) noexcept {
 }
 using D = ScalarOps::D;
 using F = ScalarOps::F;
-D operator+(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x + y; }); }
-D operator-(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x - y; }); }
-D operator*(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x * y; }); }
-D operator/(const D& a, const D& b) noexcept { return LaneWise(a, b, [](double x, double y) { return x / y; }); }
-F operator+(const F& a, const F& b) noexcept { return LaneWise(a, b, [](float x, float y) { return x + y; }); }
-F operator-(const F& a, const F& b) noexcept { return LaneWise(a, b, [](float x, float y) { return x - y; }); }
-F operator*(const F& a, const F& b) noexcept { return LaneWise(a, b, [](float x, float y) { return x * y; }); }
+D operator+(const D& a, const D& b) noexcept {
+    return LaneWise(a, b, [](double x, double y) { return x + y; });
+}
+D operator-(const D& a, const D& b) noexcept {
+    return LaneWise(a, b, [](double x, double y) { return x - y; });
+}
+D operator*(const D& a, const D& b) noexcept {
+    return LaneWise(a, b, [](double x, double y) { return x * y; });
+}
+D operator/(const D& a, const D& b) noexcept {
+    return LaneWise(a, b, [](double x, double y) { return x / y; });
+}
+F operator+(const F& a, const F& b) noexcept {
+    return LaneWise(a, b, [](float x, float y) { return x + y; });
+}
+F operator-(const F& a, const F& b) noexcept {
+    return LaneWise(a, b, [](float x, float y) { return x - y; });
+}
+F operator*(const F& a, const F& b) noexcept {
+    return LaneWise(a, b, [](float x, float y) { return x * y; });
+}
 
 }  // namespace
 

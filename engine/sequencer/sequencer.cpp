@@ -159,9 +159,9 @@ void Sequencer::UpdateReadouts(double p, double barLength) noexcept {
         const double base = std::max(resolution % 100, 1);
         const int kindCode = resolution / 100;
         const Kind& kind = kKinds[kindCode == 1 ? 1 : (kindCode == 2 ? 2 : 0)];
-        trackStep_[i].store(static_cast<std::int64_t>(std::floor(p * base * kind.perBeat) -
-                                                      std::floor(origin / (kind.whole / base))),
-                            kRelaxed);
+        trackStep_[i].store(
+            static_cast<std::int64_t>(std::floor(p * base * kind.perBeat) - std::floor(origin / (kind.whole / base))),
+            kRelaxed);
     }
     songPosition_.store(p, kRelaxed);
     barLength_.store(barLength, kRelaxed);

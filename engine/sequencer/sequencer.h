@@ -78,8 +78,7 @@ public:
     // snapshot is kept.
     void ClearSnapshot();
     void ScheduleLaunch(const std::int32_t* snapshot, std::size_t count, double beat) noexcept;
-    void ScheduleTrackLaunch(const std::int32_t* snapshot, std::size_t count, double beat,
-                             std::int32_t track) noexcept;
+    void ScheduleTrackLaunch(const std::int32_t* snapshot, std::size_t count, double beat, std::int32_t track) noexcept;
     void CancelTrackLaunch() noexcept { trackBank_.Clear(); }
     // A change is a request the next block carries out: the flag, a reload
     // and a reset; both banks are cleared here.

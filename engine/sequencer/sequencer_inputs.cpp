@@ -123,8 +123,7 @@ void Sequencer::SetTrackOutputOffsets(const std::int32_t* values, std::int32_t c
 
 std::int32_t Sequencer::TrackOutputOffset(std::int32_t track) const noexcept {
     if (track < 0 || track >= kTrackCount) return 0;
-    return std::clamp(trackOffsetMs_[track].load(std::memory_order_relaxed), -kTrackOffsetLimitMs,
-                      kTrackOffsetLimitMs);
+    return std::clamp(trackOffsetMs_[track].load(std::memory_order_relaxed), -kTrackOffsetLimitMs, kTrackOffsetLimitMs);
 }
 
 void Sequencer::StoreScene(std::int32_t scene, const std::int32_t* snapshot, std::size_t count) noexcept {

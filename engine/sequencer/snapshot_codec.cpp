@@ -18,10 +18,29 @@ constexpr std::size_t kLaneBlock = kTrackCount * kSeqMaxSteps;
 constexpr std::size_t kTrackStepNotes = kSeqMaxSteps * kSeqMaxStepNotes;
 
 enum Run : std::size_t {
-    kResolutionRun, kChannelRun, kMutedRun, kControlARun, kControlBRun, kPortamentoCCRun, kPortamentoOnRun,
-    kPortamentoOffRun, kGateLastRun, kDirectionRun, kTieLastRun, kNotesLastRun, kOctaveLastRun,
-    kVelocityLastRun, kLengthLastRun, kProbabilityLastRun, kCcALastRun, kCcBLastRun, kFillModeRun,
-    kOctaveRun, kTransposeRun, kChordCountRun, kRunCount,
+    kResolutionRun,
+    kChannelRun,
+    kMutedRun,
+    kControlARun,
+    kControlBRun,
+    kPortamentoCCRun,
+    kPortamentoOnRun,
+    kPortamentoOffRun,
+    kGateLastRun,
+    kDirectionRun,
+    kTieLastRun,
+    kNotesLastRun,
+    kOctaveLastRun,
+    kVelocityLastRun,
+    kLengthLastRun,
+    kProbabilityLastRun,
+    kCcALastRun,
+    kCcBLastRun,
+    kFillModeRun,
+    kOctaveRun,
+    kTransposeRun,
+    kChordCountRun,
+    kRunCount,
 };
 static_assert(kRunsAt + kRunCount * kTrackCount == kChordAt);
 
@@ -44,37 +63,60 @@ constexpr std::size_t StepNoteIndex(int track, int step, int j) {
 template <typename Track, typename Int = std::conditional_t<std::is_const_v<Track>, const std::int32_t, std::int32_t>>
 struct LaneViews {
     explicit LaneViews(Track& t)
-        : early{t.gate, t.tie, t.notes, t.fix, t.noteCount},
-          late{t.octaveSteps, t.velocity, t.length, t.probability, t.ccA, t.ccB} {}
+        : early{t.gate, t.tie, t.notes, t.fix, t.noteCount}, late{t.octaveSteps, t.velocity, t.length,
+                                                                  t.probability, t.ccA,      t.ccB} {}
     Int* early[5];
     Int* late[6];
 };
 
 std::int32_t RunValue(const TrackImage& t, Run r) {
     switch (r) {
-        case kResolutionRun: return t.resolution;
-        case kChannelRun: return t.channel + 1;
-        case kMutedRun: return t.muted != 0 ? 1 : 0;
-        case kControlARun: return t.controlATarget;
-        case kControlBRun: return t.controlBTarget;
-        case kPortamentoCCRun: return t.portamentoCC;
-        case kPortamentoOnRun: return t.portamentoOnValue;
-        case kPortamentoOffRun: return t.portamentoOffValue;
-        case kGateLastRun: return t.gateLastStep;
-        case kDirectionRun: return t.direction;
-        case kTieLastRun: return t.tieLastStep;
-        case kNotesLastRun: return t.notesLastStep;
-        case kOctaveLastRun: return t.octaveLastStep;
-        case kVelocityLastRun: return t.velocityLastStep;
-        case kLengthLastRun: return t.lengthLastStep;
-        case kProbabilityLastRun: return t.probabilityLastStep;
-        case kCcALastRun: return t.ccALastStep;
-        case kCcBLastRun: return t.ccBLastStep;
-        case kFillModeRun: return t.fillMode;
-        case kOctaveRun: return t.octave;
-        case kTransposeRun: return t.transpose;
-        case kChordCountRun: return t.outputChordCount;
-        case kRunCount: break;
+        case kResolutionRun:
+            return t.resolution;
+        case kChannelRun:
+            return t.channel + 1;
+        case kMutedRun:
+            return t.muted != 0 ? 1 : 0;
+        case kControlARun:
+            return t.controlATarget;
+        case kControlBRun:
+            return t.controlBTarget;
+        case kPortamentoCCRun:
+            return t.portamentoCC;
+        case kPortamentoOnRun:
+            return t.portamentoOnValue;
+        case kPortamentoOffRun:
+            return t.portamentoOffValue;
+        case kGateLastRun:
+            return t.gateLastStep;
+        case kDirectionRun:
+            return t.direction;
+        case kTieLastRun:
+            return t.tieLastStep;
+        case kNotesLastRun:
+            return t.notesLastStep;
+        case kOctaveLastRun:
+            return t.octaveLastStep;
+        case kVelocityLastRun:
+            return t.velocityLastStep;
+        case kLengthLastRun:
+            return t.lengthLastStep;
+        case kProbabilityLastRun:
+            return t.probabilityLastStep;
+        case kCcALastRun:
+            return t.ccALastStep;
+        case kCcBLastRun:
+            return t.ccBLastStep;
+        case kFillModeRun:
+            return t.fillMode;
+        case kOctaveRun:
+            return t.octave;
+        case kTransposeRun:
+            return t.transpose;
+        case kChordCountRun:
+            return t.outputChordCount;
+        case kRunCount:
+            break;
     }
     return 0;
 }
@@ -147,7 +189,8 @@ std::vector<std::int32_t> EncodeSequencerSnapshot(const SequencerImage& image) {
     const int tracksWritten = std::clamp(image.trackCount, 0, kTrackCount);
     for (int i = 0; i < kTrackCount; ++i) {
         const TrackImage& t = image.tracks[i];
-        for (std::size_t r = 0; r < kRunCount; ++r) s[RunIndex(static_cast<Run>(r), i)] = RunValue(t, static_cast<Run>(r));
+        for (std::size_t r = 0; r < kRunCount; ++r)
+            s[RunIndex(static_cast<Run>(r), i)] = RunValue(t, static_cast<Run>(r));
         const int chord = std::clamp(t.outputChordCount, 0, kSeqChordSize);
         std::copy(t.outputChord, t.outputChord + chord, s.begin() + kChordAt + i * kSeqChordSize);
         if (i >= tracksWritten) continue;

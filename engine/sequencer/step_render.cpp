@@ -17,10 +17,12 @@ struct LaneSteps {
 
 LaneSteps LaneStepsFor(const TrackImage& t, std::int64_t counter, std::int32_t track) noexcept {
     const std::int32_t direction = (t.direction >= 0 && t.direction <= 5) ? t.direction : 0;
-    auto at = [&](std::int32_t last) { return StepIndexForDirection(counter, BoundedLastStep(last), direction, track); };
-    return {at(t.gateLastStep),     at(t.tieLastStep),    at(t.notesLastStep),
-            at(t.octaveLastStep),   at(t.velocityLastStep), at(t.lengthLastStep),
-            at(t.probabilityLastStep), at(t.ccALastStep), at(t.ccBLastStep)};
+    auto at = [&](std::int32_t last) {
+        return StepIndexForDirection(counter, BoundedLastStep(last), direction, track);
+    };
+    return {at(t.gateLastStep),        at(t.tieLastStep),      at(t.notesLastStep),
+            at(t.octaveLastStep),      at(t.velocityLastStep), at(t.lengthLastStep),
+            at(t.probabilityLastStep), at(t.ccALastStep),      at(t.ccBLastStep)};
 }
 
 struct BarCondition {
@@ -66,10 +68,16 @@ std::int64_t BaseNote(const SequencerImage& image, const TrackImage& t, bool fix
     if (v < 0 || v >= pool) {
         const std::int64_t octaves = std::max<std::int64_t>(0, FloorDiv(v, pool));
         switch (t.fillMode) {
-            case 0: return -1;
-            case 2: n += 12 * octaves; break;
-            case 3: n -= 12 * octaves; break;
-            default: break;
+            case 0:
+                return -1;
+            case 2:
+                n += 12 * octaves;
+                break;
+            case 3:
+                n -= 12 * octaves;
+                break;
+            default:
+                break;
         }
     }
     return n;
@@ -102,8 +110,8 @@ std::int32_t EncodeCcLaneValue(std::int32_t target, std::int32_t laneValue) noex
     return std::clamp(laneValue, -100, 100) + 101;
 }
 
-void RenderStep(const SequencerImage& image, std::int32_t track, std::int64_t counter, double beat,
-                double stepLength, double barLength, StepBatch& batch) noexcept {
+void RenderStep(const SequencerImage& image, std::int32_t track, std::int64_t counter, double beat, double stepLength,
+                double barLength, StepBatch& batch) noexcept {
     if (track < 0 || track >= kTrackCount) return;
     const TrackImage& t = image.tracks[track];
     if (t.muted) {
@@ -144,15 +152,24 @@ void StepBatch::Clear() noexcept {
 }
 
 void StepBatch::AddNotes(const StepNotes& s) noexcept {
-    if (noteCount < kSeqBatchSteps) notes[noteCount++] = s; else overflow = true;
+    if (noteCount < kSeqBatchSteps)
+        notes[noteCount++] = s;
+    else
+        overflow = true;
 }
 
 void StepBatch::AddController(const StepController& c) noexcept {
-    if (controllerCount < kSeqBatchControllers) controllers[controllerCount++] = c; else overflow = true;
+    if (controllerCount < kSeqBatchControllers)
+        controllers[controllerCount++] = c;
+    else
+        overflow = true;
 }
 
 void StepBatch::AddMute(const StepMute& m) noexcept {
-    if (muteCount < kSeqBatchMutes) mutes[muteCount++] = m; else overflow = true;
+    if (muteCount < kSeqBatchMutes)
+        mutes[muteCount++] = m;
+    else
+        overflow = true;
 }
 
 void StepBatch::Flush(double offset, PlayStates& states, SequencerEventQueue& queue) const noexcept {

@@ -50,7 +50,7 @@ LaneController EncodeLaneController(std::int32_t w, std::int32_t target) noexcep
 // The image's coding of a lane value: 0 for no target, else 1..201.
 std::int32_t EncodeCcLaneValue(std::int32_t target, std::int32_t laneValue) noexcept;
 
-void RenderStep(const SequencerImage& image, std::int32_t track, std::int64_t counter, double beat,
-                double stepLength, double barLength, StepBatch& batch) noexcept;
+void RenderStep(const SequencerImage& image, std::int32_t track, std::int64_t counter, double beat, double stepLength,
+                double barLength, StepBatch& batch) noexcept;
 
 }  // namespace zelk

@@ -87,8 +87,8 @@ std::int32_t SmartRandomStepIndex(std::int64_t counter, std::int32_t n, std::int
     const std::int32_t steps = std::clamp(n, 1, kSeqMaxSteps);
     const std::int64_t cycle = FloorDiv(counter, steps);
     const std::int64_t position = FloorMod(counter, steps);
-    const std::uint64_t seed = static_cast<std::uint64_t>(cycle) + TrackSalt(track) +
-                               static_cast<std::uint64_t>(steps + 1) * kCycleSalt;
+    const std::uint64_t seed =
+        static_cast<std::uint64_t>(cycle) + TrackSalt(track) + static_cast<std::uint64_t>(steps + 1) * kCycleSalt;
     struct Keyed {
         std::uint64_t key;
         std::int32_t step;

@@ -106,12 +106,10 @@ void SchedulePortamento(TrackPlayState& s, const StepNotes& step, std::uint8_t c
 
 }  // namespace
 
-void InitPlayStates(PlayStates& states) noexcept {
-    std::memset(states.track, 0, sizeof states.track);
-}
+void InitPlayStates(PlayStates& states) noexcept { std::memset(states.track, 0, sizeof states.track); }
 
-void QueueNoteOffs(std::int32_t track, std::uint8_t channel, const std::uint8_t* notes, std::int32_t count,
-                   double beat, SequencerEventQueue& queue) noexcept {
+void QueueNoteOffs(std::int32_t track, std::uint8_t channel, const std::uint8_t* notes, std::int32_t count, double beat,
+                   SequencerEventQueue& queue) noexcept {
     const int n = std::min(count, kSeqMaxStepNotes);
     for (int i = 0; i < n; ++i) PushEvent(queue, beat, track, kSeqNoteOff, channel, notes[i], 0);
 }

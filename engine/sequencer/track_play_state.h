@@ -61,8 +61,8 @@ struct PlayStates {
 inline constexpr double kNoFloorBeat = -1e300;
 
 void InitPlayStates(PlayStates& states) noexcept;
-void QueueNoteOffs(std::int32_t track, std::uint8_t channel, const std::uint8_t* notes, std::int32_t count,
-                   double beat, SequencerEventQueue& queue) noexcept;
+void QueueNoteOffs(std::int32_t track, std::uint8_t channel, const std::uint8_t* notes, std::int32_t count, double beat,
+                   SequencerEventQueue& queue) noexcept;
 void StartStepNotes(PlayStates& states, const StepNotes& step, SequencerEventQueue& queue) noexcept;
 void ProcessDueReleases(PlayStates& states, std::int32_t track, double dueBeat, double floorBeat,
                         SequencerEventQueue& queue) noexcept;

@@ -17,39 +17,39 @@ using cairo_t = struct _cairo;
 namespace VSTGUI {
 
 enum CTxtFace : int32_t {
-  kNormalFace = 0,
-  kBoldFace = 1 << 1,
-  kItalicFace = 1 << 2,
-  kUnderlineFace = 1 << 3,
-  kStrikethroughFace = 1 << 4,
+    kNormalFace = 0,
+    kBoldFace = 1 << 1,
+    kItalicFace = 1 << 2,
+    kUnderlineFace = 1 << 3,
+    kStrikethroughFace = 1 << 4,
 };
 
 class CFontDesc : public CBaseObject {
- public:
-  explicit CFontDesc(const UTF8String& name = "", CCoord size = 0, int32_t style = kNormalFace);
-  CFontDesc(const CFontDesc& o);
-  ~CFontDesc() override;
+public:
+    explicit CFontDesc(const UTF8String& name = "", CCoord size = 0, int32_t style = kNormalFace);
+    CFontDesc(const CFontDesc& o);
+    ~CFontDesc() override;
 
-  const UTF8String& getName() const { return name; }
-  CCoord getSize() const { return size; }
-  int32_t getStyle() const { return style; }
-  void setName(const UTF8String& n);
-  void setSize(CCoord s);
-  void setStyle(int32_t s);
+    const UTF8String& getName() const { return name; }
+    CCoord getSize() const { return size; }
+    int32_t getStyle() const { return style; }
+    void setName(const UTF8String& n);
+    void setSize(CCoord s);
+    void setStyle(int32_t s);
 
-  // The pango description this font resolves to (family mapped, absolute size).
-  PangoFontDescription* getPlatformFont() const;
-  // Distinguishes fonts in the text layout cache.
-  const std::string& cacheKey() const;
+    // The pango description this font resolves to (family mapped, absolute size).
+    PangoFontDescription* getPlatformFont() const;
+    // Distinguishes fonts in the text layout cache.
+    const std::string& cacheKey() const;
 
- private:
-  void dropPlatformFont();
+private:
+    void dropPlatformFont();
 
-  UTF8String name;
-  CCoord size;
-  int32_t style;
-  mutable PangoFontDescription* platformFont{nullptr};
-  mutable std::string key;
+    UTF8String name;
+    CCoord size;
+    int32_t style;
+    mutable PangoFontDescription* platformFont{nullptr};
+    mutable std::string key;
 };
 
 using CFontRef = CFontDesc*;

@@ -9,20 +9,20 @@
 namespace VSTGUI {
 
 class CGradient : public CBaseObject {
- public:
-  using ColorStopMap = std::multimap<double, CColor>;
+public:
+    using ColorStopMap = std::multimap<double, CColor>;
 
-  static CGradient* create(const ColorStopMap& stops) { return new CGradient(stops); }
-  static CGradient* create(double color1Start, double color2Start, const CColor& color1, const CColor& color2) {
-    return new CGradient({{color1Start, color1}, {color2Start, color2}});
-  }
+    static CGradient* create(const ColorStopMap& stops) { return new CGradient(stops); }
+    static CGradient* create(double color1Start, double color2Start, const CColor& color1, const CColor& color2) {
+        return new CGradient({{color1Start, color1}, {color2Start, color2}});
+    }
 
-  void addColorStop(double start, const CColor& color) { stops.emplace(start, color); }
-  const ColorStopMap& getColorStops() const { return stops; }
+    void addColorStop(double start, const CColor& color) { stops.emplace(start, color); }
+    const ColorStopMap& getColorStops() const { return stops; }
 
- private:
-  explicit CGradient(ColorStopMap s) : stops(std::move(s)) {}
-  ColorStopMap stops;
+private:
+    explicit CGradient(ColorStopMap s) : stops(std::move(s)) {}
+    ColorStopMap stops;
 };
 
 }  // namespace VSTGUI

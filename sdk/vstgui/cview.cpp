@@ -20,12 +20,12 @@ CView::~CView() = default;
 void CView::draw(CDrawContext*) {}
 
 void CView::drawRect(CDrawContext* context, const CRect&) {
-  draw(context);
-  setDirty(false);
+    draw(context);
+    setDirty(false);
 }
 
 void CView::invalidRect(const CRect& rect) {
-  if (parentView && visible) parentView->invalidChildRect(rect);
+    if (parentView && visible) parentView->invalidChildRect(rect);
 }
 
 CMouseEventResult CView::onMouseDown(CPoint&, const CButtonState&) { return kMouseEventNotImplemented; }
@@ -38,62 +38,62 @@ void CView::onKeyboardEvent(KeyboardEvent&) {}
 bool CView::hitTest(const CPoint& where, const CButtonState&) { return mouseableArea.pointInside(where); }
 
 void CView::setVisible(bool state) {
-  if (visible == state) return;
-  if (!state) {
-    invalid();
-    visible = false;
-    if (parentView) parentView->onChildHidden(this);
-  } else {
-    visible = true;
-    invalid();
-  }
+    if (visible == state) return;
+    if (!state) {
+        invalid();
+        visible = false;
+        if (parentView) parentView->onChildHidden(this);
+    } else {
+        visible = true;
+        invalid();
+    }
 }
 
 void CView::setAlphaValue(float alpha) {
-  if (alphaValue == alpha) return;
-  alphaValue = alpha;
-  invalid();
+    if (alphaValue == alpha) return;
+    alphaValue = alpha;
+    invalid();
 }
 
 void CView::setViewSize(const CRect& rect, bool doInvalid) {
-  if (viewSize == rect) return;
-  if (doInvalid) invalid();
-  viewSize = rect;
-  if (doInvalid) invalid();
+    if (viewSize == rect) return;
+    if (doInvalid) invalid();
+    viewSize = rect;
+    if (doInvalid) invalid();
 }
 
 CFrame* CView::getFrame() const {
-  const CView* v = this;
-  while (v->parentView) v = v->parentView;
-  return dynamic_cast<CFrame*>(const_cast<CView*>(v));
+    const CView* v = this;
+    while (v->parentView) v = v->parentView;
+    return dynamic_cast<CFrame*>(const_cast<CView*>(v));
 }
 
 bool CView::attached(CViewContainer* parent) {
-  parentView = parent;
-  return true;
+    parentView = parent;
+    return true;
 }
 
 bool CView::removed(CViewContainer*) {
-  parentView = nullptr;
-  return true;
+    parentView = nullptr;
+    return true;
 }
 
 CPoint& CView::localToFrame(CPoint& p) const {
-  for (const CViewContainer* c = parentView; c && c->getParentView(); c = c->getParentView())
-    p.offset(c->getViewSize().left, c->getViewSize().top);
-  return p;
+    for (const CViewContainer* c = parentView; c && c->getParentView(); c = c->getParentView())
+        p.offset(c->getViewSize().left, c->getViewSize().top);
+    return p;
 }
 
 CPoint& CView::frameToLocal(CPoint& p) const {
-  for (const CViewContainer* c = parentView; c && c->getParentView(); c = c->getParentView())
-    p.offset(-c->getViewSize().left, -c->getViewSize().top);
-  return p;
+    for (const CViewContainer* c = parentView; c && c->getParentView(); c = c->getParentView())
+        p.offset(-c->getViewSize().left, -c->getViewSize().top);
+    return p;
 }
 
 CRect& CView::localToFrame(CRect& r) const {
-  CPoint tl = r.getTopLeft();
-  localToFrame(tl);
-  return r.moveTo(tl);
+    CPoint tl = r.getTopLeft();
+    localToFrame(tl);
+    return r.moveTo(tl);
 }
 
 }  // namespace VSTGUI

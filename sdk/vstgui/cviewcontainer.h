@@ -12,52 +12,52 @@
 namespace VSTGUI {
 
 class CViewContainer : public CView {
- public:
-  explicit CViewContainer(const CRect& size);
-  ~CViewContainer() override;
-  CViewContainer(const CViewContainer&) = delete;
-  CViewContainer& operator=(const CViewContainer&) = delete;
+public:
+    explicit CViewContainer(const CRect& size);
+    ~CViewContainer() override;
+    CViewContainer(const CViewContainer&) = delete;
+    CViewContainer& operator=(const CViewContainer&) = delete;
 
-  // The container takes over the reference the caller holds.
-  virtual bool addView(CView* view);
-  virtual bool addView(CView* view, CView* before);
-  virtual bool removeView(CView* view, bool withForget = true);
-  virtual bool removeAll(bool withForget = true);
-  uint32_t getNbViews() const { return static_cast<uint32_t>(children.size()); }
-  CView* getView(uint32_t index) const { return index < children.size() ? children[index] : nullptr; }
-  bool isChild(CView* view) const;
-  // The top-most visible view whose mouse area holds the point (container coordinates).
-  CView* getViewAt(const CPoint& where) const;
+    // The container takes over the reference the caller holds.
+    virtual bool addView(CView* view);
+    virtual bool addView(CView* view, CView* before);
+    virtual bool removeView(CView* view, bool withForget = true);
+    virtual bool removeAll(bool withForget = true);
+    uint32_t getNbViews() const { return static_cast<uint32_t>(children.size()); }
+    CView* getView(uint32_t index) const { return index < children.size() ? children[index] : nullptr; }
+    bool isChild(CView* view) const;
+    // The top-most visible view whose mouse area holds the point (container coordinates).
+    CView* getViewAt(const CPoint& where) const;
 
-  void setBackgroundColor(const CColor& c);
-  const CColor& getBackgroundColor() const { return backgroundColor; }
+    void setBackgroundColor(const CColor& c);
+    const CColor& getBackgroundColor() const { return backgroundColor; }
 
-  void drawRect(CDrawContext* context, const CRect& updateRect) override;
-  CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-  CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-  CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
-  CMouseEventResult onMouseCancel() override;
-  void onMouseWheelEvent(MouseWheelEvent& event) override;
+    void drawRect(CDrawContext* context, const CRect& updateRect) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseCancel() override;
+    void onMouseWheelEvent(MouseWheelEvent& event) override;
 
-  // The child that holds the mouse capture, if any.
-  CView* getMouseDownView() const { return mouseDownView; }
+    // The child that holds the mouse capture, if any.
+    CView* getMouseDownView() const { return mouseDownView; }
 
-  // Called by children.
-  virtual void invalidChildRect(const CRect& rect);
-  virtual void onChildHidden(CView* child);
+    // Called by children.
+    virtual void invalidChildRect(const CRect& rect);
+    virtual void onChildHidden(CView* child);
 
-  // Invalidates every view marked dirty, down the tree.
-  void invalidDirtyViews();
+    // Invalidates every view marked dirty, down the tree.
+    void invalidDirtyViews();
 
- protected:
-  void cancelCapture();
+protected:
+    void cancelCapture();
 
- private:
-  CPoint toLocal(const CPoint& p) const { return {p.x - getViewSize().left, p.y - getViewSize().top}; }
+private:
+    CPoint toLocal(const CPoint& p) const { return {p.x - getViewSize().left, p.y - getViewSize().top}; }
 
-  std::vector<CView*> children;
-  CView* mouseDownView{nullptr};
-  CColor backgroundColor{0, 0, 0, 0};
+    std::vector<CView*> children;
+    CView* mouseDownView{nullptr};
+    CColor backgroundColor{0, 0, 0, 0};
 };
 
 }  // namespace VSTGUI

@@ -10,27 +10,27 @@
 namespace VSTGUI {
 
 class CVSTGUITimer : public CBaseObject, private X11::ITimerHandler {
- public:
-  using CallbackFunc = std::function<void(CVSTGUITimer*)>;
+public:
+    using CallbackFunc = std::function<void(CVSTGUITimer*)>;
 
-  CVSTGUITimer(CallbackFunc callback, uint32_t fireTimeMs = 100, bool doStart = true);
-  ~CVSTGUITimer() override;
-  CVSTGUITimer(const CVSTGUITimer&) = delete;
-  CVSTGUITimer& operator=(const CVSTGUITimer&) = delete;
+    CVSTGUITimer(CallbackFunc callback, uint32_t fireTimeMs = 100, bool doStart = true);
+    ~CVSTGUITimer() override;
+    CVSTGUITimer(const CVSTGUITimer&) = delete;
+    CVSTGUITimer& operator=(const CVSTGUITimer&) = delete;
 
-  // False when there is no run loop to fire it.
-  bool start();
-  bool stop();
-  bool isRunning() const { return runningOn != nullptr; }
-  bool setFireTime(uint32_t ms);
-  uint32_t getFireTime() const { return fireTime; }
+    // False when there is no run loop to fire it.
+    bool start();
+    bool stop();
+    bool isRunning() const { return runningOn != nullptr; }
+    bool setFireTime(uint32_t ms);
+    uint32_t getFireTime() const { return fireTime; }
 
- private:
-  void onTimer() override;
+private:
+    void onTimer() override;
 
-  CallbackFunc callback;
-  uint32_t fireTime;
-  X11::IRunLoop* runningOn{nullptr};
+    CallbackFunc callback;
+    uint32_t fireTime;
+    X11::IRunLoop* runningOn{nullptr};
 };
 
 }  // namespace VSTGUI

@@ -72,7 +72,7 @@ TEST(LayoutModalDialog, HeightsAndButtonsOnTheWholeEditor) {
 
 // The box over a view that counts what gets through, answers recorded.
 class ModalBoxTest : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         frame = new CFrame(CRect(0, 0, 1024, 754), nullptr);
         beneath = new CountingView(CRect(0, 0, 1024, 754));

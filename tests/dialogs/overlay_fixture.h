@@ -15,7 +15,7 @@ namespace zelk::test {
 
 // Stands for a knob under the overlay: takes presses and wheel turns.
 class CountingView : public VSTGUI::CView {
- public:
+public:
     using CView::CView;
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint&, const VSTGUI::CButtonState&) override {
         ++presses;

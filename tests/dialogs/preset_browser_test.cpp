@@ -58,7 +58,7 @@ TEST(PresetBrowserLayout, WorkedValues) {
 }
 
 class PresetBrowserTest : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         frame = new CFrame(CRect(0, 0, 1024, 754), nullptr);
         beneath = new CountingView(CRect(0, 0, 1024, 754));
@@ -180,7 +180,7 @@ TEST_F(PresetBrowserTest, InSaveModeAnyOtherClickDisarmsTheOverwriteQuestion) {
     }
     browser->setOverwriteArmed(true);
     Click(*frame, l.save.getCenter());
-    EXPECT_TRUE(browser->overwriteArmed);  // the question stays for the editor to answer
+    EXPECT_TRUE(browser->overwriteArmed);    // the question stays for the editor to answer
     Click(*frame, l.nameField.getCenter());  // the editor's field lies there: no press
     EXPECT_TRUE(browser->overwriteArmed);
     Click(*frame, l.close.getCenter());
@@ -240,8 +240,14 @@ TEST(ShortenToWidth, WholeCharactersThenTheEllipsis) {
         {"Kicks", 4, "K" + e},
         {"\xC3\xA9\xC3\xA9\xC3\xA9", 5, "\xC3\xA9" + e},
         {"\xC3\xA9\xC3\xA9\xC3\xA9", 6, "\xC3\xA9\xC3\xA9\xC3\xA9"},
-        {"a\xF0\x9F\x8E\xB9" "b", 6, "a\xF0\x9F\x8E\xB9" "b"},
-        {"a\xF0\x9F\x8E\xB9" "b", 5, "a" + e},
+        {"a\xF0\x9F\x8E\xB9"
+         "b",
+         6,
+         "a\xF0\x9F\x8E\xB9"
+         "b"},
+        {"a\xF0\x9F\x8E\xB9"
+         "b",
+         5, "a" + e},
         {"Kicks", 2, e},
     };
     for (const Case& c : cases) {

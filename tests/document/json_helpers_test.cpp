@@ -58,9 +58,9 @@ TEST(JsonReaders, IntegersKeepLowBits) {
         int32_t expected;
         bool read;
     };
-    const std::vector<Case> cases{{"big", 1, true},   {"neg", -1, true},   {"max", -1, true}, {"huge", -1, true},
-                                  {"low", -1, true},  {"f", 77, false},    {"b", 77, false},  {"s", 77, false},
-                                  {"none", 77, false}};
+    const std::vector<Case> cases{{"big", 1, true},   {"neg", -1, true}, {"max", -1, true},
+                                  {"huge", -1, true}, {"low", -1, true}, {"f", 77, false},
+                                  {"b", 77, false},   {"s", 77, false},  {"none", 77, false}};
     for (const Case& c : cases) {
         int32_t value = 77;
         EXPECT_EQ(TryReadJsonInt(object, c.key, value), c.read) << c.key;

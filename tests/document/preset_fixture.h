@@ -11,7 +11,8 @@ namespace zelk::test {
 
 inline std::vector<std::uint8_t> SmallWav(int seed, int count = 64, std::int32_t rate = 32000) {
     std::vector<std::int16_t> samples(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) samples[static_cast<size_t>(i)] = static_cast<std::int16_t>((i * 977 + seed * 131) % 60000 - 30000);
+    for (int i = 0; i < count; ++i)
+        samples[static_cast<size_t>(i)] = static_cast<std::int16_t>((i * 977 + seed * 131) % 60000 - 30000);
     return EncodeWav16Mono(samples, rate);
 }
 

@@ -11,9 +11,14 @@ namespace {
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(Base64, EncodeTable) {
-    const std::vector<std::pair<std::string_view, std::string_view>> cases{
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {"\xFF\xFE\xFD", "//79"}};
+    const std::vector<std::pair<std::string_view, std::string_view>> cases{{"", ""},
+                                                                           {"f", "Zg=="},
+                                                                           {"fo", "Zm8="},
+                                                                           {"foo", "Zm9v"},
+                                                                           {"foob", "Zm9vYg=="},
+                                                                           {"fooba", "Zm9vYmE="},
+                                                                           {"foobar", "Zm9vYmFy"},
+                                                                           {"\xFF\xFE\xFD", "//79"}};
     for (auto [plain, encoded] : cases) {
         EXPECT_EQ(EncodeBase64(Bytes(plain)), encoded);
         EXPECT_EQ(DecodeBase64(encoded), Bytes(plain));
@@ -25,12 +30,12 @@ TEST(Base64, LenientDecodeTable) {
         {"Zm9v YmFy", "foobar"},
         {"Zm9v\r\nYmFy\n", "foobar"},
         {" Z m 9 v ", "foo"},
-        {"Zm9vYg", "foob"},        // padding left out
+        {"Zm9vYg", "foob"},         // padding left out
         {"Zm9v==YmFy=", "foobar"},  // padding between groups
-        {"Zm=9v", "foo"},          // "=" anywhere
+        {"Zm=9v", "foo"},           // "=" anywhere
         {"", ""},
         {" \r\n==", ""},
-        {"Z", ""},                 // six bits make no byte
+        {"Z", ""},  // six bits make no byte
         {"Zm9v\tYmFy", std::nullopt},
         {"Zm9v-YmFy", std::nullopt},
         {"Zm9v_", std::nullopt},
@@ -60,15 +65,29 @@ TEST(Base64, RoundTripOfEveryByte) {
 // A WAV image assembled chunk by chunk, for hostile layouts.
 struct WavBuilder {
     std::vector<uint8_t> bytes = Bytes("RIFF\0\0\0\0WAVE");
-    WavBuilder() { bytes.resize(12); std::memcpy(bytes.data() + 8, "WAVE", 4); }
-    void U16(uint32_t v) { bytes.push_back(uint8_t(v)); bytes.push_back(uint8_t(v >> 8)); }
-    void U32(uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
+    WavBuilder() {
+        bytes.resize(12);
+        std::memcpy(bytes.data() + 8, "WAVE", 4);
+    }
+    void U16(uint32_t v) {
+        bytes.push_back(uint8_t(v));
+        bytes.push_back(uint8_t(v >> 8));
+    }
+    void U32(uint32_t v) {
+        U16(v & 0xFFFF);
+        U16(v >> 16);
+    }
     void Tag(const char* t) { bytes.insert(bytes.end(), t, t + 4); }
     WavBuilder& Fmt(uint32_t tag = 1, uint32_t channels = 1, uint32_t rate = 32000, uint32_t bits = 16,
                     uint32_t size = 16) {
         Tag("fmt ");
         U32(size);
-        U16(tag); U16(channels); U32(rate); U32(rate * 2); U16(2); U16(bits);
+        U16(tag);
+        U16(channels);
+        U32(rate);
+        U32(rate * 2);
+        U16(2);
+        U16(bits);
         bytes.resize(bytes.size() + (size - 16), 0);
         return *this;
     }
@@ -91,9 +110,9 @@ TEST(Wav16, EncodeLayoutAndRoundTrip) {
     const std::vector<int16_t> samples{0, 1, -1, 32767, -32768};
     const std::vector<uint8_t> image = EncodeWav16Mono(samples, 32000);
     ASSERT_EQ(image.size(), 44u + 10u);
-    const uint8_t header[44] = {'R', 'I', 'F', 'F', 46, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                1, 0, 1, 0, 0x00, 0x7D, 0, 0, 0x00, 0xFA, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 10,
-                                0, 0, 0};
+    const uint8_t header[44] = {'R', 'I', 'F', 'F', 46, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x00, 0x7D, 0,   0,   0x00, 0xFA,
+                                0,   0,   2,   0,   16, 0, 'd', 'a', 't', 'a',  10,   0,   0,   0};
     EXPECT_EQ(std::memcmp(image.data(), header, 44), 0);
     const auto parsed = ParseWav16Mono(image.data(), image.size());
     ASSERT_TRUE(parsed);
@@ -130,16 +149,15 @@ TEST(Wav16, ChunkWalkTable) {
     cases.push_back({"rate top bit", WavBuilder().Fmt(1, 1, 0x80000000u).Data({1, 2}), std::nullopt});
     cases.push_back({"no data", WavBuilder().Fmt().Chunk("junk", 40, 40), std::nullopt});
     cases.push_back({"one data byte", WavBuilder().Fmt().Chunk("data", 1, 1).Chunk("pad ", 30, 30), std::nullopt});
-    cases.push_back({"odd data size", WavBuilder().Fmt().Chunk("data", 3, 3).Chunk("x   ", 0, 0),
-                     std::vector<int16_t>{0x5555}});
+    cases.push_back(
+        {"odd data size", WavBuilder().Fmt().Chunk("data", 3, 3).Chunk("x   ", 0, 0), std::vector<int16_t>{0x5555}});
     cases.push_back({"data past end", WavBuilder().Fmt().Chunk("data", 400, 20), std::nullopt});
     cases.push_back({"data before fmt", WavBuilder().Data({9, 8}).Fmt(), std::vector<int16_t>{9, 8}});
     cases.push_back({"size 0xFFFFFFFF ends walk", WavBuilder().Fmt().Data({4}).Chunk("huge", 0xFFFFFFFFu, 30),
                      std::vector<int16_t>{4}});
     cases.push_back({"size 0xFFFFFFFE hides later data",
                      WavBuilder().Fmt().Chunk("huge", 0xFFFFFFFEu, 4).Data({4, 4, 4, 4}), std::nullopt});
-    cases.push_back({"fmt size wraps", WavBuilder().Chunk("fmt ", 0xFFFFFFF8u, 0).Fmt().Data({6, 6, 6}),
-                     std::nullopt});
+    cases.push_back({"fmt size wraps", WavBuilder().Chunk("fmt ", 0xFFFFFFF8u, 0).Fmt().Data({6, 6, 6}), std::nullopt});
     for (const Case& c : cases) {
         const auto parsed = c.wav.Parse();
         ASSERT_EQ(parsed.has_value(), c.samples.has_value()) << c.what;

@@ -16,7 +16,10 @@ inline SequencerPattern MakeFreshPattern() {
 inline SequencerTrack MakeFullTrack(int index) {
     SequencerTrack track;
     track.id = "0A1B2C3D-0000-4000-8000-00000000000" + std::to_string(index);
-    track.name = "Tr\xC3\xA4" "ck " + std::to_string(index);
+    track.name =
+        "Tr\xC3\xA4"
+        "ck " +
+        std::to_string(index);
     track.mute = index % 2 == 0;
     track.solo = true;
     track.accent_color = 0x123456 + index;

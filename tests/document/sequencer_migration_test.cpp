@@ -89,15 +89,13 @@ TEST(SequencerMigration, ChromaticFlagRebuildsFixLane) {
         EXPECT_EQ(track.chromatic, c.chromaticAfter) << c.version;
     }
     std::vector<int32_t> longFix(70, 3);
-    const SequencerTrack cutTrack =
-        ReadTrack(TrackWithLanes(json::array({"fix", MinimalLane(json(longFix))})), "v6");
+    const SequencerTrack cutTrack = ReadTrack(TrackWithLanes(json::array({"fix", MinimalLane(json(longFix))})), "v6");
     EXPECT_EQ(cutTrack.patterns[0].lanes[kLaneFix].steps, ones);
 }
 
 TEST(SequencerMigration, VersionOneRunsEveryMigration) {
-    json track = TrackWithLanes(json::array({"tie", MinimalLane(json::array({1})), "notes",
-                                             MinimalLane(json::array({4}))}),
-                                true);
+    json track = TrackWithLanes(
+        json::array({"tie", MinimalLane(json::array({1})), "notes", MinimalLane(json::array({4}))}), true);
     track["accent_color"] = 1;
     json document = test::MinimalDocument();
     document["tracks"].push_back(track);  // no "version": counts as v1

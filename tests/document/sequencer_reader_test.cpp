@@ -18,7 +18,15 @@ using test::ReadWithTrack;
 
 TEST(SequencerReader, UnreadableTextsGiveTwo) {
     const std::vector<std::string> texts{
-        "", "null", "[]", "[1,2]", "{", "{} trailing", "/* c */ {}", "17", "\"text\"",
+        "",
+        "null",
+        "[]",
+        "[1,2]",
+        "{",
+        "{} trailing",
+        "/* c */ {}",
+        "17",
+        "\"text\"",
         R"({"notesPool":[],"chordPresets":[],"tracks":[]})",
         R"({"notesPoolInput":"INTERNAL_CHORD","notesPool":[],"chordPresets":[],"tracks":[]})",
         R"({"notesPoolInput":"internal_chord","chordPresets":[],"tracks":[]})",
@@ -43,10 +51,26 @@ TEST(SequencerReader, VersionTable) {
         int32_t code;
     };
     const std::vector<Case> cases{
-        {"v1", 0},  {"v14", 0}, {"V14", 0},  {"v01", 0},    {"v0000000014", 0}, {nullptr, 0},
-        {14, 0},    {"", 0},    {true, 0},   {"v15", 1},    {"v0", 1},          {"version 3", 1},
-        {"14", 1},  {"v", 1},   {"v1.0", 1}, {"v-1", 1},    {"v 1", 1},         {"v4294967297", 1},
-        {"v18446744073709551617", 1},       {"v99999999999999999999999999999999999999999999999", 1},
+        {"v1", 0},
+        {"v14", 0},
+        {"V14", 0},
+        {"v01", 0},
+        {"v0000000014", 0},
+        {nullptr, 0},
+        {14, 0},
+        {"", 0},
+        {true, 0},
+        {"v15", 1},
+        {"v0", 1},
+        {"version 3", 1},
+        {"14", 1},
+        {"v", 1},
+        {"v1.0", 1},
+        {"v-1", 1},
+        {"v 1", 1},
+        {"v4294967297", 1},
+        {"v18446744073709551617", 1},
+        {"v99999999999999999999999999999999999999999999999", 1},
     };
     for (const Case& c : cases) {
         json document = MinimalDocument();
@@ -187,8 +211,8 @@ TEST(SequencerReader, TrackMembers) {
     SequencerTrack out;
     std::vector<LanePresence> presence;
     EXPECT_FALSE(ParseTrackJson(track, out, presence));
-    for (const char* required : {"octave", "transpose", "outputChord", "midiOutputChannel", "ccA", "ccB",
-                                 "fillEmpty", "patterns"}) {
+    for (const char* required :
+         {"octave", "transpose", "outputChord", "midiOutputChannel", "ccA", "ccB", "fillEmpty", "patterns"}) {
         track = MinimalTrack();
         track.erase(required);
         SequencerTrack t;
@@ -237,9 +261,8 @@ TEST(SequencerReader, TrackTargetsAndFillModes) {
         bool reads;
     };
     const std::vector<Case> cases{
-        {"lpf", "fine", "empty", true},   {"LPF", nullptr, "empty", false}, {5, nullptr, "empty", false},
-        {"off", "nope", "empty", false},  {nullptr, nullptr, "Circular", false},
-        {nullptr, nullptr, 2, false},
+        {"lpf", "fine", "empty", true},  {"LPF", nullptr, "empty", false},      {5, nullptr, "empty", false},
+        {"off", "nope", "empty", false}, {nullptr, nullptr, "Circular", false}, {nullptr, nullptr, 2, false},
     };
     for (const Case& c : cases) {
         json track = MinimalTrack();
@@ -360,8 +383,9 @@ TEST(SequencerReader, DeepNestingIsUnreadable) {
     const std::string deep = R"({"notesPoolInput":"internal_chord","notesPool":[],"chordPresets":[],"tracks":[],"x":)" +
                              std::string(100000, '[') + std::string(100000, ']') + "}";
     EXPECT_EQ(ReadText(deep).code, kSequencerJsonUnreadable);
-    const std::string shallow = R"({"notesPoolInput":"internal_chord","notesPool":[],"chordPresets":[],"tracks":[],"x":)" +
-                                std::string(200, '[') + std::string(200, ']') + "}";
+    const std::string shallow =
+        R"({"notesPoolInput":"internal_chord","notesPool":[],"chordPresets":[],"tracks":[],"x":)" +
+        std::string(200, '[') + std::string(200, ']') + "}";
     EXPECT_EQ(ReadText(shallow).code, kSequencerJsonRead);
 }
 

@@ -96,7 +96,7 @@ TEST(SequencerRecords, DefaultTrackColors) {
 
 TEST(SequencerRecords, LaneNamesAndRanges) {
     const std::vector<std::tuple<std::string_view, int32_t, int32_t>> lanes{
-        {"gate", 0, 1},     {"tie", 0, 2},        {"notes", -12, 12},     {"fix", 0, 1},    {"octave", -3, 3},
+        {"gate", 0, 1},       {"tie", 0, 2},      {"notes", -12, 12},    {"fix", 0, 1},       {"octave", -3, 3},
         {"velocity", 0, 127}, {"length", 0, 100}, {"probability", 0, 6}, {"cc_a", -100, 100}, {"cc_b", -100, 100}};
     for (int type = 0; type < kLaneCount; ++type) {
         auto [name, lo, hi] = lanes[static_cast<size_t>(type)];
@@ -111,8 +111,8 @@ TEST(SequencerRecords, LaneNamesAndRanges) {
 }
 
 TEST(SequencerRecords, EnumerationNames) {
-    const std::vector<std::string_view> directions{"forward", "backward", "ping_pong",
-                                                   "ping_pong_2", "random", "smart_random"};
+    const std::vector<std::string_view> directions{"forward",     "backward", "ping_pong",
+                                                   "ping_pong_2", "random",   "smart_random"};
     for (size_t i = 0; i < directions.size(); ++i) {
         EXPECT_EQ(LaneDirectionName(static_cast<LaneDirection>(i)), directions[i]);
         EXPECT_EQ(LaneDirectionFromName(directions[i]), static_cast<LaneDirection>(i));
@@ -121,7 +121,7 @@ TEST(SequencerRecords, EnumerationNames) {
     EXPECT_EQ(LaneDirectionFromName("Backward"), LaneDirection::kForward);
     EXPECT_EQ(LaneDirectionFromName(""), LaneDirection::kForward);
 
-    const std::vector<std::string_view> targets{"off", "start",   "end", "loop",  "hpf",       "lpf",
+    const std::vector<std::string_view> targets{"off",    "start",   "end", "loop",  "hpf",       "lpf",
                                                 "attack", "release", "pan", "level", "loop_mode", "fine"};
     for (size_t i = 0; i < targets.size(); ++i) {
         bool found = true;

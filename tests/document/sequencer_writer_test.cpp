@@ -22,10 +22,9 @@ SequencerDocument ReadBack(const std::string& text) {
 TEST(SequencerWriter, NewDocumentExactText) {
     const SequencerDocument document;
     const std::string text = SequencerToJsonText(document);
-    EXPECT_EQ(text,
-              R"({"chordPresets":[],"current_scene_index":null,"notesPool":[],"notesPoolInput":"internal_chord",)"
-              R"("pattern_launch_resolution":16,"resync_on_new_scene":false,"scene_launch_resolution":16,)"
-              R"("swing_percent":50,"tracks":[],"version":"v14"})");
+    EXPECT_EQ(text, R"({"chordPresets":[],"current_scene_index":null,"notesPool":[],"notesPoolInput":"internal_chord",)"
+                    R"("pattern_launch_resolution":16,"resync_on_new_scene":false,"scene_launch_resolution":16,)"
+                    R"("swing_percent":50,"tracks":[],"version":"v14"})");
     EXPECT_EQ(ReadBack(text), document);
 }
 
@@ -41,7 +40,9 @@ TEST(SequencerWriter, WriteReadWriteIsByteIdentical) {
     expected.tracks[0].patterns[1].lanes[kLaneNotes].stepNotes.clear();
     expected.tracks[1].patterns[1].lanes[kLaneNotes] = expected.tracks[0].patterns[1].lanes[kLaneNotes];
     EXPECT_EQ(read, expected);
-    EXPECT_NE(first.find("Tr\xC3\xA4" "ck"), std::string::npos);  // UTF-8 unescaped
+    EXPECT_NE(first.find("Tr\xC3\xA4"
+                         "ck"),
+              std::string::npos);  // UTF-8 unescaped
 }
 
 TEST(SequencerWriter, DocumentMembersAreNormalised) {

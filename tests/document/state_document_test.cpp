@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ui/editor/document_holder.h"
 #include "document/json_text.h"
 #include "document/preset_json.h"
 #include "document/sample_text_splice.h"
@@ -15,6 +14,7 @@
 #include "engine/engine.h"
 #include "tests/document/preset_fixture.h"
 #include "tests/document/sequencer_fixture.h"
+#include "ui/editor/document_holder.h"
 
 namespace zelk {
 namespace {
@@ -54,12 +54,10 @@ TEST(StateDocument, ClassifyAndExtract) {
         {R"({"zelk_sample":{"b":1, "a":2},"zelk_steps":{"x":[1, 2]},"use_sequencer":false,"format_version":1})",
          StateDocumentKind::kStateDocument, R"({"a":2,"b":1})", R"({"x":[1,2]})", false, 1},
         {bare, StateDocumentKind::kBarePreset, bare, std::nullopt, std::nullopt, std::nullopt},
-        {R"({"slots":[],"zelk_steps":{}})", StateDocumentKind::kStateDocument, std::nullopt, "{}", true,
-         std::nullopt},
+        {R"({"slots":[],"zelk_steps":{}})", StateDocumentKind::kStateDocument, std::nullopt, "{}", true, std::nullopt},
         {R"({"zelk_sample":5,"use_sequencer":"no","format_version":1.5})", StateDocumentKind::kStateDocument, "5",
          std::nullopt, true, std::nullopt},
-        {R"({"zelk_steps":null,"format_version":2})", StateDocumentKind::kStateDocument, std::nullopt, "null",
-         true, 2},
+        {R"({"zelk_steps":null,"format_version":2})", StateDocumentKind::kStateDocument, std::nullopt, "null", true, 2},
         {R"({"other":1})", StateDocumentKind::kUnknown, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"[1]", StateDocumentKind::kUnknown, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"", StateDocumentKind::kUnknown, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
@@ -98,8 +96,8 @@ TEST(StoredState, OneParseGivesFlagPresetAndUsableSamples) {
     EXPECT_EQ(refused.useSequencer, false);
     EXPECT_FALSE(refused.presetRead);
 
-    const std::string deep = R"({"use_sequencer":false,"zelk_steps":)" + std::string(200000, '[') +
-                             std::string(200000, ']') + "}";
+    const std::string deep =
+        R"({"use_sequencer":false,"zelk_steps":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
     const StoredStateContent tooDeep = ReadStoredState(deep);
     EXPECT_FALSE(tooDeep.useSequencer);
     EXPECT_FALSE(tooDeep.presetRead);
@@ -112,9 +110,8 @@ TEST(SampleTextSplice, StateTextIsTheDumpByteForByte) {
     preset.preset_name = "\"sample_data\": \"\" tricky";
     preset.slots[1].display_file_name = "sample_data";
     const std::string longText(5000, 'Q');
-    const std::vector<std::optional<json>> stepsCases = {
-        std::nullopt, SequencerToJson(test::MakeFullDocument()),
-        json({{"sample_data", ""}, {"x", longText}, {longText, 1}})};
+    const std::vector<std::optional<json>> stepsCases = {std::nullopt, SequencerToJson(test::MakeFullDocument()),
+                                                         json({{"sample_data", ""}, {"x", longText}, {longText, 1}})};
     for (const auto& steps : stepsCases) {
         for (const std::optional<bool> flag : {std::optional<bool>(), std::optional<bool>(false)}) {
             const std::string expected =
@@ -155,13 +152,13 @@ TEST(SampleTextSplice, LiftingParseGivesWhatTheParserGives) {
     const std::vector<std::string> texts = {
         "{\"s\":\"" + b64 + "\"}",
         "{\"s\":[\"" + b64 + "\" , \"x\", \"" + b64 + "==\"]}",
-        "{\"" + b64 + "\" : \"" + b64 + "\"}",                     // a long key stays
-        "{\"s\":\"" + b64 + "\",\"n\":\"\\u0000 0\"}",              // a real NUL text
-        "{\"s\":\"" + b64 + "\",\"e\":\"a\\\"b\\\\\"}",           // escapes
-        "{\"s\":\"" + b64 + "\" \"t\":1}",                        // missing comma
-        "{\"s\":\"" + b64 + "\"",                                 // unterminated object
-        "{\"s\":\"" + b64,                                         // unterminated string
-        "[\"" + b64 + "\"]",                                        // no object
+        "{\"" + b64 + "\" : \"" + b64 + "\"}",           // a long key stays
+        "{\"s\":\"" + b64 + "\",\"n\":\"\\u0000 0\"}",   // a real NUL text
+        "{\"s\":\"" + b64 + "\",\"e\":\"a\\\"b\\\\\"}",  // escapes
+        "{\"s\":\"" + b64 + "\" \"t\":1}",               // missing comma
+        "{\"s\":\"" + b64 + "\"",                        // unterminated object
+        "{\"s\":\"" + b64,                               // unterminated string
+        "[\"" + b64 + "\"]",                             // no object
         "{\"s\":\"" + b64 + "\",\"d\":" + std::string(300, '[') + std::string(300, ']') + "}",
         "{\"s\":\"" + b64 + "\u00e9\"}",
         "{\"a\":\"\xC3\xA9\",\"s\":\"" + b64 + "\"}",
@@ -176,12 +173,13 @@ TEST(SampleTextSplice, LiftingParseGivesWhatTheParserGives) {
 class HolderTest : public ::testing::Test {
 protected:
     void Store(const std::string& text) {
-        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
+        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                         static_cast<std::int64_t>(text.size()));
     }
     std::string Stored() {
         std::string text(static_cast<size_t>(engine.Documents().GetDocumentSize()), '\0');
-        text.resize(static_cast<size_t>(
-            engine.Documents().CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
+        text.resize(static_cast<size_t>(engine.Documents().CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()),
+                                                                        static_cast<std::int32_t>(text.size()))));
         return text;
     }
     std::unique_ptr<Engine> enginePtr = std::make_unique<Engine>();
@@ -208,7 +206,8 @@ TEST_F(HolderTest, PullWithoutADocumentOrWithAnUnreadablePresetGivesTheResetDocu
     // A document was read, so the mode is the engine's.
     for (const char* doc : {R"({"zelk_sample":{"version":"v7","slots":[{"channel":9}]},"use_sequencer":true})",
                             R"({"zelk_sample":"five","use_sequencer":true})"}) {
-        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(doc), static_cast<std::int64_t>(std::strlen(doc)));
+        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(doc),
+                                         static_cast<std::int64_t>(std::strlen(doc)));
         engine.GetSequencer().SetUseSequencer(true);
         DocumentHolder holder(engine);
         holder.Open();

@@ -58,9 +58,11 @@ TEST(TextUtils, CutUtf8Table) {
 }
 
 TEST(TextUtils, TrimWhitespace) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {" \t\n\v\f\rname \r\n", "name"}, {"a b", "a b"}, {"   ", ""}, {"", ""},
-        {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"}};
+    const std::vector<std::pair<std::string, std::string>> cases{{" \t\n\v\f\rname \r\n", "name"},
+                                                                 {"a b", "a b"},
+                                                                 {"   ", ""},
+                                                                 {"", ""},
+                                                                 {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"}};
     for (auto [text, expected] : cases) {
         TrimWhitespace(text);
         EXPECT_EQ(text, expected);
@@ -69,16 +71,15 @@ TEST(TextUtils, TrimWhitespace) {
 
 TEST(TextUtils, SanitizeExportName) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"  a/b:c\\d  ", "a-b-c-d"}, {".hidden", "hidden"}, {"..two", ".two"}, {"    ", ""},
-        {" .x", "x"}, {"ok name", "ok name"}};
+        {"  a/b:c\\d  ", "a-b-c-d"}, {".hidden", "hidden"}, {"..two", ".two"}, {"    ", ""}, {" .x", "x"},
+        {"ok name", "ok name"}};
     for (const auto& [name, expected] : cases) EXPECT_EQ(SanitizeExportName(name), expected) << name;
 }
 
 TEST(TextUtils, FormatByteSize) {
     const std::vector<std::pair<uint64_t, std::string>> cases{
-        {0, "0 B"},          {1023, "1023 B"},        {1024, "1 KB"},          {1536, "2 KB"},
-        {1048575, "1024 KB"}, {1048576, "1.0 MB"},    {1920044, "1.8 MB"},
-        {UINT64_MAX, "17592186044416.0 MB"}};
+        {0, "0 B"},           {1023, "1023 B"},    {1024, "1 KB"},      {1536, "2 KB"},
+        {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {1920044, "1.8 MB"}, {UINT64_MAX, "17592186044416.0 MB"}};
     for (const auto& [bytes, text] : cases) EXPECT_EQ(FormatByteSize(bytes), text) << bytes;
 }
 

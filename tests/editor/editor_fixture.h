@@ -13,16 +13,16 @@
 #include <gtest/gtest.h>
 
 #include "document/wav16.h"
-#include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
+#include "engine/engine.h"
 #include "library/file_helpers.h"
-#include "tests/support/temp_folder.h"
+#include "platform/utf8_path.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/temp_folder.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/preset_loading.h"
 #include "ui/editor/slot_clipboard_commands.h"
 #include "ui/editor/wav_export_commands.h"
-#include "platform/utf8_path.h"
 
 namespace zelk::vst3 {
 
@@ -119,8 +119,7 @@ inline std::vector<PushedSample>& PushedSamples() {
     static std::vector<PushedSample> pushed;
     return pushed;
 }
-inline void RecordSlotSample(Engine* engine, std::int32_t slot, const float* samples, std::int32_t count,
-                             double rate) {
+inline void RecordSlotSample(Engine* engine, std::int32_t slot, const float* samples, std::int32_t count, double rate) {
     PushedSamples().push_back({engine, slot, std::vector<float>(samples, samples + count), rate});
     MakeEngineHooks(engine).setSlotSample(engine, slot, samples, count, rate);
 }
@@ -205,9 +204,7 @@ inline std::vector<std::uint8_t> MonoWav(std::vector<std::int16_t> samples, std:
     return EncodeWav16Mono(samples, rate);
 }
 
-inline std::string AsText(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+inline std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // The names directly in a folder, sorted.
 inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {

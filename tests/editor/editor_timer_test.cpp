@@ -50,7 +50,7 @@ protected:
     void Restore(const std::string& presetText) {
         const std::string text = StateDocumentToJsonText(presetText, std::nullopt, true);
         fake.engine->Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                   static_cast<std::int64_t>(text.size()));
+                                               static_cast<std::int64_t>(text.size()));
         fake.engine->Documents().RaiseStateCounter();
     }
 
@@ -67,18 +67,18 @@ TEST_F(EditorTimerTest, LearnedControllerWordsReachTheDocumentAndTheStatusLineOn
     const std::size_t steps = core->History().Size();
     struct Case {
         std::uint32_t word;
-        const char* name;   // status name; null when the word is skipped
+        const char* name;  // status name; null when the word is skipped
         const char* value;
     };
     const Case cases[] = {
-        {0x45828, "LPF", "40"},      // slot 2, LPF, 40
-        {0x0A801, "MUTE", "ON"},     // slot 0, MUTE, 1
-        {0x207F4, "COARSE", "-12"},  // slot 1, COARSE, -12
-        {0xC0000, nullptr, nullptr}, // a slot above 5
-        {0x1B000, nullptr, nullptr}, // parameter 27
-        {0x12000, nullptr, nullptr}, // a scene entry has no field
+        {0x45828, "LPF", "40"},          // slot 2, LPF, 40
+        {0x0A801, "MUTE", "ON"},         // slot 0, MUTE, 1
+        {0x207F4, "COARSE", "-12"},      // slot 1, COARSE, -12
+        {0xC0000, nullptr, nullptr},     // a slot above 5
+        {0x1B000, nullptr, nullptr},     // parameter 27
+        {0x12000, nullptr, nullptr},     // a scene entry has no field
         {0x80000000, nullptr, nullptr},  // negative as a signed word, yet no end of the queue
-        {0x45828, nullptr, nullptr}, // the value the field holds already
+        {0x45828, nullptr, nullptr},     // the value the field holds already
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

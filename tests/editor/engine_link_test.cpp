@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
+#include "engine/engine.h"
 #include "engine/sequencer/snapshot_codec.h"
 #include "ui/editor/engine_link.h"
 
@@ -64,10 +64,10 @@ void PushEverything(const EngineLink& link) {
     link.WriteSceneSnapshots(SequencerDocument{});
 }
 
-const std::vector<std::string> kEveryPush{"setSamplerParams",        "setSlotSample",   "setRecordingInput",
-                                          "setInputChannelOverride", "startAudition",   "stopAudition",
-                                          "setMidiMappings",         "setSequencerSnapshot", "setUseSequencer",
-                                          "setSlotParam",            "setCurrentScene"};
+const std::vector<std::string> kEveryPush{
+    "setSamplerParams", "setSlotSample", "setRecordingInput", "setInputChannelOverride",
+    "startAudition",    "stopAudition",  "setMidiMappings",   "setSequencerSnapshot",
+    "setUseSequencer",  "setSlotParam",  "setCurrentScene"};
 
 class EngineLinkTest : public ::testing::Test {
 protected:
@@ -134,7 +134,8 @@ TEST_F(EngineLinkTest, PullsReadTheEngine) {
     const EngineLink link(&engine);
     EXPECT_FALSE(link.StoredDocument());  // nothing stored yet
     const std::string text = R"({"zelk_sample":{}})";
-    engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
+    engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                     static_cast<std::int64_t>(text.size()));
     EXPECT_EQ(link.StoredDocument(), text);
 
     const std::uint64_t before = link.StateCounter().value_or(99);

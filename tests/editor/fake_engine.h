@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
+#include "engine/engine.h"
 #include "engine/parameter_change.h"
 
 namespace zelk::test {
@@ -48,7 +48,7 @@ struct FakeEngine {
         h.getLastControlChange = [](Engine*) { return Current()->lastControlChange; };
         h.getSlotModulation = [](Engine*, std::int32_t slot, std::int32_t target) {
             return slot == Current()->modulatedSlot && target >= 1 && target <= 11 ? Current()->modulation[target - 1]
-                                                                                  : 0;
+                                                                                   : 0;
         };
         h.setSamplerParams = [](Engine*, const std::int32_t*, std::int32_t) { Current()->Log("setSamplerParams"); };
         h.setSlotParam = [](Engine*, std::int32_t slot, std::int32_t param, std::int32_t value) {

@@ -12,9 +12,9 @@
 namespace zelk::test {
 namespace {
 
-using VSTGUI::CNewFileSelector;
 using vst3::FileChooserMode;
 using vst3::FileChooserRequest;
+using VSTGUI::CNewFileSelector;
 
 class FrameFileChooserTest : public ::testing::Test {
 protected:
@@ -55,9 +55,8 @@ TEST_F(FrameFileChooserTest, HandsTheRequestOverAsDataAndGivesTheFirstPath) {
 }
 
 TEST_F(FrameFileChooserTest, CancelIsSilentAMissingChooserIsToldOf) {
-    CNewFileSelector::setRunnerForTesting([](const CNewFileSelector::Request&, std::vector<std::string>&) {
-        return false;
-    });
+    CNewFileSelector::setRunnerForTesting(
+        [](const CNewFileSelector::Request&, std::vector<std::string>&) { return false; });
     FileChooserRequest request;
     request.title = "Import one preset";
     EXPECT_EQ(chooser.Run(request), std::nullopt);

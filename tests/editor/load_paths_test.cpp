@@ -8,12 +8,12 @@
 
 #include "document/preset_json.h"
 #include "library/preferences.h"
-#include "ui/editor/preset_loading.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/library/wav_builder.h"
-#include "tests/support/unwritten_pipe.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/platform_skips.h"
+#include "tests/support/unwritten_pipe.h"
+#include "ui/editor/preset_loading.h"
 
 namespace zelk::test {
 namespace {
@@ -139,7 +139,8 @@ TEST_F(LoadPathsTest, BrowserRowsAreWhatClickingThemDoes) {
         std::string name;
         bool isFolder;
     };
-    const std::vector<Row> expected = {{"Elsewhere", true}, {"Real", true}, {"Linked.wav", false}, {"shortcut.wav", false}};
+    const std::vector<Row> expected = {
+        {"Elsewhere", true}, {"Real", true}, {"Linked.wav", false}, {"shortcut.wav", false}};
     ASSERT_EQ(editor.sampleDialog.fileRows.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name);

@@ -76,9 +76,7 @@ protected:
     ~PresetBrowserDialogTest() override { frame->close(); }
 
     fs::path Root() const { return userData.UserData() / "PresetStorage" / "Presets"; }
-    CPoint FileRow(int n) const {
-        return CPoint(600, view->Layout().presetRows.top + 36 * n + 18 - view->fileScroll);
-    }
+    CPoint FileRow(int n) const { return CPoint(600, view->Layout().presetRows.top + 36 * n + 18 - view->fileScroll); }
     void Press(CPoint p) {
         nowMs += 1000;
         frame->platformOnMouseDown(p, kLButton);
@@ -287,7 +285,8 @@ TEST_F(PresetBrowserDialogTest, ANewQuestionReplacesTheOpenOneAndNoBoxRunsNothin
     EXPECT_EQ(second, 1);
 
     std::vector<std::string> typed;
-    messages->AskPrompt("Name", "Name:", "OK", "x", [&](const std::string& t) { typed.push_back(t); }, false);
+    messages->AskPrompt(
+        "Name", "Name:", "OK", "x", [&](const std::string& t) { typed.push_back(t); }, false);
     EXPECT_TRUE(box->submitEnabled);
     EXPECT_EQ(promptEdit->getText().getString(), "x");
     messages->ShowAlert("Load failed", "Could not read \"x.wav\".");  // replaces the prompt
@@ -296,10 +295,12 @@ TEST_F(PresetBrowserDialogTest, ANewQuestionReplacesTheOpenOneAndNoBoxRunsNothin
     EXPECT_TRUE(messages->ConfirmModal());
     EXPECT_TRUE(typed.empty());
 
-    messages->AskPrompt("Name", "Name:", "OK", "", [&](const std::string& t) { typed.push_back(t); }, false);
+    messages->AskPrompt(
+        "Name", "Name:", "OK", "", [&](const std::string& t) { typed.push_back(t); }, false);
     EXPECT_TRUE(messages->ConfirmModal());  // no text required: an empty one goes
     EXPECT_EQ(typed, std::vector<std::string>{""});
-    messages->AskPrompt("Name", "Name:", "OK", "abc", [&](const std::string& t) { typed.push_back(t); }, true);
+    messages->AskPrompt(
+        "Name", "Name:", "OK", "abc", [&](const std::string& t) { typed.push_back(t); }, true);
     Type(promptEdit, "", true);
     EXPECT_FALSE(box->submitEnabled);
     Type(promptEdit, "z", true);
@@ -312,7 +313,8 @@ TEST_F(PresetBrowserDialogTest, ANewQuestionReplacesTheOpenOneAndNoBoxRunsNothin
     vst3::ModalMessages missing(nullptr, nullptr);
     int ran = 0;
     missing.AskConfirm("Delete", "?", "Delete", [&] { ++ran; });
-    missing.AskPrompt("New", "Name:", "OK", "a", [&](const std::string&) { ++ran; }, false);
+    missing.AskPrompt(
+        "New", "Name:", "OK", "a", [&](const std::string&) { ++ran; }, false);
     missing.ShowAlert("t", "m");
     EXPECT_FALSE(missing.ConfirmModal());
     EXPECT_EQ(ran, 0);

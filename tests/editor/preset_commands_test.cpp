@@ -100,7 +100,9 @@ TEST_F(PresetCommandsTest, SavingCutsTheNameAtACharacterAndRecreatesARemovedFold
     EXPECT_FALSE(fs::exists(PresetsRoot() / "Drums"));
 
     // 29 ASCII bytes, then a two-byte character that would end at byte 31.
-    const std::string name = std::string(29, 'a') + "\xC3\xA4" "b";
+    const std::string name = std::string(29, 'a') +
+                             "\xC3\xA4"
+                             "b";
     editor.presetBrowser.nameField = "  " + name + " ";
     core().PresetBrowser().SavePresetFromBrowser();
     const std::string expected = std::string(29, 'a');
@@ -144,10 +146,10 @@ TEST_F(PresetCommandsTest, WhatAFileHoldsDecidesWhatALoadChanges) {
     const std::string otherVersion = R"({"slots": [], "version": "v2"})";
     const Case cases[] = {
         {"bare preset", PresetText("x"), true, false, 2},
-        {"state document without flag", StateDocumentToJsonText(PresetText("x"), SequencerText(3), std::nullopt),
-         true, true, 3},
-        {"unreadable sequencer part", StateDocumentToJsonText(PresetText("x"), R"({"tracks": 5})", false), true,
-         false, 2},
+        {"state document without flag", StateDocumentToJsonText(PresetText("x"), SequencerText(3), std::nullopt), true,
+         true, 3},
+        {"unreadable sequencer part", StateDocumentToJsonText(PresetText("x"), R"({"tracks": 5})", false), true, false,
+         2},
         {"other version, no sequencer", StateDocumentToJsonText(otherVersion, std::nullopt, true), false, true, 2},
     };
     for (const Case& c : cases) {

@@ -147,8 +147,7 @@ TEST_F(PresetFileCommands, ImportAllAsksForTheDestinationThenTheSource) {
     EXPECT_EQ(CollectLibraryPresets("Kit"), Strings{"Snare"});
 
     vst3::ImportAllPresetsTo(core(), " .my/kit ");
-    ExpectOneAlert("Import presets",
-                   "Imported 2 presets.\nCreated 1 folder.");
+    ExpectOneAlert("Import presets", "Imported 2 presets.\nCreated 1 folder.");
     EXPECT_EQ(CollectLibraryPresets("-my-kit"), (Strings{"Snare", "Top"}));
 }
 

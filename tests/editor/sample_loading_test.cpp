@@ -18,7 +18,8 @@ std::vector<std::uint8_t> ConstantWav(std::vector<std::int16_t> channelValues, s
                                       std::uint32_t rate = 32000) {
     std::vector<std::int16_t> interleaved;
     interleaved.reserve(frames * channelValues.size());
-    for (std::size_t f = 0; f < frames; ++f) interleaved.insert(interleaved.end(), channelValues.begin(), channelValues.end());
+    for (std::size_t f = 0; f < frames; ++f)
+        interleaved.insert(interleaved.end(), channelValues.begin(), channelValues.end());
     return WavBuilder()
         .Format(1, static_cast<std::uint16_t>(channelValues.size()), rate, 16)
         .Chunk("data", Pcm16Bytes(interleaved))

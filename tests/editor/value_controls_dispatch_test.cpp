@@ -33,8 +33,7 @@ std::set<std::string> ChangedKeys(const PresetRecord& before, const PresetRecord
     }
     for (size_t s = 0; s < a["slots"].size(); ++s) {
         for (auto it = a["slots"][s].begin(); it != a["slots"][s].end(); ++it) {
-            if (b["slots"][s][it.key()] != it.value())
-                changed.insert("slots/" + std::to_string(s) + "/" + it.key());
+            if (b["slots"][s][it.key()] != it.value()) changed.insert("slots/" + std::to_string(s) + "/" + it.key());
         }
     }
     return changed;
@@ -121,17 +120,16 @@ TEST_F(ValueControlDispatch, MasterKnobFollowsTheVolumeLaw) {
         std::int32_t db;
         const char* shown;
     };
-    for (const Case c : {Case{0, -48, "-48 dB"}, Case{250, -14, "-14 dB"}, Case{500, 0, "+0 dB"},
-                         Case{750, 6, "+6 dB"}, Case{1000, 12, "+12 dB"}}) {
+    for (const Case c : {Case{0, -48, "-48 dB"}, Case{250, -14, "-14 dB"}, Case{500, 0, "+0 dB"}, Case{750, 6, "+6 dB"},
+                         Case{1000, 12, "+12 dB"}}) {
         SCOPED_TRACE(c.value);
         ASSERT_TRUE(vst3::ApplyValueControl(core(), ControlTag::kMasterVolume, c.value));
         EXPECT_EQ(core().Document().samplerDocument.master_output_db, c.db);
         EXPECT_EQ(editor.messages.statusName, "VOLUME");
         EXPECT_EQ(editor.messages.statusValue, c.shown);
         // And the knob shows the level where the law puts it.
-        const double shown = vst3::ValueControlShownValue(core().Document().samplerDocument, 0,
-                                                          ControlTag::kMasterVolume)
-                                 .value();
+        const double shown =
+            vst3::ValueControlShownValue(core().Document().samplerDocument, 0, ControlTag::kMasterVolume).value();
         EXPECT_NEAR(shown, c.value, 20);
     }
 }
@@ -174,12 +172,12 @@ TEST(ControlTagTable, FamiliesCoverEveryTagOnceAndLeaveTheGapsEmpty) {
         vst3::ControlFamily family;
     };
     using F = vst3::ControlFamily;
-    for (const Range r : {Range{1000, 1005, F::kSlotPad}, Range{1100, 1105, F::kRecordPad},
-                          Range{1200, 1205, F::kMuteChip}, Range{3100, 3106, F::kSequencerChip},
-                          Range{3200, 3203, F::kSequencerChip}, Range{3300, 3307, F::kSequencerChip},
-                          Range{3400, 3407, F::kSequencerChip}, Range{4001, 4018, F::kSequencerChip},
-                          Range{6000, 6013, F::kSlotKnob}, Range{6100, 6102, F::kSlotSlider},
-                          Range{6200, 6204, F::kSlotMiniKnob}, Range{6300, 6301, F::kRecordingKnob}}) {
+    for (const Range r :
+         {Range{1000, 1005, F::kSlotPad}, Range{1100, 1105, F::kRecordPad}, Range{1200, 1205, F::kMuteChip},
+          Range{3100, 3106, F::kSequencerChip}, Range{3200, 3203, F::kSequencerChip},
+          Range{3300, 3307, F::kSequencerChip}, Range{3400, 3407, F::kSequencerChip},
+          Range{4001, 4018, F::kSequencerChip}, Range{6000, 6013, F::kSlotKnob}, Range{6100, 6102, F::kSlotSlider},
+          Range{6200, 6204, F::kSlotMiniKnob}, Range{6300, 6301, F::kRecordingKnob}}) {
         for (std::int32_t tag = r.first; tag <= r.last; ++tag) {
             SCOPED_TRACE(tag);
             ASSERT_NE(FindControlTag(tag), nullptr);
@@ -187,8 +185,8 @@ TEST(ControlTagTable, FamiliesCoverEveryTagOnceAndLeaveTheGapsEmpty) {
         }
     }
     for (std::int32_t tag = 5000; tag <= 5015; ++tag) EXPECT_NE(FindControlTag(tag), nullptr) << tag;
-    for (std::int32_t tag : {999, 1006, 1106, 1206, 2003, 2009, 2014, 2019, 2022, 2029, 2036, 2041, 3107, 3204, 3308,
-                             3408, 4019, 5016, 6014, 6103, 6205, 6302})
+    for (std::int32_t tag : {999,  1006, 1106, 1206, 2003, 2009, 2014, 2019, 2022, 2029, 2036,
+                             2041, 3107, 3204, 3308, 3408, 4019, 5016, 6014, 6103, 6205, 6302})
         EXPECT_EQ(FindControlTag(tag), nullptr) << tag;
 }
 
@@ -200,10 +198,9 @@ TEST(ControlTagTable, KnobsCarryTheirLookAndTheHostParameterBehindThem) {
         std::int32_t ticks;
         SlotParam param;
     };
-    for (const Case c : {Case{0, "OCTAVE", 0x6e7179ff, 5, SlotParam::kOctave},
-                         Case{3, "SPEED", 0x64a5b6ff, 11, SlotParam::kSpeed},
-                         Case{8, "LPF", 0x429984ff, 11, SlotParam::kLpf},
-                         Case{13, "LEVEL", 0xbcb6a3ff, 11, SlotParam::kLevel}}) {
+    for (const Case c :
+         {Case{0, "OCTAVE", 0x6e7179ff, 5, SlotParam::kOctave}, Case{3, "SPEED", 0x64a5b6ff, 11, SlotParam::kSpeed},
+          Case{8, "LPF", 0x429984ff, 11, SlotParam::kLpf}, Case{13, "LEVEL", 0xbcb6a3ff, 11, SlotParam::kLevel}}) {
         const vst3::ControlTagEntry* entry = vst3::SlotKnobEntry(c.k);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->label, c.label);

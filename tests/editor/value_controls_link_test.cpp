@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
 #include "document/records/slot_params.h"
+#include "engine/engine.h"
 #include "plugin/controller.h"
 #include "plugin/process_block_adapter.h"
 #include "plugin/state_chunk.h"
@@ -49,7 +49,9 @@ private:
     vst3::EditorCore& core_;
 };
 
-std::uint32_t ParamId(int slot, SlotParam p) { return static_cast<std::uint32_t>(SlotParamId(slot, static_cast<int>(p))); }
+std::uint32_t ParamId(int slot, SlotParam p) {
+    return static_cast<std::uint32_t>(SlotParamId(slot, static_cast<int>(p)));
+}
 
 class LinkedValueControls : public ::testing::Test {
 protected:
@@ -117,7 +119,8 @@ protected:
     nlohmann::json SavedSlot(int slot) {
         std::vector<std::uint8_t> chunk;
         WriteStateChunk(*engine, chunk);
-        const std::optional<StateChunkParts> parts = SplitStateChunk(chunk.data(), static_cast<std::int64_t>(chunk.size()));
+        const std::optional<StateChunkParts> parts =
+            SplitStateChunk(chunk.data(), static_cast<std::int64_t>(chunk.size()));
         if (!parts) return {};
         const nlohmann::json state =
             nlohmann::json::parse(parts->document, parts->document + parts->documentLength, nullptr, false);
@@ -237,10 +240,10 @@ TEST(ValueControlFactory, EveryValueTagMakesItsControlFromTheTable) {
         std::optional<std::int32_t> fallback;
     };
     const Case cases[] = {
-        {6000, "knob", -2, 2, 0},           {6003, "knob", 0, 100, 18},        {6012, "knob", 0, 100, 50},
-        {6013, "knob", 0, 100, 100},        {6300, "knob", 0, 100, {}},        {6301, "knob", 0, 100, {}},
-        {6203, "mini", 0, 100, 100},        {6204, "mini", 0, 100, 0},         {5008, "mini", 0, 1000, {}},
-        {6101, "slider", 0, 1000, {}},      {2020, "large display", 1, 16, {}}, {2021, "small display", 1, 99, {}},
+        {6000, "knob", -2, 2, 0},      {6003, "knob", 0, 100, 18},         {6012, "knob", 0, 100, 50},
+        {6013, "knob", 0, 100, 100},   {6300, "knob", 0, 100, {}},         {6301, "knob", 0, 100, {}},
+        {6203, "mini", 0, 100, 100},   {6204, "mini", 0, 100, 0},          {5008, "mini", 0, 1000, {}},
+        {6101, "slider", 0, 1000, {}}, {2020, "large display", 1, 16, {}}, {2021, "small display", 1, 99, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

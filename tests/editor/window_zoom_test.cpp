@@ -26,7 +26,7 @@ TEST(WindowZoomTest, StartingZoomFromTheStoredSizeUnderTheWidthCap) {
         {0, 0, 1000, 1000.0 / 1024, {0, 0, 1000, 736}},
         {2048, 1508, 2000, 1.953125, {0, 0, 2000, 1473}},  // the cap, not 2
         {300, 200, 2000, 0.85, {0, 0, 870, 641}},
-        {1536, 0, 2000, 1.1, {0, 0, 1126, 829}},           // a size needs both values
+        {1536, 0, 2000, 1.1, {0, 0, 1126, 829}},  // a size needs both values
     };
     for (const Case& c : cases) {
         WindowZoom window;
@@ -48,10 +48,10 @@ TEST(WindowZoomTest, HostProposalsSnapToTheWindowsProportions) {
     const Case cases[] = {
         {{10, 20, 510, 320}, true, 2000, 1.0, {10, 20, 880, 661}},  // below 0.85: the smallest, corner kept
         {{0, 0, 500, 300}, false, 2000, 1.0, {0, 0, 870, 285}},
-        {{0, 0, 4096, 999}, false, 1000, 1.0, {0, 0, 2048, 670}},   // hidden: the cap is 2 whatever the width
+        {{0, 0, 4096, 999}, false, 1000, 1.0, {0, 0, 2048, 670}},  // hidden: the cap is 2 whatever the width
         {{0, 0, 4096, 999}, true, 2000, 1.0, {0, 0, 2000, 1473}},
         {{0, 0, 1536, 10}, true, 2000, 1.0, {0, 0, 1536, 1131}},
-        {{0, 0, 2253, 0}, true, 2000, 2.0, {0, 0, 2253, 1659}},     // 1.1 at content scale 2
+        {{0, 0, 2253, 0}, true, 2000, 2.0, {0, 0, 2253, 1659}},  // 1.1 at content scale 2
     };
     for (const Case& c : cases) {
         WindowZoom window;

@@ -67,7 +67,8 @@ protected:
     // delivers it; true when the editor took it.
     bool Key(KeySource source, Steinberg::int16 hostCode, VirtualKey key, bool shift = false) {
         nowMs += 1000;
-        if (source == KeySource::kHost) return editor->onKeyDown(0, hostCode, shift ? kHostShift : 0) == Steinberg::kResultTrue;
+        if (source == KeySource::kHost)
+            return editor->onKeyDown(0, hostCode, shift ? kHostShift : 0) == Steinberg::kResultTrue;
         KeyboardEvent event;
         event.virt = key;
         if (shift) event.modifiers.add(ModifierKey::Shift);
@@ -231,9 +232,11 @@ TEST_F(EditorKeysTest, KeysAgainstTheOpenLayers) {
         {"browser: Escape closes it", L::kPresets, kHostEscape, V::Escape, false, true, false, false, false, 0, false},
         {"browser: Return closes it", L::kPresets, kHostReturn, V::Return, false, true, false, false, false, 0, false},
         {"browser: Down loads", L::kPresets, kHostDown, V::Down, false, true, false, true, false, 0, true},
-        {"browser: Shift+Escape untouched", L::kPresets, kHostEscape, V::Escape, true, false, false, true, false, 0, false},
+        {"browser: Shift+Escape untouched", L::kPresets, kHostEscape, V::Escape, true, false, false, true, false, 0,
+         false},
         {"browser: Shift+Down untouched", L::kPresets, kHostDown, V::Down, true, false, false, true, false, 0, false},
-        {"typing a name: Up is the field's", L::kSaveTyping, kHostUp, V::Up, false, false, false, true, false, 0, false},
+        {"typing a name: Up is the field's", L::kSaveTyping, kHostUp, V::Up, false, false, false, true, false, 0,
+         false},
         {"question over it: Escape cancels", L::kQuestionOverPresets, kHostEscape, V::Escape, false, true, false, true,
          false, 0, false},
         {"question over it: Return confirms", L::kQuestionOverPresets, kHostReturn, V::Return, false, true, false, true,
@@ -278,8 +281,8 @@ TEST_F(EditorKeysTest, KeysAgainstTheOpenLayers) {
                     sampleBrowser.open = true;
                     break;
                 case L::kPromptNeedingText:
-                    Core().Services().messages->AskPrompt("New folder", "Folder name:", "Create", "",
-                                                          [&](const std::string&) { ++confirmed; }, true);
+                    Core().Services().messages->AskPrompt(
+                        "New folder", "Folder name:", "Create", "", [&](const std::string&) { ++confirmed; }, true);
                     break;
             }
             EXPECT_EQ(Key(source, c.hostCode, c.key, c.shift), c.taken);
@@ -325,8 +328,8 @@ TEST_F(EditorKeysTest, ARestoreStartsTheHistoryAnewAndTheOverlaysFollowTheWindow
 TEST_F(EditorKeysTest, ReturnWhileTypingInThePromptConfirmsWithTheTypedText) {
     OpenAtZoomOne();
     std::vector<std::string> typed;
-    Core().Services().messages->AskPrompt("New folder", "Folder name:", "Create", "",
-                                          [&](const std::string& text) { typed.push_back(text); }, true);
+    Core().Services().messages->AskPrompt(
+        "New folder", "Folder name:", "Create", "", [&](const std::string& text) { typed.push_back(text); }, true);
     VSTGUI::CTextEdit* prompt = editor->Overlays().PromptField();
     ASSERT_EQ(Frame()->getFocusView(), prompt);
     EXPECT_FALSE(Box()->submitEnabled);

@@ -42,8 +42,8 @@ protected:
         return editor;
     }
     vst3::ZelkSampleEditorViewWin* MakeOnFakeTable() {
-        editor = new vst3::ZelkSampleEditorViewWin(nullptr, *fake.engine,
-                                                   vst3::EngineLink(fake.engine.get(), fake.Hooks()));
+        editor =
+            new vst3::ZelkSampleEditorViewWin(nullptr, *fake.engine, vst3::EngineLink(fake.engine.get(), fake.Hooks()));
         return editor;
     }
     bool Attach() { return host.Attach(editor, reinterpret_cast<void*>(0x1234)) == Steinberg::kResultOk; }
@@ -61,14 +61,14 @@ protected:
     void Restore(const std::string& presetText, bool useSequencer) {
         const std::string text = StateDocumentToJsonText(presetText, std::nullopt, useSequencer);
         TheEngine().Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                  static_cast<std::int64_t>(text.size()));
+                                              static_cast<std::int64_t>(text.size()));
         TheEngine().GetSequencer().SetUseSequencer(useSequencer);
         TheEngine().Documents().RaiseStateCounter();
     }
     std::string Stored() {
         std::string text(static_cast<std::size_t>(TheEngine().Documents().GetDocumentSize()), '\0');
-        text.resize(static_cast<std::size_t>(
-            TheEngine().Documents().CopyDocument(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
+        text.resize(static_cast<std::size_t>(TheEngine().Documents().CopyDocument(
+            reinterpret_cast<std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()))));
         return text;
     }
 

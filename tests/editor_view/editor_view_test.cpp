@@ -186,7 +186,7 @@ TEST_F(EditorViewTest, ClosingStoresTheDocumentOnlyWhenThisOpeningPulledIt) {
     // The project as an earlier editor's closing left it: no restore pending.
     const std::string project = StateDocumentToJsonText(kSequencerProject, std::nullopt, true);
     TheEngine().Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(project.data()),
-                              static_cast<std::int64_t>(project.size()));
+                                          static_cast<std::int64_t>(project.size()));
 
     // A window that cannot be made: the open fails and the project is untouched.
     VSTGUI::CFrame::setWindowMakerForTesting(

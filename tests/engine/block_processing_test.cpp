@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "document/records/slot_params.h"
 #include "engine/engine_rings.h"
 #include "engine/sequencer/snapshot_codec.h"
-#include "document/records/slot_params.h"
 #include "tests/engine/block_test_fixture.h"
 #include "tests/support/alloc_guard.h"
 
@@ -161,7 +161,10 @@ TEST_F(BlockProcessingTest, ARequestedSceneLaunchesOnTheGridWhileTheTransportRun
     auto image = std::make_unique<SequencerImage>();
     const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(*image);
     engine.GetSequencer().StoreScene(2, snapshot.data(), snapshot.size());
-    struct Case { int resolution; double beat; };
+    struct Case {
+        int resolution;
+        double beat;
+    };
     for (Case c : {Case{1, 8.0}, Case{16, 5.5}}) {
         engine.GetSequencer().SetSceneLaunchResolution(c.resolution);
         block.Play(5.3);

@@ -36,7 +36,8 @@ public:
 
     // Musical transport: playing at 120 bpm from the given quarter note.
     void Play(double projectTimeMusic) {
-        context.state = Steinberg::Vst::ProcessContext::kPlaying | Steinberg::Vst::ProcessContext::kProjectTimeMusicValid |
+        context.state = Steinberg::Vst::ProcessContext::kPlaying |
+                        Steinberg::Vst::ProcessContext::kProjectTimeMusicValid |
                         Steinberg::Vst::ProcessContext::kTempoValid;
         context.tempo = 120.0;
         context.sampleRate = 48000.0;

@@ -112,8 +112,7 @@ TEST(EventListTest, OnlyControllerLaneMovesDecodeAsModulation) {
     const Case cases[] = {
         {0x45, 1.0, true, true, Kind::kDropped, 0, 0},  // F = 255
         {0x45, 0.5, true, true, Kind::kMove, 5, 92},    // 63.5 -> 64, F = 192
-        {0x05, 0.0, true, true, Kind::kMove, 5, -100},
-        {0x0B, 1.0, true, true, Kind::kMove, 11, 27},
+        {0x05, 0.0, true, true, Kind::kMove, 5, -100}, {0x0B, 1.0, true, true, Kind::kMove, 11, 27},
         {0x40, 0.5, true, true, Kind::kNone, 0, 0},   // target 0
         {0x0C, 0.5, true, true, Kind::kNone, 0, 0},   // target 12
         {0x85, 0.5, true, true, Kind::kNone, 0, 0},   // bit 7
@@ -142,7 +141,8 @@ std::vector<std::string> Split(const std::vector<std::pair<int, int>>& offsetsAn
     for (auto [offset, tag] : offsetsAndTags) list.Add(At(offset, tag));
     std::vector<std::string> steps;
     const int rest = RenderSplitAtEvents(
-        list, frames, [&](int offset, int n) { steps.push_back("r" + std::to_string(offset) + "+" + std::to_string(n)); },
+        list, frames,
+        [&](int offset, int n) { steps.push_back("r" + std::to_string(offset) + "+" + std::to_string(n)); },
         [&](const EngineEvent& e) { steps.push_back("d" + std::to_string(static_cast<int>(e.value))); });
     for (int i = rest; i < list.Size(); ++i) steps.push_back("f" + std::to_string(static_cast<int>(list[i].value)));
     return steps;

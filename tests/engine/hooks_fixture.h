@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
+#include "engine/engine.h"
 #include "engine/sequencer/snapshot_codec.h"
 #include "plugin/process_block_adapter.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -50,9 +50,9 @@ public:
     }
     void Process(bool playing) {
         using Steinberg::Vst::ProcessContext;
-        context.state = playing ? (ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid |
-                                   ProcessContext::kTempoValid)
-                                : 0;
+        context.state =
+            playing ? (ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid | ProcessContext::kTempoValid)
+                    : 0;
         context.tempo = 120.0;
         context.sampleRate = 48000.0;
         context.projectTimeMusic = position;

@@ -60,9 +60,12 @@ TEST(HooksTable, SamplerHandOversTakeOnlyWhatFits) {
         int count;
         double rate;
     };
-    for (const SampleCase& c : {SampleCase{6, samples.data(), 100, 32000.0}, {-1, samples.data(), 100, 32000.0},
-                                {0, nullptr, 100, 32000.0}, {0, samples.data(), 0, 32000.0},
-                                {0, samples.data(), -5, 32000.0}, {0, samples.data(), 100, 0.0},
+    for (const SampleCase& c : {SampleCase{6, samples.data(), 100, 32000.0},
+                                {-1, samples.data(), 100, 32000.0},
+                                {0, nullptr, 100, 32000.0},
+                                {0, samples.data(), 0, 32000.0},
+                                {0, samples.data(), -5, 32000.0},
+                                {0, samples.data(), 100, 0.0},
                                 {0, samples.data(), 100, nan}})
         h.hooks.setSlotSample(e, c.slot, c.data, c.count, c.rate);
     std::vector<std::int32_t> block(kEngineParamBlockSize, 0);
@@ -215,7 +218,10 @@ TEST(HooksTable, CallbacksOnlyWhenInstalled) {
     h.hooks.requestEditorResize(e, 10.0, 20.0);
     std::vector<int> calls;
     InstallEngineCallbacks(
-        *e, [&](int slot, int param, int value) { calls.insert(calls.end(), {slot, param, value}); },
+        *e,
+        [&](int slot, int param, int value) {
+            calls.insert(calls.end(), {slot, param, value});
+        },
         [&](int scene) { calls.push_back(scene); });
     e->Documents().SetResizeCallback([&](double w, double hgt) { calls.push_back(static_cast<int>(w + hgt)); });
     h.hooks.setSlotParam(e, 5, 26, 1);

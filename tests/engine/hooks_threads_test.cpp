@@ -65,14 +65,30 @@ TEST(HooksThreads, EditorPublishesWhileTheAudioThreadPlays) {
             const auto n = static_cast<std::int32_t>(s.size());
             const double p = position.load();
             switch (i % 8) {
-                case 0: hooks.setSequencerSnapshot(e, s.data(), n); break;
-                case 1: hooks.scheduleLaunch(e, s.data(), n, p + 0.1); break;
-                case 2: hooks.scheduleTrackLaunch(e, s.data(), n, p + 0.05, i % 6); break;
-                case 3: e->GetSequencer().StoreScene(i % 8, s.data(), s.size()); break;
-                case 4: ApplySceneSnapshots(*e, sets[(i / 8) % 2]); break;
-                case 5: if (i % 40 == 5) hooks.cancelTrackLaunch(e); break;
-                case 6: hooks.requestResync(e, i % 3 != 0); break;
-                default: hooks.injectMidiMessage(e, 0x90, 60, 1); break;
+                case 0:
+                    hooks.setSequencerSnapshot(e, s.data(), n);
+                    break;
+                case 1:
+                    hooks.scheduleLaunch(e, s.data(), n, p + 0.1);
+                    break;
+                case 2:
+                    hooks.scheduleTrackLaunch(e, s.data(), n, p + 0.05, i % 6);
+                    break;
+                case 3:
+                    e->GetSequencer().StoreScene(i % 8, s.data(), s.size());
+                    break;
+                case 4:
+                    ApplySceneSnapshots(*e, sets[(i / 8) % 2]);
+                    break;
+                case 5:
+                    if (i % 40 == 5) hooks.cancelTrackLaunch(e);
+                    break;
+                case 6:
+                    hooks.requestResync(e, i % 3 != 0);
+                    break;
+                default:
+                    hooks.injectMidiMessage(e, 0x90, 60, 1);
+                    break;
             }
             if (i % 97 == 0) hooks.setUseSequencer(e, i % 194 != 0);
             if (i % 13 == 0) hooks.setTrackOutputOffsets(e, &i, 1);
@@ -81,9 +97,8 @@ TEST(HooksThreads, EditorPublishesWhileTheAudioThreadPlays) {
             if (i % 23 == 0) hooks.requestSequencerReload(e);
             double beat = 0.0;
             if (hooks.popSceneLaunch(e, &beat) >= 0 && !std::isnan(beat)) scheduled.fetch_add(1);
-            polled += hooks.getTrackStep(e, i % 6) +
-                      static_cast<std::int64_t>(hooks.getTrackNotesLow(e, 0) & 1) + hooks.isPlaying(e) +
-                      hooks.isResyncPending(e) + hooks.getSlotModulation(e, i % 6, 1 + i % 11) +
+            polled += hooks.getTrackStep(e, i % 6) + static_cast<std::int64_t>(hooks.getTrackNotesLow(e, 0) & 1) +
+                      hooks.isPlaying(e) + hooks.isResyncPending(e) + hooks.getSlotModulation(e, i % 6, 1 + i % 11) +
                       static_cast<std::int64_t>(hooks.getBarPhase(e) + hooks.getSongPosition(e));
         }
     });

@@ -46,7 +46,10 @@ TEST(SpscRingTest, PadAndRecordPushesRefuseSlotsOutsideZeroToFive) {
     }
     EXPECT_TRUE(pads.Empty());
     EXPECT_TRUE(records.Empty());
-    struct Case { int note; int stored; };
+    struct Case {
+        int note;
+        int stored;
+    };
     for (Case c : {Case{-5, 0}, Case{200, 127}, Case{64, 64}}) {
         ASSERT_TRUE(PushPadNote(pads, 5, c.note, false));
         PadNote e;
@@ -80,7 +83,10 @@ TEST(SpscRingTest, PushAndPopNeverAllocate) {
 }
 
 TEST(ParameterChangeTest, PacksAndSplitsTheWord) {
-    struct Case { int slot, param, value; std::uint32_t word; };
+    struct Case {
+        int slot, param, value;
+        std::uint32_t word;
+    };
     const Case cases[] = {
         {5, 17, 1000, 0x000B1BE8u},
         {1, 13, 33, 2081u + (13u << 12) + (1u << 17)},

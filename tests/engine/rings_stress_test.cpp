@@ -59,7 +59,9 @@ TEST(RingStressTest, AMillionStructEntriesArriveInOrderThroughASmallRing) {
         [](std::uint32_t i) {
             return PadNote{static_cast<std::int32_t>(i >> 7), static_cast<std::int32_t>(i & 127), 1};
         },
-        [](const PadNote& e) { return (static_cast<std::uint32_t>(e.slot) << 7) | static_cast<std::uint32_t>(e.note); });
+        [](const PadNote& e) {
+            return (static_cast<std::uint32_t>(e.slot) << 7) | static_cast<std::uint32_t>(e.note);
+        });
 }
 
 // The consumer holds a current object and parks the one it replaces, as the

@@ -75,8 +75,7 @@ Rendered Play(HostedPlugin& plugin) {
 TEST(FactoryPresetsPlay, EachPresetSoundsOnItsBussesWithoutClipping) {
     PluginModule module(BuiltBundlePath());
     ASSERT_TRUE(module.Loaded()) << module.Error();
-    const std::vector<factory::FactoryPreset> presets =
-        factory::MakeFactoryPresets(factory::MakeFactorySounds());
+    const std::vector<factory::FactoryPreset> presets = factory::MakeFactoryPresets(factory::MakeFactorySounds());
     for (const factory::FactoryPreset& preset : presets) {
         const std::string& name = preset.preset.preset_name;
         SCOPED_TRACE(name);

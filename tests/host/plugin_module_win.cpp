@@ -12,9 +12,7 @@ namespace {
 
 HMODULE AsModule(void* handle) { return static_cast<HMODULE>(handle); }
 
-void* Find(void* handle, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(AsModule(handle), name));
-}
+void* Find(void* handle, const char* name) { return reinterpret_cast<void*>(GetProcAddress(AsModule(handle), name)); }
 
 }  // namespace
 

@@ -24,8 +24,8 @@ X11HostWindow::X11HostWindow(int width, int height) {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     const ::Window root = DefaultRootWindow(display_);
-    window_ = XCreateSimpleWindow(display_, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                  0, 0, 0x404040);
+    window_ = XCreateSimpleWindow(display_, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                  0, 0x404040);
     keyWindow_ = XCreateSimpleWindow(display_, window_, 0, 0, 1, 1, 0, 0, 0);
     xembed_ = XInternAtom(display_, "_XEMBED", False);
     XMapWindow(display_, keyWindow_);

@@ -59,9 +59,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUT.bin\n", argv[0]);
         return 2;
     }
-    const std::string document = zelk::StateDocumentToJsonText(zelk::PresetToJsonText(SoundingPreset()), std::nullopt, false);
+    const std::string document =
+        zelk::StateDocumentToJsonText(zelk::PresetToJsonText(SoundingPreset()), std::nullopt, false);
     auto engine = std::make_unique<zelk::Engine>();
-    engine->Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(document.data()), static_cast<std::int64_t>(document.size()));
+    engine->Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(document.data()),
+                                      static_cast<std::int64_t>(document.size()));
     std::vector<std::uint8_t> chunk;
     zelk::WriteStateChunk(*engine, chunk);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -90,7 +90,8 @@ TEST_F(WriteFileAtomicallyTest, RemovesOnlyItsOwnTemporariesOnceStale) {
     for (const fs::path& file : {stale, fresh, otherTarget, unlike}) Put(file, "left by a killed writer");
     fs::create_directory(staleFolder);
     fs::create_symlink(target, staleLink);
-    for (const fs::path& old : {stale, otherTarget, staleFolder, staleLink, unlike}) SetAge(old, 2 * kStaleTemporarySeconds);
+    for (const fs::path& old : {stale, otherTarget, staleFolder, staleLink, unlike})
+        SetAge(old, 2 * kStaleTemporarySeconds);
     SetAge(fresh, kStaleTemporarySeconds / 2);
 
     ASSERT_TRUE(WriteFileAtomically(target, "new"));

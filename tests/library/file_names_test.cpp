@@ -85,7 +85,7 @@ TEST(FileNames, UnescapeLeavesWhatIsNotAnEscape) {
         std::string unescaped;
     };
     const Case cases[] = {
-        {"%2e", "."}, {"%2E", "."}, {"%zz", "%zz"}, {"%4", "%4"},
+        {"%2e", "."},   {"%2E", "."},           {"%zz", "%zz"}, {"%4", "%4"},
         {"50%", "50%"}, {"My%2FKit", "My/Kit"}, {"%%41", "%A"}, {"%4g1", "%4g1"},
     };
     for (const Case& c : cases) EXPECT_EQ(UnescapeFileName(c.text), c.unescaped) << c.text;
@@ -122,12 +122,13 @@ TEST(FileNames, LongPresetNamesAreCutToAWritableFileName) {
     const Case cases[] = {
         {std::string(250, 'a'), std::string(250, 'a')},  // the longest that fits stays whole
         {std::string(251, 'a'), std::string(250, 'a')},
-        {std::string(100, ':'), [] {  // 300 bytes escaped: 83 whole escapes
+        {std::string(100, ':'),
+         [] {  // 300 bytes escaped: 83 whole escapes
              std::string stem;
              for (int i = 0; i < 83; ++i) stem += "%3A";
              return stem;
          }()},
-        {std::string(249, 'b') + ":", std::string(249, 'b')},  // an escape is never cut
+        {std::string(249, 'b') + ":", std::string(249, 'b')},      // an escape is never cut
         {std::string(249, 'c') + twoByte, std::string(249, 'c')},  // nor a character
         {std::string(248, 'd') + twoByte + "x", std::string(248, 'd') + twoByte},
     };
@@ -142,8 +143,10 @@ TEST(FileNames, LongPresetNamesAreCutToAWritableFileName) {
 }
 
 TEST(FileNames, EscapedNamesAreOneVisibleComponent) {
-    for (const char* good : {"Kit", "Drums%3AKit", "a%2Fb", "x.y", "%2E%2E", "caf\xC3\xA9"}) EXPECT_TRUE(IsEscapedFileName(good)) << good;
-    for (const char* bad : {"", ".", "..", ".hidden", "a/b", "../x", "a\\b", "a:b", "a\nb"}) EXPECT_FALSE(IsEscapedFileName(bad)) << bad;
+    for (const char* good : {"Kit", "Drums%3AKit", "a%2Fb", "x.y", "%2E%2E", "caf\xC3\xA9"})
+        EXPECT_TRUE(IsEscapedFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", ".hidden", "a/b", "../x", "a\\b", "a:b", "a\nb"})
+        EXPECT_FALSE(IsEscapedFileName(bad)) << bad;
 }
 
 TEST(FileNames, MakeValidUtf8ReplacesOnlyBrokenBytes) {
@@ -155,10 +158,12 @@ TEST(FileNames, MakeValidUtf8ReplacesOnlyBrokenBytes) {
     const Case cases[] = {
         {"plain", "plain"},
         {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB5", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB5"},
-        {"a\xFF" "b", "a" + replacement + "b"},
-        {"\xC3", replacement},                                   // cut character
-        {"\xC0\xAF", replacement + replacement},                 // overlong slash
-        {"\xED\xA0\x80", replacement + replacement + replacement},  // surrogate
+        {"a\xFF"
+         "b",
+         "a" + replacement + "b"},
+        {"\xC3", replacement},                                                        // cut character
+        {"\xC0\xAF", replacement + replacement},                                      // overlong slash
+        {"\xED\xA0\x80", replacement + replacement + replacement},                    // surrogate
         {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // above U+10FFFF
         {"\x80z", replacement + "z"},
     };
@@ -173,7 +178,7 @@ TEST(FileNames, NameOrder) {
     };
     const Case cases[] = {
         {"b10", "B2", true}, {"B2", "b10", false}, {"ab", "abc", true}, {"abc", "ab", false},
-        {"A", "a", false}, {"a", "A", false}, {"Z", "a", false}, {"_", "a", true},  // '_' 0x5F < 'a'
+        {"A", "a", false},   {"a", "A", false},    {"Z", "a", false},   {"_", "a", true},  // '_' 0x5F < 'a'
         {"[", "a", true},  // '[' sorts before letters, as a capital-folded byte order gives
     };
     for (const Case& c : cases) EXPECT_EQ(NameBytesLess(c.a, c.b), c.less) << c.a << " " << c.b;

@@ -5,9 +5,7 @@
 namespace zelk {
 namespace {
 
-TEST(FileSafety, WritersInOtherProcesses) {
-    GTEST_SKIP() << "the writers in other processes are forked: Linux only";
-}
+TEST(FileSafety, WritersInOtherProcesses) { GTEST_SKIP() << "the writers in other processes are forked: Linux only"; }
 
 }  // namespace
 }  // namespace zelk

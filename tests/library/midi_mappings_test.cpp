@@ -7,8 +7,8 @@
 
 #include "library/file_helpers.h"
 #include "library/midi_mappings.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/platform_skips.h"
 
 namespace zelk {
@@ -18,10 +18,11 @@ namespace fs = std::filesystem;
 
 TEST(MidiMappings, TargetNamesFollowTheSlotParamOrder) {
     const std::vector<std::string> keys = {
-        "coarse", "env_attack", "env_release", "filter_gain", "filter_hpf", "filter_lpf", "fine",
-        "lfo_delay", "lfo_depth", "lfo_rate", "mute", "octave", "output_level", "output_pan",
-        "output_spread", "sample_end_pm", "sample_loop_pm", "sample_start_pm", "scene_1", "scene_2",
-        "scene_3", "scene_4", "scene_5", "scene_6", "scene_7", "scene_8", "solo"};
+        "coarse",       "env_attack", "env_release",   "filter_gain",   "filter_hpf",     "filter_lpf",
+        "fine",         "lfo_delay",  "lfo_depth",     "lfo_rate",      "mute",           "octave",
+        "output_level", "output_pan", "output_spread", "sample_end_pm", "sample_loop_pm", "sample_start_pm",
+        "scene_1",      "scene_2",    "scene_3",       "scene_4",       "scene_5",        "scene_6",
+        "scene_7",      "scene_8",    "solo"};
     ASSERT_EQ(keys.size(), static_cast<size_t>(kSlotParamCount));
     for (int i = 0; i < kSlotParamCount; ++i) EXPECT_EQ(MidiLearnTargetName(i), keys[static_cast<size_t>(i)]);
     for (int i = 1; i < kSlotParamCount; ++i) EXPECT_LT(MidiLearnTargetName(i - 1), MidiLearnTargetName(i));
@@ -36,15 +37,9 @@ TEST(MidiMappings, LoadTable) {
         int value;
     };
     const Case cases[] = {
-        {R"({"lfo_rate": 74})", 9, 74},
-        {R"({"coarse": 1})", 0, 1},
-        {R"({"solo": 127})", 26, 127},
-        {R"({"coarse": 128})", 0, 0},
-        {R"({"coarse": 0})", 0, 0},
-        {R"({"coarse": -5})", 0, 0},
-        {R"({"coarse": 7.0})", 0, 0},
-        {R"({"coarse": "7"})", 0, 0},
-        {R"({"coarse": true})", 0, 0},
+        {R"({"lfo_rate": 74})", 9, 74},      {R"({"coarse": 1})", 0, 1},   {R"({"solo": 127})", 26, 127},
+        {R"({"coarse": 128})", 0, 0},        {R"({"coarse": 0})", 0, 0},   {R"({"coarse": -5})", 0, 0},
+        {R"({"coarse": 7.0})", 0, 0},        {R"({"coarse": "7"})", 0, 0}, {R"({"coarse": true})", 0, 0},
         {R"({"coarse": 4294967303})", 0, 7},  // low 32 bits
         {R"({"Coarse": 7})", 0, 0},
     };

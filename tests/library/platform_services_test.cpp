@@ -32,7 +32,8 @@ TEST(Utf8Paths, NamesRoundTripThroughTheDisk) {
         EXPECT_EQ(Utf8FromPath(path.filename()), name);
     }
     std::vector<std::string> listed;
-    for (const auto& entry : fs::directory_iterator(folder.path())) listed.push_back(Utf8FromPath(entry.path().filename()));
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        listed.push_back(Utf8FromPath(entry.path().filename()));
     std::sort(listed.begin(), listed.end());
     std::vector<std::string> expected = names;
     std::sort(expected.begin(), expected.end());

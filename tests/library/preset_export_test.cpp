@@ -11,9 +11,9 @@
 #include "library/preset_folder_import.h"
 #include "library/preset_library.h"
 #include "tests/library/preset_files_fixture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 #include "tests/support/platform_skips.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(PresetExport, EmptyLibraryMakesOnlyTheExportFolder) {
 }
 
 TEST_F(PresetExport, CopiesPresetsAndWritesEverySampleAsWav) {
-    const std::string drums = PutInLibrary("Drums.json", test::StatePresetText({"Kick", "Snare", "kick", "", " /x:y "}));
+    const std::string drums =
+        PutInLibrary("Drums.json", test::StatePresetText({"Kick", "Snare", "kick", "", " /x:y "}));
     const std::string keys = PutInLibrary("Keys%3AKit/Organ%2F2.json", test::StatePresetText({"Organ"}));
     const std::string broken = PutInLibrary("Broken.json", "{not json");
     PutInLibrary("Keys%3AKit/deeper/Ignored.json", test::BarePresetText());
@@ -129,7 +130,8 @@ TEST_F(PresetExport, DottedNamesNeverLeaveTheExportFolder) {
     const Tree expected = {
         {"%2E%2E.json", test::ReadBytes(PresetsRootPath() / "%2E%2E.json")},
         {"%2E../%2E%2E.json", test::ReadBytes(PresetsRootPath() / "%2E../%2E%2E.json")},
-        {"%2E../%2E%2E%2F%2E%2E%2Fescape.json", test::ReadBytes(PresetsRootPath() / "%2E../%2E%2E%2F%2E%2E%2Fescape.json")},
+        {"%2E../%2E%2E%2F%2E%2E%2Fescape.json",
+         test::ReadBytes(PresetsRootPath() / "%2E../%2E%2E%2F%2E%2E%2Fescape.json")},
         {"samples/preset/Hat.wav", WavText(1)},
         {"samples/folder/preset/Kick.wav", WavText(1)},
         {"samples/folder/-..-escape/Snare.wav", WavText(1)},
@@ -165,8 +167,16 @@ TEST_F(PresetExport, ExportPathComponents) {
         const char* component;
     };
     const Case cases[] = {
-        {"Kick", "Kick"}, {"", "F"},      {".", "F"},          {"..", "F"},     {"...", "F"},
-        {" . ", "F"},     {".x", "x"},    {"a/b", "a-b"},      {"../..", "-.."}, {"a\\b", "a-b"},
+        {"Kick", "Kick"},
+        {"", "F"},
+        {".", "F"},
+        {"..", "F"},
+        {"...", "F"},
+        {" . ", "F"},
+        {".x", "x"},
+        {"a/b", "a-b"},
+        {"../..", "-.."},
+        {"a\\b", "a-b"},
         {"\xFF", "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExportPathComponent(c.name, "F"), c.component) << c.name;
@@ -244,9 +254,9 @@ TEST(ExportThenImport, GivesBackTheSamePresets) {
     {
         test::TemporaryUserData first;
         for (const auto& [name, bytes] : Tree{{"Drums.json", test::StatePresetText({"Kick", "Snare", "kick"})},
-                                               {"Bass%2FSub.json", test::BarePresetText()},
-                                               {"Keys/Organ.json", test::StatePresetText({"Organ"})},
-                                               {"Keys/Piano.json", test::BarePresetText("Piano")}}) {
+                                              {"Bass%2FSub.json", test::BarePresetText()},
+                                              {"Keys/Organ.json", test::StatePresetText({"Organ"})},
+                                              {"Keys/Piano.json", test::BarePresetText("Piano")}}) {
             test::WriteBytes(PresetsRootPath() / name, bytes);
         }
         library = test::TreeContents(PresetsRootPath());

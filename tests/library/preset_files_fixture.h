@@ -61,7 +61,8 @@ inline std::map<std::string, std::string> TreeContents(const std::filesystem::pa
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file()) files[GenericUtf8FromPath(std::filesystem::relative(it->path(), folder))] = ReadBytes(it->path());
+        if (it->is_regular_file())
+            files[GenericUtf8FromPath(std::filesystem::relative(it->path(), folder))] = ReadBytes(it->path());
     }
     return files;
 }

@@ -9,9 +9,9 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "tests/library/preset_files_fixture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/library/user_data_env.h"
 #include "tests/support/platform_skips.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk {
 namespace {
@@ -35,8 +35,10 @@ protected:
         summary.imported = 99;  // the import starts from zero
         std::string message;
         ImportAllPresetsFromFolder(summary, source.path(), destination, message);
-        if (messageOut != nullptr) *messageOut = message;
-        else EXPECT_EQ(message, "");
+        if (messageOut != nullptr)
+            *messageOut = message;
+        else
+            EXPECT_EQ(message, "");
         return summary;
     }
     static Strings Library(const std::string& folder = "") { return CollectLibraryPresets(folder); }
@@ -61,7 +63,8 @@ TEST_F(FolderImport, StopsAtTheLibraryCapacity) {
     // A full library takes nothing more and creates no folder for it.
     Put("Sub/more.json");
     EXPECT_EQ(FormatImportResult(Run("")), "Imported 0 presets.\nLibrary full (max 1000): 11 presets not imported.");
-    EXPECT_EQ(FormatImportResult(Run("Named")), "Imported 0 presets.\nLibrary full (max 1000): 11 presets not imported.");
+    EXPECT_EQ(FormatImportResult(Run("Named")),
+              "Imported 0 presets.\nLibrary full (max 1000): 11 presets not imported.");
     EXPECT_FALSE(fs::exists(PresetsRootPath() / "Sub"));
     EXPECT_FALSE(fs::exists(PresetsRootPath() / "Named"));
 }

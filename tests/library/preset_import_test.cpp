@@ -8,11 +8,11 @@
 #include "library/file_names.h"
 #include "library/preset_import.h"
 #include "library/preset_library.h"
-#include "tests/library/preset_files_fixture.h"
-#include "tests/support/temp_folder.h"
-#include "tests/library/user_data_env.h"
 #include "platform/utf8_path.h"
+#include "tests/library/preset_files_fixture.h"
+#include "tests/library/user_data_env.h"
 #include "tests/support/platform_skips.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk {
 namespace {
@@ -57,7 +57,8 @@ TEST_F(PresetImport, ChecksAndNamesEachFileKind) {
         {"Fmt2.json", R"({"zelk_sample":{"slots":[]},"format_version":2})", false, kNewer, "", ""},
         {"FmtText.json", R"({"zelk_sample":{"slots":[]},"format_version":"2"})", true, "", "", "FmtText"},
         {"FmtZero.json", R"({"zelk_sample":{"slots":[]},"format_version":-5})", true, "", "", "FmtZero"},
-        {"StepsOnly.json", R"({"zelk_steps":)" + SequencerToJsonText(SequencerDocument{}) + "}", true, "", "", "StepsOnly"},
+        {"StepsOnly.json", R"({"zelk_steps":)" + SequencerToJsonText(SequencerDocument{}) + "}", true, "", "",
+         "StepsOnly"},
         {"StepsNewer.json", R"({"zelk_steps":{"version":"v99","tracks":[]}})", false, kNewer, "", ""},
         {"StepsBroken.json", R"({"zelk_steps":[1,2]})", false, kInvalid, "", ""},
         {"PresetNotObject.json", R"({"zelk_sample":5})", false, kInvalid, "", ""},

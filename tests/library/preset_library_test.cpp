@@ -8,10 +8,10 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "library/user_folders.h"
-#include "tests/support/temp_folder.h"
+#include "platform/utf8_path.h"
 #include "tests/library/user_data_env.h"
 #include "tests/support/platform_skips.h"
-#include "platform/utf8_path.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelk {
 namespace {
@@ -135,8 +135,14 @@ TEST_F(PresetListing, DisplayNamesAreValidUtf8) {
     WriteText(Root() / PathFromUtf8("\xC3\xA4.json"), "{}");
     Strings expected{"\xC3\xA4", "\xEF\xBF\xBD\xEF\xBF\xBD"};
     if (test::kByteFileNames) {  // a name that is not UTF-8 exists on Linux only
-        WriteText(Root() / "\xFF" "bad.json", "{}");
-        expected = {"\xC3\xA4", "\xEF\xBF\xBD" "bad", "\xEF\xBF\xBD\xEF\xBF\xBD"};
+        WriteText(Root() /
+                      "\xFF"
+                      "bad.json",
+                  "{}");
+        expected = {"\xC3\xA4",
+                    "\xEF\xBF\xBD"
+                    "bad",
+                    "\xEF\xBF\xBD\xEF\xBF\xBD"};
     }
     EXPECT_EQ(DisplayNames(CollectPresetEntries(Root())), expected);
 }

@@ -5,9 +5,9 @@
 
 #include "library/file_helpers.h"
 #include "library/regular_file.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unwritten_pipe.h"
-#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -31,12 +31,9 @@ TEST(ReadRegularFile, OnlyRegularFilesWithinTheLimit) {
         FileReadStatus status;
         std::string content;  // "kept" when the text must stay as it was
     } const cases[] = {
-        {"ten", 10, FileReadStatus::kRead, "0123456789"},
-        {"ten", 9, FileReadStatus::kTooLarge, "kept"},
-        {"link", 10, FileReadStatus::kRead, "0123456789"},
-        {"empty", 0, FileReadStatus::kRead, ""},
-        {"missing", 10, FileReadStatus::kUnreadable, "kept"},
-        {"folder", 10, FileReadStatus::kNotRegularFile, "kept"},
+        {"ten", 10, FileReadStatus::kRead, "0123456789"},      {"ten", 9, FileReadStatus::kTooLarge, "kept"},
+        {"link", 10, FileReadStatus::kRead, "0123456789"},     {"empty", 0, FileReadStatus::kRead, ""},
+        {"missing", 10, FileReadStatus::kUnreadable, "kept"},  {"folder", 10, FileReadStatus::kNotRegularFile, "kept"},
         {"pipe", 10, FileReadStatus::kNotRegularFile, "kept"},
     };
     for (const Case& c : cases) {

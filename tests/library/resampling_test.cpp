@@ -25,7 +25,7 @@ TEST(Resampling, InputsThatAreCopied) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {ramp, 32000.0},                  // within 0.5 Hz: keeps its own rate
+        {ramp, 32000.0},  // within 0.5 Hz: keeps its own rate
         {ramp, 32000.3},
         {FloatSample{{}, 44100.0}, 32000.0},
         {Ramp(5, 0.0), 32000.0},
@@ -124,9 +124,9 @@ TEST(SampleNames, WavFileNames) {
         bool wav;
     };
     const Case cases[] = {
-        {"kick.wav", true},  {"KICK.WAV", true},     {"Snare.WaVe", true}, {"/a/b.c/hat.Wav", true},
-        {".wav", false},     {"kick.wav.bak", false}, {"kick", false},     {"kick.wavx", false},
-        {"kick.", false},    {"..", false},           {"a.w", false},      {"x..wav", true},
+        {"kick.wav", true}, {"KICK.WAV", true},      {"Snare.WaVe", true}, {"/a/b.c/hat.Wav", true},
+        {".wav", false},    {"kick.wav.bak", false}, {"kick", false},      {"kick.wavx", false},
+        {"kick.", false},   {"..", false},           {"a.w", false},       {"x..wav", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsWavFileName(c.name), c.wav) << c.name;
 }
@@ -147,7 +147,7 @@ TEST(SampleNames, DisplayNames) {
         {"folder/", ""},
         {"no extension", "no extension"},
         {eighty + "yz.wav", eighty},
-        {std::string(79, 'a') + "\xC3\xA4.wav", std::string(79, 'a')},     // not split
+        {std::string(79, 'a') + "\xC3\xA4.wav", std::string(79, 'a')},  // not split
         {std::string(78, 'a') + "\xC3\xA4.wav", std::string(78, 'a') + "\xC3\xA4"},
         {"\xFFkick.wav", "\xEF\xBF\xBDkick"},
     };

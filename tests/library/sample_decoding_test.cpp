@@ -80,7 +80,8 @@ TEST(SampleDecoding, ExtensibleFormatsUseTheirSubFormat) {
 }
 
 TEST(SampleDecoding, ChannelChoice) {
-    const Bytes stereo = WavBuilder().Format(1, 2, 48000, 16).Chunk("data", Pcm16Bytes({16384, -8192, 0, 8192})).Bytes();
+    const Bytes stereo =
+        WavBuilder().Format(1, 2, 48000, 16).Chunk("data", Pcm16Bytes({16384, -8192, 0, 8192})).Bytes();
     const Bytes mono = WavBuilder().Format(1, 1, 48000, 16).Chunk("data", Pcm16Bytes({16384, -8192})).Bytes();
     const Bytes three = WavBuilder().Format(1, 3, 48000, 16).Chunk("data", Pcm16Bytes({3276, 3276, 3276})).Bytes();
     struct Case {
@@ -133,7 +134,8 @@ TEST(SampleDecoding, ChunkWalk) {
     EXPECT_EQ(last->sampleRate, 22050.0);
 
     // A chunk declared near 4 GiB ends the walk without wrapping around.
-    const Bytes huge = WavBuilder().Format(1, 1, 8000, 16).Chunk("data", Pcm16Bytes({4, 5})).Chunk("junk", {}, 0xFFFFFFFF).Bytes();
+    const Bytes huge =
+        WavBuilder().Format(1, 1, 8000, 16).Chunk("data", Pcm16Bytes({4, 5})).Chunk("junk", {}, 0xFFFFFFFF).Bytes();
     ASSERT_TRUE(Decode(huge));
     EXPECT_EQ(Decode(huge)->samples.size(), 2u);
     const Bytes hugeData = WavBuilder().Format(1, 1, 8000, 16).Chunk("data", Pcm16Bytes({4, 5, 6}), 0xFFFFFFFF).Bytes();
@@ -160,11 +162,15 @@ TEST(SampleDecoding, RefusedFiles) {
         {"no fmt", WavBuilder().Chunk("data", Bytes(40, 0)).Bytes(), WavStatus::kNoFormat},
         {"zero channels", WavBuilder().Format(1, 0, 8000, 16).Chunk("data", Bytes(8, 0)).Bytes(), WavStatus::kNoFormat},
         {"zero rate", WavBuilder().Format(1, 1, 0, 16).Chunk("data", Bytes(8, 0)).Bytes(), WavStatus::kZeroRate},
-        {"float 16", WavBuilder().Format(3, 1, 8000, 16).Chunk("data", Bytes(8, 0)).Bytes(), WavStatus::kUnsupportedLayout},
-        {"pcm 12", WavBuilder().Format(1, 1, 8000, 12).Chunk("data", Bytes(8, 0)).Bytes(), WavStatus::kUnsupportedLayout},
+        {"float 16", WavBuilder().Format(3, 1, 8000, 16).Chunk("data", Bytes(8, 0)).Bytes(),
+         WavStatus::kUnsupportedLayout},
+        {"pcm 12", WavBuilder().Format(1, 1, 8000, 12).Chunk("data", Bytes(8, 0)).Bytes(),
+         WavStatus::kUnsupportedLayout},
         {"pcm 0", WavBuilder().Format(1, 1, 8000, 0).Chunk("data", Bytes(8, 0)).Bytes(), WavStatus::kUnsupportedLayout},
-        {"mu-law", WavBuilder().Format(7, 1, 8000, 8).Chunk("data", Bytes(8, 0)).Bytes(), WavStatus::kUnsupportedLayout},
-        {"partial frame", WavBuilder().Format(1, 2, 8000, 24).Chunk("data", Bytes(5, 0)).Chunk("pad ", Bytes(20, 0)).Bytes(),
+        {"mu-law", WavBuilder().Format(7, 1, 8000, 8).Chunk("data", Bytes(8, 0)).Bytes(),
+         WavStatus::kUnsupportedLayout},
+        {"partial frame",
+         WavBuilder().Format(1, 2, 8000, 24).Chunk("data", Bytes(5, 0)).Chunk("pad ", Bytes(20, 0)).Bytes(),
          WavStatus::kNoFrames},
         {"truncated data", Bytes(good.begin(), good.begin() + 45), WavStatus::kNoFrames},
     };
@@ -224,7 +230,8 @@ TEST(SampleConversion, MatchesDecodeCutResampleQuantise) {
         for (float x : reference.samples) words.push_back(QuantiseTo12Bit(x));
         words.resize(std::min<size_t>(words.size(), 64000));
 
-        const std::optional<ConvertedSample> converted = LoadAndConvertSample(file.data(), file.size(), c.channelChoice, 2, 32000);
+        const std::optional<ConvertedSample> converted =
+            LoadAndConvertSample(file.data(), file.size(), c.channelChoice, 2, 32000);
         ASSERT_TRUE(converted);
         EXPECT_TRUE(converted->truncated);
         EXPECT_EQ(converted->wavBytes, EncodeWav16Mono(words, 32000)) << c.rate;
@@ -248,10 +255,21 @@ TEST(SampleConversion, QuantisingTo12Bits) {
         int16_t word;
     };
     const Case cases[] = {
-        {1.0f, 32752},   {-1.0f, -32768},  {0.0005f, 16},    {-0.0002f, 0},      {0.0f, 0},
-        {0.5f, 16384},   {-0.5f, -16384},  {2047.0f / 2048.0f, 32752}, {2046.6f / 2048.0f, 32752},
-        {-2047.5f / 2048.0f, -32768}, {1.0f / 4096.0f, 16}, {-1.0f / 4096.0f, -16}, {3.0f, 32752},
-        {std::numeric_limits<float>::infinity(), 32752}, {-std::numeric_limits<float>::infinity(), -32768},
+        {1.0f, 32752},
+        {-1.0f, -32768},
+        {0.0005f, 16},
+        {-0.0002f, 0},
+        {0.0f, 0},
+        {0.5f, 16384},
+        {-0.5f, -16384},
+        {2047.0f / 2048.0f, 32752},
+        {2046.6f / 2048.0f, 32752},
+        {-2047.5f / 2048.0f, -32768},
+        {1.0f / 4096.0f, 16},
+        {-1.0f / 4096.0f, -16},
+        {3.0f, 32752},
+        {std::numeric_limits<float>::infinity(), 32752},
+        {-std::numeric_limits<float>::infinity(), -32768},
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(QuantiseTo12Bit(c.x), c.word) << c.x;

@@ -9,9 +9,9 @@
 #include "library/file_helpers.h"
 #include "library/sample_decoding.h"
 #include "tests/library/wav_builder.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unwritten_pipe.h"
-#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {

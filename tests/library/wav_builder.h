@@ -32,14 +32,16 @@ public:
             Put16(body, bits);
             Put32(body, 0);
             Put16(body, *subFormat);
-            const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+            const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
             body.insert(body.end(), guidTail, guidTail + 14);
         }
         return Chunk("fmt ", body);
     }
 
     // The declared size may differ from the body, as in broken files.
-    WavBuilder& Chunk(const char* id, const std::vector<uint8_t>& body, std::optional<uint32_t> declared = std::nullopt) {
+    WavBuilder& Chunk(const char* id, const std::vector<uint8_t>& body,
+                      std::optional<uint32_t> declared = std::nullopt) {
         Append(id);
         PutU32(declared.value_or(static_cast<uint32_t>(body.size())));
         bytes_.insert(bytes_.end(), body.begin(), body.end());

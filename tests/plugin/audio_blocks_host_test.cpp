@@ -57,8 +57,8 @@ TEST_F(AudioBlocksTest, AMutedOrUnsoloedSlotFadesOutWhileItsNoteIsHeld) {
         const char* name;
         int param;
     };
-    for (const Case c : {Case{"mute slot 0", SlotParam(0, SlotParam::kMute)},
-                         Case{"solo slot 1", SlotParam(1, SlotParam::kSolo)}}) {
+    for (const Case c :
+         {Case{"mute slot 0", SlotParam(0, SlotParam::kMute)}, Case{"solo slot 1", SlotParam(1, SlotParam::kSolo)}}) {
         SCOPED_TRACE(c.name);
         HostedPlugin plugin(module.Factory());
         ASSERT_TRUE(plugin.Ok()) << plugin.Error();
@@ -78,7 +78,9 @@ TEST_F(AudioBlocksTest, AMutedOrUnsoloedSlotFadesOutWhileItsNoteIsHeld) {
                 const double v = std::fabs(static_cast<double>(plugin.Out(0, ch, j)));
                 if (j < 24) first = std::max(first, v);
                 if (j >= 480) late = std::max(late, v);
-                if (j > 0) step = std::max(step, std::fabs(static_cast<double>(plugin.Out(0, ch, j) - plugin.Out(0, ch, j - 1))));
+                if (j > 0)
+                    step =
+                        std::max(step, std::fabs(static_cast<double>(plugin.Out(0, ch, j) - plugin.Out(0, ch, j - 1))));
             }
         }
         EXPECT_GT(first, 0.05) << "fades, not cut";

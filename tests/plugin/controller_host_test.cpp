@@ -35,7 +35,12 @@ TEST_F(ControllerHostTest, TheModuleControllerPublishesAndMaps) {
     ASSERT_TRUE(plugin.Ok()) << plugin.Error();
     IEditController* controller = plugin.Controller();
     ASSERT_EQ(controller->getParameterCount(), 2195);
-    struct Case { int32 index; ParamID id; const char* title; int32 flags; };
+    struct Case {
+        int32 index;
+        ParamID id;
+        const char* title;
+        int32 flags;
+    };
     const Case cases[] = {{0, 100000, "Slot 1 COARSE", ParameterInfo::kCanAutomate},
                           {18, 100026, "Slot 1 SOLO", ParameterInfo::kCanAutomate},
                           {113, 100186, "Slot 6 SOLO", ParameterInfo::kCanAutomate},

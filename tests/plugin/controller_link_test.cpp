@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "plugin/controller.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "tests/plugin/controller_test_support.h"
 #include "tests/support/platform_skips.h"
 
@@ -62,8 +62,7 @@ TEST_F(ControllerLinkTest, LinkInstallsCallbacksThatReportToTheHost) {
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
         IPlugViewContentScaleSupport* scale = nullptr;
-        ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scale)),
-                  kResultOk);
+        ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scale)), kResultOk);
         EXPECT_EQ(scale->setContentScaleFactor(0.0f), kInvalidArgument);
         scale->release();
         EXPECT_EQ(view->release(), 0u);
@@ -81,8 +80,8 @@ TEST_F(ControllerLinkTest, LinkInstallsCallbacksThatReportToTheHost) {
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(100012), 0.5);
 
     handler.edits.clear();
-    engine->NotifySlotParam(0, 20, 1);   // a SCENE entry
-    engine->NotifySlotParam(6, 0, 0);    // no slot 6
+    engine->NotifySlotParam(0, 20, 1);  // a SCENE entry
+    engine->NotifySlotParam(6, 0, 0);   // no slot 6
     engine->NotifySlotParam(-1, 0, 0);
     engine->NotifySlotParam(0, 27, 0);
     engine->NotifyScene(8);
@@ -91,7 +90,7 @@ TEST_F(ControllerLinkTest, LinkInstallsCallbacksThatReportToTheHost) {
 
     engine->NotifySlotParam(1, 10, 1);  // Slot 2 MUTE on
     engine->NotifyScene(3);
-    const std::vector<Edit> muteAndScene{{'b', 100042, 0.0}, {'p', 100042, 1.0}, {'e', 100042, 0.0},
+    const std::vector<Edit> muteAndScene{{'b', 100042, 0.0}, {'p', 100042, 1.0},       {'e', 100042, 0.0},
                                          {'b', 200000, 0.0}, {'p', 200000, 3.0 / 7.0}, {'e', 200000, 0.0}};
     EXPECT_EQ(handler.edits, muteAndScene);
     handler.edits.clear();

@@ -109,11 +109,16 @@ TEST_F(ControllerParametersTest, ValuesConvertAndPrintAsTheHostSeesThem) {
     EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(100000, 0.0), -12.0);
     EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(100000, 1.0), 12.0);
 
-    struct Case { ParamID id; double normalized; const char* text; };
+    struct Case {
+        ParamID id;
+        double normalized;
+        const char* text;
+    };
     const Case cases[] = {
-        {100010, 0.0, "OFF"}, {100010, 1.0, "ON"},  // Slot 1 MUTE
-        {100026, 0.0, "OFF"}, {100026 + 5 * 32, 1.0, "ON"},  // SOLO
-        {200000, 0.0, "Scene 1"}, {200000, 3.0 / 7.0, "Scene 4"}, {200000, 1.0, "Scene 8"},
+        {100010, 0.0, "OFF"},     {100010, 1.0, "ON"},           // Slot 1 MUTE
+        {100026, 0.0, "OFF"},     {100026 + 5 * 32, 1.0, "ON"},  // SOLO
+        {200000, 0.0, "Scene 1"}, {200000, 3.0 / 7.0, "Scene 4"},
+        {200000, 1.0, "Scene 8"},
     };
     for (const Case& c : cases) {
         String128 text{};
@@ -124,12 +129,17 @@ TEST_F(ControllerParametersTest, ValuesConvertAndPrintAsTheHostSeesThem) {
 }
 
 TEST_F(ControllerParametersTest, MidiControllersMapOntoTheProxies) {
-    struct Case { int32 bus; int16 channel; CtrlNumber controller; bool mapped; ParamID id; };
+    struct Case {
+        int32 bus;
+        int16 channel;
+        CtrlNumber controller;
+        bool mapped;
+        ParamID id;
+    };
     const Case cases[] = {
-        {0, 2, 129, true, 1389},   {0, 0, 0, true, 1000},     {0, 15, 128, true, 3078},
-        {0, 0, 74, true, 1074},    {1, 2, 129, false, 0},     {0, 2, 130, false, 0},
-        {0, 16, 0, false, 0},      {0, -1, 0, false, 0},      {0, 0, -1, false, 0},
-        {-1, 0, 0, false, 0},
+        {0, 2, 129, true, 1389}, {0, 0, 0, true, 1000}, {0, 15, 128, true, 3078}, {0, 0, 74, true, 1074},
+        {1, 2, 129, false, 0},   {0, 2, 130, false, 0}, {0, 16, 0, false, 0},     {0, -1, 0, false, 0},
+        {0, 0, -1, false, 0},    {-1, 0, 0, false, 0},
     };
     auto* mapping = static_cast<IMidiMapping*>(controller);
     for (const Case& c : cases) {

@@ -57,7 +57,10 @@ TEST(EngineObject, CallbacksOnlyWhenInstalled) {
 
     std::vector<int> seen;
     InstallEngineCallbacks(
-        *engine, [&](int s, int p, int v) { seen.insert(seen.end(), {s, p, v}); },
+        *engine,
+        [&](int s, int p, int v) {
+            seen.insert(seen.end(), {s, p, v});
+        },
         [&](int scene) { seen.push_back(100 + scene); });
     engine->Documents().SetResizeCallback([&](double w, double h) { seen.insert(seen.end(), {int(w), int(h)}); });
     engine->NotifySlotParam(1, 2, 3);

@@ -52,11 +52,19 @@ struct ClassCase {
 const uint8* PublishedBytes(const ClassCase& c) { return COM_COMPATIBLE ? c.comBytes : c.linuxBytes; }
 
 const ClassCase kClasses[] = {
-    {0, "Audio Module Class", "Zelk Sample", 1, "Instrument|Sampler",
+    {0,
+     "Audio Module Class",
+     "Zelk Sample",
+     1,
+     "Instrument|Sampler",
      {0x9DB38220, 0xFAADC05B, 0xB7D1EDD6, 0xAB580D8A},
      {0x9D, 0xB3, 0x82, 0x20, 0xFA, 0xAD, 0xC0, 0x5B, 0xB7, 0xD1, 0xED, 0xD6, 0xAB, 0x58, 0x0D, 0x8A},
      {0x20, 0x82, 0xB3, 0x9D, 0xAD, 0xFA, 0x5B, 0xC0, 0xB7, 0xD1, 0xED, 0xD6, 0xAB, 0x58, 0x0D, 0x8A}},
-    {1, "Component Controller Class", "Zelk SampleController", 0, "",
+    {1,
+     "Component Controller Class",
+     "Zelk SampleController",
+     0,
+     "",
      {0xD1E643DA, 0x3EC5999A, 0x201BBA48, 0xF08B6940},
      {0xD1, 0xE6, 0x43, 0xDA, 0x3E, 0xC5, 0x99, 0x9A, 0x20, 0x1B, 0xBA, 0x48, 0xF0, 0x8B, 0x69, 0x40},
      {0xDA, 0x43, 0xE6, 0xD1, 0xC5, 0x3E, 0x9A, 0x99, 0x20, 0x1B, 0xBA, 0x48, 0xF0, 0x8B, 0x69, 0x40}},
@@ -142,9 +150,9 @@ TEST_F(ModuleTest, ControllerHasNoViewBeforeTheEngineLink) {
     PClassInfo info{};
     module.Factory()->getClassInfo(1, &info);
     Vst::IEditController* controller = nullptr;
-    ASSERT_EQ(module.Factory()->createInstance(info.cid, Vst::IEditController::iid,
-                                               reinterpret_cast<void**>(&controller)),
-              kResultOk);
+    ASSERT_EQ(
+        module.Factory()->createInstance(info.cid, Vst::IEditController::iid, reinterpret_cast<void**>(&controller)),
+        kResultOk);
     EXPECT_EQ(controller->createView("editor"), nullptr);
     controller->release();
 }

@@ -103,9 +103,9 @@ TEST_F(ProcessorTest, ArrangementsSampleSizesLatencyAndContextRequirements) {
     IProcessContextRequirements* req = nullptr;
     ASSERT_EQ(p->queryInterface(IProcessContextRequirements::iid, reinterpret_cast<void**>(&req)), kResultOk);
     const uint32 flags = req->getProcessContextRequirements();
-    for (uint32 need : {IProcessContextRequirements::kNeedTransportState,
-                        IProcessContextRequirements::kNeedProjectTimeMusic, IProcessContextRequirements::kNeedTempo,
-                        IProcessContextRequirements::kNeedTimeSignature})
+    for (uint32 need :
+         {IProcessContextRequirements::kNeedTransportState, IProcessContextRequirements::kNeedProjectTimeMusic,
+          IProcessContextRequirements::kNeedTempo, IProcessContextRequirements::kNeedTimeSignature})
         EXPECT_TRUE(flags & need) << need;
     req->release();
 }
@@ -191,13 +191,13 @@ TEST_F(ProcessorTest, ABlockAllocatesNothingAndTakesNoLock) {
 
 // Code, version, empty document, the blob of a new instance, window 0 x 0.
 const std::vector<std::uint8_t> kFreshChunk = {
-    0x50, 0x53, 0x4B, 0x5A, 2, 0, 0, 0, 0, 0, 0, 0,         // ZKSP, 2, D = 0
-    40,   0,    0,    0,                                    // B = 40
-    0x31, 0x53, 0x4B, 0x5A, 1, 0, 0, 0,                     // ZKS1, 1
-    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,         // offsets 0..2
-    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,         // offsets 3..5
-    0,    0,    0,    0,    0, 0, 0, 0,                     // C = 0, X = 0
-    0,    0,    0,    0,    0, 0, 0, 0,                     // width, height
+    0x50, 0x53, 0x4B, 0x5A, 2, 0, 0, 0, 0, 0, 0, 0,  // ZKSP, 2, D = 0
+    40,   0,    0,    0,                             // B = 40
+    0x31, 0x53, 0x4B, 0x5A, 1, 0, 0, 0,              // ZKS1, 1
+    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,  // offsets 0..2
+    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,  // offsets 3..5
+    0,    0,    0,    0,    0, 0, 0, 0,              // C = 0, X = 0
+    0,    0,    0,    0,    0, 0, 0, 0,              // width, height
 };
 
 TEST_F(ProcessorTest, FreshStateIsTheSixtyFourByteEmptyChunk) {
@@ -237,8 +237,7 @@ TEST_F(ProcessorTest, RefusedChunksChangeNothingAndAnswerFalse) {
     std::vector<std::uint8_t> hugeDocument = kFreshChunk;
     hugeDocument[8] = 0xF8;  // D = 0xFFFFFFF8 must not wrap
     hugeDocument[9] = hugeDocument[10] = hugeDocument[11] = 0xFF;
-    const std::vector<std::vector<std::uint8_t>> refused = {
-        {}, {0x50, 0x53, 0x4B}, wrongCode, hugeDocument};
+    const std::vector<std::vector<std::uint8_t>> refused = {{}, {0x50, 0x53, 0x4B}, wrongCode, hugeDocument};
     for (const auto& bytes : refused) {
         EXPECT_EQ(plugin.SetState(bytes), kResultFalse);
         EXPECT_EQ(plugin.GetState(), kFreshChunk);
@@ -251,8 +250,7 @@ TEST_F(ProcessorTest, TwoThreadsReleasingOneObjectFreeItOnce) {
     module.Factory()->getClassInfo(1, &info);
     for (int i = 0; i < 2000; ++i) {
         FUnknown* obj = nullptr;
-        ASSERT_EQ(module.Factory()->createInstance(info.cid, FUnknown::iid, reinterpret_cast<void**>(&obj)),
-                  kResultOk);
+        ASSERT_EQ(module.Factory()->createInstance(info.cid, FUnknown::iid, reinterpret_cast<void**>(&obj)), kResultOk);
         obj->addRef();
         std::thread t([obj] { obj->release(); });
         obj->release();

@@ -179,11 +179,12 @@ TEST(SoakTest, RandomPlayWithAutosavesStaysRealTimeSafeAndClean) {
     done.store(true);
     autosave.join();
 
-    std::printf("soak: blocks=%ld frames=%ld notes=%ld controllers=%ld automation=%ld transport=%ld "
-                "contextless=%ld state_calls=%ld allocations=%ld frees=%ld locks=%ld nan=%ld inf=%ld denormal=%ld\n",
-                counts.blocks, counts.frames, counts.notes, counts.controllers, counts.automation,
-                counts.transportMoves, counts.contextless, stateCalls.load(), counts.allocations, counts.frees,
-                counts.locks, counts.nans, counts.infinities, counts.denormals);
+    std::printf(
+        "soak: blocks=%ld frames=%ld notes=%ld controllers=%ld automation=%ld transport=%ld "
+        "contextless=%ld state_calls=%ld allocations=%ld frees=%ld locks=%ld nan=%ld inf=%ld denormal=%ld\n",
+        counts.blocks, counts.frames, counts.notes, counts.controllers, counts.automation, counts.transportMoves,
+        counts.contextless, stateCalls.load(), counts.allocations, counts.frees, counts.locks, counts.nans,
+        counts.infinities, counts.denormals);
     EXPECT_GT(stateCalls.load(), 0);
     EXPECT_EQ(counts.allocations, 0);
     EXPECT_EQ(counts.frees, 0);

@@ -35,7 +35,8 @@ inline std::vector<std::uint8_t> StateChunkOf(const std::string& document) {
 inline PresetRecord LoopingSlotsPreset(std::initializer_list<int> slots, int frames = 3200) {
     std::vector<std::int16_t> tone(static_cast<std::size_t>(frames));
     for (int j = 0; j < frames; ++j)
-        tone[static_cast<std::size_t>(j)] = static_cast<std::int16_t>(16000.0 * std::sin(j * 2.0 * 3.14159265358979 * 441.0 / 32000.0));
+        tone[static_cast<std::size_t>(j)] =
+            static_cast<std::int16_t>(16000.0 * std::sin(j * 2.0 * 3.14159265358979 * 441.0 / 32000.0));
     PresetRecord preset;
     for (int i = 0; i < kSlotCount; ++i) {
         preset.slots[static_cast<std::size_t>(i)].channel = DefaultSlotChannel(i);

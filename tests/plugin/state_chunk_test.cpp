@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "ui/editor/document_holder.h"
 #include "document/preset_json.h"
 #include "document/state_document.h"
 #include "engine/engine.h"
@@ -19,6 +18,7 @@
 #include "tests/host/host_object.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"
+#include "ui/editor/document_holder.h"
 
 namespace zelk::test {
 namespace {
@@ -83,7 +83,9 @@ protected:
         WriteStateChunk(engine, out);
         return out;
     }
-    bool Read(const Bytes& bytes) { return ReadStateChunk(engine, bytes.data(), static_cast<std::int64_t>(bytes.size())); }
+    bool Read(const Bytes& bytes) {
+        return ReadStateChunk(engine, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    }
     std::string Stored() {
         std::lock_guard<std::mutex> lock(engine.Documents().StateMutex());
         const Bytes& doc = engine.Documents().StoredDocumentLocked();
@@ -161,8 +163,8 @@ TEST_F(StateChunkTest, RefusedChunksChangeNothing) {
     hugeDocument[9] = hugeDocument[10] = hugeDocument[11] = 0xFF;
     Bytes shortDocument = MakeChunk("{\"a\":1}", kEmptyBlob, 0, 0);
     shortDocument.resize(12 + 5);
-    std::vector<Bytes> refused = {{}, {0x50, 0x53, 0x4B}, Bytes(kFreshChunk.begin(), kFreshChunk.begin() + 11),
-                                  wrongCode, hugeDocument, shortDocument};
+    std::vector<Bytes> refused = {{},        {0x50, 0x53, 0x4B}, Bytes(kFreshChunk.begin(), kFreshChunk.begin() + 11),
+                                  wrongCode, hugeDocument,       shortDocument};
     // A readable header with a document that is no JSON object.
     BlobParts other;
     other.snapshot = ValidSnapshot(80);
@@ -230,8 +232,13 @@ TEST_F(StateChunkTest, MalformedBlobsAreIgnoredWhole) {
     for (size_t i = 1; i < 4; ++i) hugeKept[keptAt + i] = 0xFF;
     Bytes wrongCode = MakeBlob(good);
     wrongCode[0] = 0;
-    const std::vector<Bytes> bad = {MakeBlob(zeroVersion), keptPastEnd, hugeCount, hugeKept, wrongCode,
-                                    Bytes(goodBlob.begin(), goodBlob.begin() + 35), Bytes{0x31, 0x53}};
+    const std::vector<Bytes> bad = {MakeBlob(zeroVersion),
+                                    keptPastEnd,
+                                    hugeCount,
+                                    hugeKept,
+                                    wrongCode,
+                                    Bytes(goodBlob.begin(), goodBlob.begin() + 35),
+                                    Bytes{0x31, 0x53}};
     for (const Bytes& blob : bad) {
         EXPECT_FALSE(ReadSequencerBlob(Seq(), blob.data(), static_cast<std::int64_t>(blob.size())));
         EXPECT_EQ(Seq().TrackOutputOffset(5), 6);
@@ -301,7 +308,8 @@ TEST_F(StateChunkTest, EditorDocumentAcrossARestoreWithoutDeadlock) {
     EXPECT_EQ(Stored(), editorDoc);
 
     // The restore wins over the editor's copy until the editor pulls it.
-    const std::string restored = StateDocumentToJsonText(R"({"preset_name":"Restored","slots":[]})", std::nullopt, true);
+    const std::string restored =
+        StateDocumentToJsonText(R"({"preset_name":"Restored","slots":[]})", std::nullopt, true);
     const Bytes chunk = MakeChunk(restored, kEmptyBlob, 0, 0);
     ASSERT_TRUE(FinishesInTime([&] { EXPECT_TRUE(Read(chunk)); }));
     Bytes afterRestore;
@@ -331,7 +339,9 @@ public:
         if (got) *got = static_cast<Steinberg::int32>(count);
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32*) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32*) override {
+        return Steinberg::kResultFalse;
+    }
     Steinberg::tresult PLUGIN_API seek(Steinberg::int64, Steinberg::int32, Steinberg::int64*) override {
         return Steinberg::kResultFalse;
     }

@@ -12,8 +12,8 @@
 #include "document/preset_json.h"
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
-#include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
+#include "engine/engine.h"
 #include "plugin/state_chunk.h"
 #include "plugin/state_restore.h"
 #include "tests/document/preset_fixture.h"
@@ -62,7 +62,8 @@ protected:
         hooks.setUseSequencer = RecordUse;
     }
     void Store(const std::string& text) {
-        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int64_t>(text.size()));
+        engine.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                         static_cast<std::int64_t>(text.size()));
     }
     std::unique_ptr<Engine> enginePtr = std::make_unique<Engine>();
     Engine& engine = *enginePtr;

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "document/preset_json.h"
+#include "document/records/slot_params.h"
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
 #include "document/wav16.h"
 #include "engine/sequencer/snapshot_codec.h"
-#include "document/records/slot_params.h"
 #include "plugin/state_chunk.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "tests/host/hosted_plugin.h"
@@ -56,7 +56,8 @@ Bytes Chunk(const std::string& doc, const Bytes& blob = Blob({})) {
 }
 
 std::string DocumentOf(const Bytes& chunk) {
-    const std::uint32_t d = chunk[8] | (chunk[9] << 8) | (chunk[10] << 16) | (static_cast<std::uint32_t>(chunk[11]) << 24);
+    const std::uint32_t d =
+        chunk[8] | (chunk[9] << 8) | (chunk[10] << 16) | (static_cast<std::uint32_t>(chunk[11]) << 24);
     return std::string(chunk.begin() + 12, chunk.begin() + 12 + d);
 }
 

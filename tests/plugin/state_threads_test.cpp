@@ -26,8 +26,8 @@ TEST(StateThreads, SavesRestoresAndLinksWhileProcessing) {
     ASSERT_TRUE(module.Loaded()) << module.Error();
     HostedPlugin plugin(module.Factory());
     ASSERT_TRUE(plugin.Ok()) << plugin.Error();
-    plugin.Context().state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
-                             ProcessContext::kProjectTimeMusicValid;
+    plugin.Context().state =
+        ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid;
     plugin.Context().tempo = 120.0;
 
     // Two projects to switch between: the fresh one and one with host values.
@@ -39,7 +39,8 @@ TEST(StateThreads, SavesRestoresAndLinksWhileProcessing) {
 
     IConnectionPoint* component = nullptr;
     IConnectionPoint* controller = nullptr;
-    ASSERT_EQ(plugin.Component()->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&component)), kResultOk);
+    ASSERT_EQ(plugin.Component()->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&component)),
+              kResultOk);
     ASSERT_EQ(plugin.Controller()->queryInterface(IConnectionPoint::iid, reinterpret_cast<void**>(&controller)),
               kResultOk);
 

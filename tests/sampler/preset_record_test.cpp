@@ -37,8 +37,12 @@ TEST(PresetRecord, DefaultsMatchTheTable) {
 }
 
 TEST(PresetRecord, DefaultChannelsAndKeys) {
-    struct Case { int index; int channel; int key; };
-    const Case cases[] = {{0, 1, 60}, {5, 6, 65}, {15, 16, 75}, {40, 16, 100}, {67, 16, 127},
+    struct Case {
+        int index;
+        int channel;
+        int key;
+    };
+    const Case cases[] = {{0, 1, 60},     {5, 6, 65},  {15, 16, 75}, {40, 16, 100},      {67, 16, 127},
                           {500, 16, 127}, {-1, 1, 59}, {-100, 1, 0}, {INT_MAX, 16, 127}, {INT_MIN, 1, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(DefaultSlotChannel(c.index), c.channel) << c.index;
@@ -80,9 +84,12 @@ TEST(EngineParamBlock, DefaultPresetLayout) {
     const EngineParamBlock b = BuildEngineParamBlock(PresetRecord{});
     EXPECT_EQ(b[0], 0);
     EXPECT_EQ(b[1], 0);
-    struct NonZero { int k; int value; };
-    const NonZero nonZero[] = {{4, 1000}, {15, 60}, {19, 18}, {23, 1}, {26, 100}, {31, 18},
-                               {33, 50}, {34, 100}, {35, 1}, {36, 60}, {37, 100}};
+    struct NonZero {
+        int k;
+        int value;
+    };
+    const NonZero nonZero[] = {{4, 1000}, {15, 60},  {19, 18}, {23, 1},  {26, 100}, {31, 18},
+                               {33, 50},  {34, 100}, {35, 1},  {36, 60}, {37, 100}};
     for (int s = 0; s < 6; ++s) {
         for (int k = 0; k < 41; ++k) {
             int expected = 0;
@@ -99,18 +106,19 @@ TEST(EngineParamBlock, EveryFieldLandsAtItsPosition) {
     p.master_output_db = -60;  // travels unclamped
     SlotRecord& r = p.slots[2];
     int n = 1;
-    for (std::int32_t* f : {&r.sample_length_smpl, &r.sample_start_smpl, &r.sample_end_smpl, &r.sample_start_pm,
-                            &r.sample_end_pm, &r.sample_loop_pm, &r.sample_start_offset_smpl,
-                            &r.sample_end_offset_smpl, &r.sample_loop_offset_smpl, &r.sample_gain_db, &r.loop_mode,
-                            &r.loop_crossfade_perc, &r.random_start_perc})
+    for (std::int32_t* f :
+         {&r.sample_length_smpl, &r.sample_start_smpl, &r.sample_end_smpl, &r.sample_start_pm, &r.sample_end_pm,
+          &r.sample_loop_pm, &r.sample_start_offset_smpl, &r.sample_end_offset_smpl, &r.sample_loop_offset_smpl,
+          &r.sample_gain_db, &r.loop_mode, &r.loop_crossfade_perc, &r.random_start_perc})
         *f = 100 + n++;
     r.mute = true;
     r.solo = false;
     n = 16;
-    for (std::int32_t* f : {&r.root_key, &r.octave, &r.coarse, &r.fine, &r.lfo_rate, &r.lfo_depth, &r.lfo_delay,
-                            &r.lfo_target, &r.lfo_phase_mode, &r.filter_hpf, &r.filter_gain, &r.filter_lpf,
-                            &r.filter_vel_to_lpf, &r.filter_hpf_reso, &r.filter_lpf_reso, &r.env_attack,
-                            &r.env_release, &r.output_spread, &r.output_pan, &r.output_level})
+    for (std::int32_t* f :
+         {&r.root_key,          &r.octave,          &r.coarse,          &r.fine,       &r.lfo_rate,    &r.lfo_depth,
+          &r.lfo_delay,         &r.lfo_target,      &r.lfo_phase_mode,  &r.filter_hpf, &r.filter_gain, &r.filter_lpf,
+          &r.filter_vel_to_lpf, &r.filter_hpf_reso, &r.filter_lpf_reso, &r.env_attack, &r.env_release, &r.output_spread,
+          &r.output_pan,        &r.output_level})
         *f = 100 + n++;
     r.channel = 200;
     r.key = 201;

@@ -65,7 +65,7 @@ TEST_F(SamplerInEngineTest, ANoteAtTheStartOfTheBlockWhereTheTransportStopsStill
     block.Play(0.0);
     block.Run(64);
     block.Run(64);
-    block.context.state = 0;  // the host stops
+    block.context.state = 0;                 // the host stops
     block.events.AddNoteOn(0, 5, 60, 1.0f);  // slot 5 listens on channel 6; the sequencer plays on 1
     block.Run(64);
     EXPECT_FLOAT_EQ(Out(0, 0, 0), kCentre);

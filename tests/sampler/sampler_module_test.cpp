@@ -4,15 +4,15 @@
 // its processor announces in the link message and an EngineHooks table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/control/engine_hooks.h"
+#include "engine/engine.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"

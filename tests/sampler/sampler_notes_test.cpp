@@ -40,7 +40,10 @@ protected:
 };
 
 TEST_F(SamplerNotes, GainChainOfSampleGainSpreadPanLevelAndVelocity) {
-    struct Case { int gainDb, pan, level, spread, velocity, velToLevel; float left, right; };
+    struct Case {
+        int gainDb, pan, level, spread, velocity, velToLevel;
+        float left, right;
+    };
     const float g6 = static_cast<float>(std::pow(10.0, 0.3));
     const float c = static_cast<float>(std::cos(std::numbers::pi / 4));
     const Case cases[] = {
@@ -316,7 +319,10 @@ TEST_F(SamplerNotes, NotesNeedAnAudibleSlotWithARegion) {
 }
 
 TEST_F(SamplerNotes, VelocityIsTakenFromTheSixteenBitValue) {
-    struct Case { std::uint16_t raw; float curve; };
+    struct Case {
+        std::uint16_t raw;
+        float curve;
+    };
     const Case cases[] = {{65535, VelocityCurve(127)}, {1, VelocityCurve(1)}, {32768, VelocityCurve(64)}};
     for (const Case& c : cases) {
         h.sampler.ResetAllVoices();
@@ -332,9 +338,13 @@ TEST_F(SamplerNotes, VelocityIsTakenFromTheSixteenBitValue) {
 }
 
 TEST_F(SamplerNotes, LaneModulationDecodesAndLivesWhileDriven) {
-    struct Case { int controller, value; bool valid; int decoded; };
-    const Case cases[] = {{0x45, 10, true, 38}, {0x05, 0, true, -100}, {0x45, 72, true, 100}, {0x45, 73, false, 0},
-                          {0x41, 127, false, 0}, {0x01, 100, true, 0}};
+    struct Case {
+        int controller, value;
+        bool valid;
+        int decoded;
+    };
+    const Case cases[] = {{0x45, 10, true, 38}, {0x05, 0, true, -100}, {0x45, 72, true, 100},
+                          {0x45, 73, false, 0}, {0x41, 127, false, 0}, {0x01, 100, true, 0}};
     for (const Case& c : cases) {
         const auto d = DecodeModulationValue(c.controller, c.value);
         EXPECT_EQ(d.has_value(), c.valid) << c.controller << " " << c.value;
@@ -369,15 +379,21 @@ TEST_F(SamplerNotes, ModulationMovesTheEffectiveSettings) {
     const ModulationOffsets none{};
     SlotSettings s;
     s.loop_mode = 0;
-    struct Case { int target; int offset; int SlotSettings::*field; int base; int expected; };
+    struct Case {
+        int target;
+        int offset;
+        int SlotSettings::*field;
+        int base;
+        int expected;
+    };
     const Case cases[] = {
-        {1, 30, &SlotSettings::sample_start_pm, 0, 300},   {2, 30, &SlotSettings::sample_end_pm, 1000, 1000},
-        {3, -10, &SlotSettings::sample_loop_pm, 50, 0},     {4, 20, &SlotSettings::filter_hpf, 90, 100},
-        {5, -38, &SlotSettings::filter_lpf, 100, 62},       {6, 5, &SlotSettings::env_attack, 0, 5},
-        {7, -5, &SlotSettings::env_release, 18, 13},        {8, -60, &SlotSettings::output_pan, 50, 0},
-        {9, -100, &SlotSettings::output_level, 100, 0},     {10, 13, &SlotSettings::loop_mode, 0, 1},
-        {10, 12, &SlotSettings::loop_mode, 0, 0},           {10, -13, &SlotSettings::loop_mode, 2, 1},
-        {10, 100, &SlotSettings::loop_mode, 1, 2},          {11, 80, &SlotSettings::fine, -10, 50},
+        {1, 30, &SlotSettings::sample_start_pm, 0, 300}, {2, 30, &SlotSettings::sample_end_pm, 1000, 1000},
+        {3, -10, &SlotSettings::sample_loop_pm, 50, 0},  {4, 20, &SlotSettings::filter_hpf, 90, 100},
+        {5, -38, &SlotSettings::filter_lpf, 100, 62},    {6, 5, &SlotSettings::env_attack, 0, 5},
+        {7, -5, &SlotSettings::env_release, 18, 13},     {8, -60, &SlotSettings::output_pan, 50, 0},
+        {9, -100, &SlotSettings::output_level, 100, 0},  {10, 13, &SlotSettings::loop_mode, 0, 1},
+        {10, 12, &SlotSettings::loop_mode, 0, 0},        {10, -13, &SlotSettings::loop_mode, 2, 1},
+        {10, 100, &SlotSettings::loop_mode, 1, 2},       {11, 80, &SlotSettings::fine, -10, 50},
     };
     for (const Case& c : cases) {
         SlotSettings base;
@@ -415,12 +431,15 @@ TEST_F(SamplerNotes, PitchBendFollowsTheSlotChannelOrTheLastBend) {
 }
 
 TEST_F(SamplerNotes, SlotAndVoiceLfosSwingThePitch) {
-    struct Case { int phaseMode; int delay; };
+    struct Case {
+        int phaseMode;
+        int delay;
+    };
     for (const Case c : {Case{1, 0}, Case{0, 0}, Case{0, 1}}) {
         preset.slots[0].lfo_phase_mode = c.phaseMode;
         preset.slots[0].lfo_target = 0;
         preset.slots[0].lfo_depth = 100;
-        preset.slots[0].lfo_rate = 100;  // 25 Hz
+        preset.slots[0].lfo_rate = 100;       // 25 Hz
         preset.slots[0].lfo_delay = c.delay;  // 0.02 s = 960 samples
         h.Apply(preset);
         h.sampler.ResetAllVoices();

@@ -143,8 +143,8 @@ TEST_F(PadsAndAuditionTest, AnAuditionClampsItsStretchAndPlaysTheRawSampleOnTheM
         double factor;
     };
     for (const Case& c : {Case{0, 100.0f, kCentre}, Case{-6, 100.0f, std::pow(10.0, -0.3) * kCentre},
-                          Case{30, 50.0f, std::pow(10.0, 0.6) * kCentre * 0.5}, Case{-30, 250.0f, std::pow(10.0, -0.6) * kCentre},
-                          Case{0, -3.0f, 0.0}}) {
+                          Case{30, 50.0f, std::pow(10.0, 0.6) * kCentre * 0.5},
+                          Case{-30, 250.0f, std::pow(10.0, -0.6) * kCentre}, Case{0, -3.0f, 0.0}}) {
         SCOPED_TRACE(c.db);
         h.sampler.SetAuditionVolume(c.volume);
         h.sampler.StartAudition(1, 10, 20, c.db);

@@ -99,8 +99,8 @@ TEST_F(RecorderTest, InputRatesDropOrRepeatSamplesToThirtyTwoKilohertz) {
         int frames;
         int expected;
     };
-    for (const Case& c : {Case{16000.0, 1000, 2000}, Case{64000.0, 1001, 500}, Case{48000.0, 48000, 32000},
-                          Case{32000.0, 777, 777}}) {
+    for (const Case& c :
+         {Case{16000.0, 1000, 2000}, Case{64000.0, 1001, 500}, Case{48000.0, 48000, 32000}, Case{32000.0, 777, 777}}) {
         SCOPED_TRACE(c.rate);
         RenderHarness r(c.rate);
         r.sampler.SetRecordingInput(1, 50, 0);
@@ -113,7 +113,8 @@ TEST_F(RecorderTest, InputRatesDropOrRepeatSamplesToThirtyTwoKilohertz) {
         const std::vector<std::int16_t> take = ClaimedTake(r);
         EXPECT_NEAR(static_cast<double>(take.size()), c.expected, c.rate == 48000.0 ? 1 : 0);
         if (c.rate == 16000.0) {
-            for (int i = 0; i < 14; ++i) EXPECT_EQ(take[i], QuantizeRecordSample(InputGainFromLevel(50) * ((i / 2) % 7) / 8.0f)) << i;
+            for (int i = 0; i < 14; ++i)
+                EXPECT_EQ(take[i], QuantizeRecordSample(InputGainFromLevel(50) * ((i / 2) % 7) / 8.0f)) << i;
         } else if (c.rate == 64000.0) {
             // The phase first reaches a whole step on the second input sample.
             for (int i = 0; i < 6; ++i)

@@ -6,9 +6,9 @@
 namespace zelk {
 namespace {
 
+using test::kTestRate;
 using test::SamplerHarness;
 using test::TestPreset;
-using test::kTestRate;
 
 constexpr int P(SlotParam p) { return static_cast<int>(p); }
 
@@ -178,15 +178,18 @@ TEST(SamplerSettings, LearnedCoarseValues) {
     MidiMappings m{};
     m[P(SlotParam::kCoarse)] = 7;
     h.MapControllers(m);
-    struct Case { int value; int coarse; };
+    struct Case {
+        int value;
+        int coarse;
+    };
     const Case cases[] = {{127, 12}, {64, 0}, {0, -12}, {1, -12}, {63, 0}};
     for (const Case& c : cases) {
         h.sampler.HandleMidi(test::ControlMessage(0, 7, c.value), false);
         EXPECT_EQ(h.sampler.Settings().slots[0].coarse, c.coarse) << c.value;
     }
-    EXPECT_EQ(h.DrainChanges(), (std::vector<std::uint32_t>{PackParameterChange(0, 0, 12), PackParameterChange(0, 0, 0),
-                                                            PackParameterChange(0, 0, -12),
-                                                            PackParameterChange(0, 0, 0)}));
+    EXPECT_EQ(h.DrainChanges(),
+              (std::vector<std::uint32_t>{PackParameterChange(0, 0, 12), PackParameterChange(0, 0, 0),
+                                          PackParameterChange(0, 0, -12), PackParameterChange(0, 0, 0)}));
     EXPECT_EQ(h.sampler.LastControlChange() & 0xFFFFu, 7u);
 }
 

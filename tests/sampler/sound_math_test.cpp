@@ -51,12 +51,23 @@ TEST(SoundMath, IndexMappings) {
 }
 
 TEST(SoundMath, QualityFactors) {
-    struct Case { bool highPass; int section; int resonance; double q; };
+    struct Case {
+        bool highPass;
+        int section;
+        int resonance;
+        double q;
+    };
     const Case cases[] = {
-        {true, 0, 0, 0.541196100146197}, {true, 1, 0, 1.3065629648763766}, {true, 0, 100, 0.541196100146197},
-        {true, 1, 100, 10.0}, {true, 1, 50, 1.3065629648763766 * std::sqrt(7.653668647301796)},
-        {false, 0, 0, 0.5176380902050415}, {false, 1, 0, 0.7071067811865476}, {false, 2, 0, 1.9318516525781366},
-        {false, 2, 100, 10.0}, {false, 1, 100, 0.7071067811865476},
+        {true, 0, 0, 0.541196100146197},
+        {true, 1, 0, 1.3065629648763766},
+        {true, 0, 100, 0.541196100146197},
+        {true, 1, 100, 10.0},
+        {true, 1, 50, 1.3065629648763766 * std::sqrt(7.653668647301796)},
+        {false, 0, 0, 0.5176380902050415},
+        {false, 1, 0, 0.7071067811865476},
+        {false, 2, 0, 1.9318516525781366},
+        {false, 2, 100, 10.0},
+        {false, 1, 100, 0.7071067811865476},
         {false, 2, 50, 1.9318516525781366 * std::sqrt(5.176380902050415)},
     };
     for (const Case& c : cases) {
@@ -91,22 +102,31 @@ TEST(SoundMath, BiquadDesigns) {
 }
 
 TEST(SoundMath, VelocityCurveAndAmount) {
-    struct Case { int velocity; int amount; float factor; };
-    const Case cases[] = {{127, 100, 1.0f}, {127, 50, 1.0f}, {64, 100, 0.40921f}, {1, 100, 0.12838f},
-                          {0, 100, 0.12838f}, {64, 0, 1.0f}, {64, 50, 0.63970f}, {200, 100, 1.0f}};
+    struct Case {
+        int velocity;
+        int amount;
+        float factor;
+    };
+    const Case cases[] = {{127, 100, 1.0f},   {127, 50, 1.0f}, {64, 100, 0.40921f}, {1, 100, 0.12838f},
+                          {0, 100, 0.12838f}, {64, 0, 1.0f},   {64, 50, 0.63970f},  {200, 100, 1.0f}};
     for (const Case& c : cases)
-        EXPECT_NEAR(VelocityAmount(VelocityCurve(c.velocity), c.amount), c.factor, 2e-5) << c.velocity << " " << c.amount;
+        EXPECT_NEAR(VelocityAmount(VelocityCurve(c.velocity), c.amount), c.factor, 2e-5)
+            << c.velocity << " " << c.amount;
     EXPECT_FLOAT_EQ(NormalisedVelocity(127), 1.0f);
     EXPECT_FLOAT_EQ(NormalisedVelocity(0), 1.0f / 127.0f);
 }
 
 TEST(SoundMath, PitchAndBendRatios) {
-    struct Case { int note, root, coarse, octave, fine; bool tracking; double ratio; };
+    struct Case {
+        int note, root, coarse, octave, fine;
+        bool tracking;
+        double ratio;
+    };
     const Case cases[] = {
-        {60, 60, 0, 0, 0, true, 1.0},          {72, 60, 0, 0, 0, true, 2.0},
-        {48, 60, 0, 0, 0, true, 0.5},          {60, 60, -12, 0, 0, true, 0.5},
-        {60, 60, 0, 2, 0, true, 4.0},          {60, 60, 0, 0, 50, true, std::exp2(1.0 / 24.0)},
-        {62, 60, 0, 0, 0, false, 1.0},         {64, 60, 7, -1, -50, true, std::exp2(11.0 / 12.0 - 1.0 - 1.0 / 24.0)},
+        {60, 60, 0, 0, 0, true, 1.0},  {72, 60, 0, 0, 0, true, 2.0},
+        {48, 60, 0, 0, 0, true, 0.5},  {60, 60, -12, 0, 0, true, 0.5},
+        {60, 60, 0, 2, 0, true, 4.0},  {60, 60, 0, 0, 50, true, std::exp2(1.0 / 24.0)},
+        {62, 60, 0, 0, 0, false, 1.0}, {64, 60, 7, -1, -50, true, std::exp2(11.0 / 12.0 - 1.0 - 1.0 / 24.0)},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(PitchRatio(c.note, c.root, c.coarse, c.octave, c.fine, c.tracking), c.ratio, 1e-12) << c.note;
@@ -116,7 +136,11 @@ TEST(SoundMath, PitchAndBendRatios) {
 }
 
 TEST(SoundMath, PanLawsAndRamps) {
-    struct PanCase { int pan; float left; float right; };
+    struct PanCase {
+        int pan;
+        float left;
+        float right;
+    };
     const PanCase pans[] = {{50, 1.0f, 1.0f}, {0, 1.0f, 0.0f}, {100, 0.0f, 1.0f}, {25, 1.0f, 0.5f}, {75, 0.5f, 1.0f}};
     for (const PanCase& c : pans) {
         const StereoGains g = OutputPanGains(c.pan);

@@ -82,8 +82,12 @@ TEST(VoiceFilter, VelocityOffsetToTheTopDesignsIndex99) {
 }
 
 TEST(VoiceFilter, DriveMultipliesAndClips) {
-    struct Case { int drive; float in; float out; };
-    const Case cases[] = {{0, 2.0f, 2.0f}, {0, -3.0f, -3.0f}, {1, 0.5f, 0.5f * 1.0280163f},
+    struct Case {
+        int drive;
+        float in;
+        float out;
+    };
+    const Case cases[] = {{0, 2.0f, 2.0f},  {0, -3.0f, -3.0f},  {1, 0.5f, 0.5f * 1.0280163f},
                           {1, 0.99f, 1.0f}, {1, -0.99f, -1.0f}, {100, 0.1f, 1.0f}};
     for (const Case& c : cases) {
         VoiceFilter f = StartedFilter(Params(0, c.drive, 100));
@@ -169,10 +173,10 @@ TEST(VoiceFilter, BlocksMatchSampleBySampleProcessingExactly) {
     lfo.lfoDepth = 60;
     lfo.lowPassResonance = 70;
     lfo.highPassResonance = 40;
-    const Step steps[] = {{Params(30, 0, 60), 0.0, 100}, {Params(0, 0, 100), 0.0, 300}, {lfo, 0.0, 90},
-                          {Params(45, 10, 30), 20.0, 77}, {Params(45, 10, 30), 0.0, 700},
-                          {Params(45, 10, 30), 25.0, 50},
-                          {Params(0, 0, 100), 35.0, 200}, {Params(0, 0, 100), 0.0, 500}, {Params(60, 0, 20), 0.0, 33}};
+    const Step steps[] = {
+        {Params(30, 0, 60), 0.0, 100},  {Params(0, 0, 100), 0.0, 300},  {lfo, 0.0, 90},
+        {Params(45, 10, 30), 20.0, 77}, {Params(45, 10, 30), 0.0, 700}, {Params(45, 10, 30), 25.0, 50},
+        {Params(0, 0, 100), 35.0, 200}, {Params(0, 0, 100), 0.0, 500},  {Params(60, 0, 20), 0.0, 33}};
     VoiceFilter single = StartedFilter(steps[0].params);
     VoiceFilter block = StartedFilter(steps[0].params);
     int t = 0;

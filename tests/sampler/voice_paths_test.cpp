@@ -77,7 +77,8 @@ void ForSlots(test::RenderHarness& h, const std::function<void(SlotRecord&, int)
 
 std::vector<Scenario> Scenarios() {
     std::vector<Scenario> list;
-    list.push_back({"forward loop, crossfade, both filters, drive, LFO on the low-pass", 36,
+    list.push_back({"forward loop, crossfade, both filters, drive, LFO on the low-pass",
+                    36,
                     [](SlotRecord& r, int s) {
                         Looped(r, 1, 10);
                         BothFilters(r);
@@ -88,7 +89,8 @@ std::vector<Scenario> Scenarios() {
                         r.output_spread = 20;
                     },
                     {}});
-    list.push_back({"ping-pong loop, pitch LFO with delay, attack", 5,
+    list.push_back({"ping-pong loop, pitch LFO with delay, attack",
+                    5,
                     [](SlotRecord& r, int s) {
                         Looped(r, 2, 0);
                         r.filter_lpf = 40;
@@ -100,7 +102,8 @@ std::vector<Scenario> Scenarios() {
                         r.env_attack = 8;
                     },
                     {}});
-    list.push_back({"one-shot voices ending inside a block, reversed on odd slots", 3,
+    list.push_back({"one-shot voices ending inside a block, reversed on odd slots",
+                    3,
                     [](SlotRecord& r, int s) {
                         r.sample_length_smpl = kSampleFrames;
                         r.sample_end_smpl = 3000;
@@ -112,7 +115,8 @@ std::vector<Scenario> Scenarios() {
                         BothFilters(r);
                     },
                     {}});
-    list.push_back({"reversed forward loop with the slot LFO on the loop point", 4,
+    list.push_back({"reversed forward loop with the slot LFO on the loop point",
+                    4,
                     [](SlotRecord& r, int) {
                         r.sample_length_smpl = r.sample_end_smpl = kSampleFrames;
                         r.sample_start_pm = 1000;
@@ -127,7 +131,8 @@ std::vector<Scenario> Scenarios() {
                         r.filter_hpf = 20;
                     },
                     {}});
-    list.push_back({"legato glide on a mono slot", 1,
+    list.push_back({"legato glide on a mono slot",
+                    1,
                     [](SlotRecord& r, int) {
                         Looped(r, 1, 5);
                         BothFilters(r);
@@ -136,7 +141,8 @@ std::vector<Scenario> Scenarios() {
                     },
                     {{3000, [](test::RenderHarness& h) { h.NoteOn(0, 67, 100); }},
                      {7000, [](test::RenderHarness& h) { h.NoteOn(0, 43, 90); }}}});
-    list.push_back({"both filters swept, switched off and on, drive moved", 36,
+    list.push_back({"both filters swept, switched off and on, drive moved",
+                    36,
                     [](SlotRecord& r, int s) {
                         Looped(r, s % 3, 15);
                         BothFilters(r);
@@ -146,7 +152,8 @@ std::vector<Scenario> Scenarios() {
                         r.lfo_phase_mode = s % 2;
                     },
                     {}});
-    list.push_back({"releases, bends and a level change", 36,
+    list.push_back({"releases, bends and a level change",
+                    36,
                     [](SlotRecord& r, int s) {
                         Looped(r, 1 + s % 2, 10);
                         BothFilters(r);
@@ -172,26 +179,32 @@ std::vector<Scenario> Scenarios() {
     }
     sweep.actions.push_back({4000, [](test::RenderHarness& h) {
                                  PresetRecord p = test::TestPreset();
-                                 ForSlots(h, [](SlotRecord& r, int s) {
-                                     Looped(r, s % 3, 15);
-                                     BothFilters(r);
-                                     r.filter_hpf = 0;
-                                     r.filter_gain = 60;
-                                     r.lfo_target = 1;
-                                     r.lfo_depth = 60;
-                                     r.lfo_phase_mode = s % 2;
-                                 }, p);
+                                 ForSlots(
+                                     h,
+                                     [](SlotRecord& r, int s) {
+                                         Looped(r, s % 3, 15);
+                                         BothFilters(r);
+                                         r.filter_hpf = 0;
+                                         r.filter_gain = 60;
+                                         r.lfo_target = 1;
+                                         r.lfo_depth = 60;
+                                         r.lfo_phase_mode = s % 2;
+                                     },
+                                     p);
                              }});
     sweep.actions.push_back({8000, [](test::RenderHarness& h) {
                                  PresetRecord p = test::TestPreset();
-                                 ForSlots(h, [](SlotRecord& r, int s) {
-                                     Looped(r, s % 3, 15);
-                                     BothFilters(r);
-                                     r.filter_gain = 0;
-                                     r.lfo_target = 1;
-                                     r.lfo_depth = 60;
-                                     r.lfo_phase_mode = s % 2;
-                                 }, p);
+                                 ForSlots(
+                                     h,
+                                     [](SlotRecord& r, int s) {
+                                         Looped(r, s % 3, 15);
+                                         BothFilters(r);
+                                         r.filter_gain = 0;
+                                         r.lfo_target = 1;
+                                         r.lfo_depth = 60;
+                                         r.lfo_phase_mode = s % 2;
+                                     },
+                                     p);
                              }});
     return list;
 }
@@ -272,8 +285,8 @@ TEST_P(VoicePathsTest, LaneStagesGiveTheVoicesOwnSamplesBitForBit) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    return "scenario" + std::to_string(info.param.scenario) + "_voices" + std::to_string(info.param.voices) +
-           "_block" + std::to_string(info.param.block);
+    return "scenario" + std::to_string(info.param.scenario) + "_voices" + std::to_string(info.param.voices) + "_block" +
+           std::to_string(info.param.block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VoicePathsTest, ::testing::ValuesIn(Cases()), CaseName);

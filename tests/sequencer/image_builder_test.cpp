@@ -185,9 +185,9 @@ TEST(ImageBuilder, StepNotesClampAndLimitByTheOutputChord) {
     EXPECT_EQ(k.stepNotes[2][2], -12);
     EXPECT_EQ(k.stepNotes[2][3], 7);  // the rest repeat the first
     EXPECT_EQ(k.stepNotes[2][16], 7);
-    EXPECT_EQ(k.notes[3], -12);       // an empty list plays the lane value
+    EXPECT_EQ(k.notes[3], -12);  // an empty list plays the lane value
     EXPECT_EQ(k.noteCount[3], 1);
-    EXPECT_EQ(k.noteCount[40], 1);    // past the lane's steps
+    EXPECT_EQ(k.noteCount[40], 1);  // past the lane's steps
     EXPECT_EQ(k.notes[40], 0);
     d.tracks[0].outputChord = {3, 7, 10};
     image = Build(d);

@@ -123,8 +123,8 @@ TEST(SceneLaunch, LaunchGrid) {
         double position;
         int resolution;
         double beat;
-    } cases[] = {{3.1, 1, 4.0}, {4.0, 1, 8.0}, {3.1, 16, 3.25}, {3.1, 4, 4.0},
-                 {5.3, 1, 8.0}, {5.3, 16, 5.5}, {-0.1, 1, 0.0}, {3.1, 0, 4.0}};
+    } cases[] = {{3.1, 1, 4.0}, {4.0, 1, 8.0},  {3.1, 16, 3.25}, {3.1, 4, 4.0},
+                 {5.3, 1, 8.0}, {5.3, 16, 5.5}, {-0.1, 1, 0.0},  {3.1, 0, 4.0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(SceneLaunchBeat(c.position, c.resolution), c.beat) << c.position;
     EXPECT_EQ(SceneLaunchStepCount(8), 2);
     EXPECT_EQ(SceneLaunchStepCount(32), 1);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/sequencer/scene_launch.h"
 #include "engine/control/scene_snapshots.h"
+#include "engine/sequencer/scene_launch.h"
 #include "tests/engine/hooks_fixture.h"
 
 namespace zelk {
@@ -17,7 +17,8 @@ using test::HookedEngine;
 using test::QuarterSnapshot;
 
 TEST(SceneLaunchGrid, StepCountAndBeat) {
-    for (const auto& [resolution, steps] : {std::pair{1, 16}, {4, 4}, {8, 2}, {16, 1}, {0, 16}, {-7, 16}, {32, 1}, {3, 5}})
+    for (const auto& [resolution, steps] :
+         {std::pair{1, 16}, {4, 4}, {8, 2}, {16, 1}, {0, 16}, {-7, 16}, {32, 1}, {3, 5}})
         EXPECT_EQ(SceneLaunchStepCount(resolution), steps) << resolution;
     struct Case {
         double position;
@@ -25,8 +26,8 @@ TEST(SceneLaunchGrid, StepCountAndBeat) {
         double beat;
     };
     const Case cases[] = {
-        {3.1, 1, 4.0}, {4.0, 1, 8.0}, {3.1, 16, 3.25}, {3.1, 4, 4.0}, {0.0, 16, 0.25},
-        {3.99, 8, 4.0}, {-0.1, 1, 0.0}, {-4.0, 1, 0.0}, {-5.3, 4, -5.0},
+        {3.1, 1, 4.0},  {4.0, 1, 8.0},  {3.1, 16, 3.25}, {3.1, 4, 4.0},   {0.0, 16, 0.25},
+        {3.99, 8, 4.0}, {-0.1, 1, 0.0}, {-4.0, 1, 0.0},  {-5.3, 4, -5.0},
     };
     for (const Case& c : cases) EXPECT_EQ(SceneLaunchBeat(c.position, c.resolution), c.beat) << c.position;
 }

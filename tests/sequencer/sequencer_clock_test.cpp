@@ -38,8 +38,8 @@ TEST(SequencerClock, SixteenthsFromTheOrigin) {
 TEST(SequencerClock, StarterPhrase) {
     SequencerHarness h;
     h.PlayUntil(0.0, 4.0);
-    const std::vector<std::pair<int, std::int64_t>> expected = {
-        {48, 0}, {60, 12000}, {63, 24000}, {70, 48000}, {48, 60000}, {63, 84000}};
+    const std::vector<std::pair<int, std::int64_t>> expected = {{48, 0},     {60, 12000}, {63, 24000},
+                                                                {70, 48000}, {48, 60000}, {63, 84000}};
     EXPECT_EQ(NotesAndSamples(h.Of(kSeqNoteOn)), expected);
     const auto ons = h.Of(kSeqNoteOn);
     EXPECT_EQ(ons[0].event.data2, 110);
@@ -233,8 +233,8 @@ TEST(SequencerClock, InjectedMessages) {
     const struct {
         std::uint8_t status, data1, data2;
         int type;  // -1: dropped
-    } cases[] = {{0x92, 60, 0, kSeqNoteOff}, {0x93, 61, 5, kSeqNoteOn}, {0x81, 62, 9, kSeqNoteOff},
-                 {0xB4, 200, 255, kSeqController}, {0xE0, 0, 64, -1}, {0x40, 1, 1, -1}};
+    } cases[] = {{0x92, 60, 0, kSeqNoteOff},       {0x93, 61, 5, kSeqNoteOn}, {0x81, 62, 9, kSeqNoteOff},
+                 {0xB4, 200, 255, kSeqController}, {0xE0, 0, 64, -1},         {0x40, 1, 1, -1}};
     for (const auto& c : cases) {
         h.events.clear();
         EXPECT_TRUE(h.seq->InjectMidi(c.status, c.data1, c.data2));

@@ -56,8 +56,8 @@ TEST_F(SequencerEngineTest, StarterPhraseAtItsBeats) {
     PlayBlocks(0.0, 200);  // four beats
     std::vector<std::pair<int, std::int64_t>> ons;
     for (const Heard& h : Of(EngineEventType::kNoteOn)) ons.push_back({h.event.data1, h.sample});
-    const std::vector<std::pair<int, std::int64_t>> expected = {
-        {48, 0}, {60, 12000}, {63, 24000}, {70, 48000}, {48, 60000}, {63, 84000}};
+    const std::vector<std::pair<int, std::int64_t>> expected = {{48, 0},     {60, 12000}, {63, 24000},
+                                                                {70, 48000}, {48, 60000}, {63, 84000}};
     EXPECT_EQ(ons, expected);
     EXPECT_DOUBLE_EQ(Of(EngineEventType::kNoteOn)[0].event.value, 110 / 127.0);
     EXPECT_EQ(Of(EngineEventType::kNoteOn)[0].event.channel, 0);

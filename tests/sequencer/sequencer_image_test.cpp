@@ -64,10 +64,10 @@ TEST(SequencerImage, SilentTrackMaskCases) {
     struct Case {
         const char* name;
         int trackCount;
-        int gateAt;      // -1: none
+        int gateAt;  // -1: none
         int gateLast;
         int poolCount;
-        int fixAt;       // -1: none
+        int fixAt;  // -1: none
         int notesLast;
         int expected;
     };

@@ -63,7 +63,7 @@ TEST(SequencerRealTime, AMinuteOfTransportAllocatesNothing) {
             locks += guard.Locks();
         }
         position += SequencerHarness::BeatsPerBlock();
-        if (b % 800 == 799) position -= 8.0;   // host loop
+        if (b % 800 == 799) position -= 8.0;     // host loop
         if (b % 1700 == 1699) position += 13.7;  // forward jump
     }
     EXPECT_EQ(allocations, 0u);

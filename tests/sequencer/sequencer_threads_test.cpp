@@ -50,8 +50,8 @@ TEST(SequencerThreads, EditorPublishesWhileTheAudioThreadPlays) {
             if (i % 11 == 0) seq->RequestResync(true);
             if (i % 13 == 0) seq->SetTrackOutputOffsets(&i, 1);
             // The editor's poll.
-            polled += seq->TrackStep(i % 6) + static_cast<std::int64_t>(seq->TrackNotesLow(0) & 1) +
-                      seq->IsPlaying() + static_cast<std::int64_t>(seq->BarPhase() + seq->SongPosition());
+            polled += seq->TrackStep(i % 6) + static_cast<std::int64_t>(seq->TrackNotesLow(0) & 1) + seq->IsPlaying() +
+                      static_cast<std::int64_t>(seq->BarPhase() + seq->SongPosition());
             std::this_thread::yield();
         }
     });

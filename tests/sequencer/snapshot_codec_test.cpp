@@ -49,15 +49,15 @@ TEST(SnapshotCodec, RoundTrip) {
 
 TEST(SnapshotCodec, EncoderZeroesUnusedTracksAndEntries) {
     auto image = NewVariedImage(2);
-    image->notesPool[100] = 9;  // past the count
+    image->notesPool[100] = 9;             // past the count
     image->tracks[1].outputChord[10] = 9;  // past the chord count
     const std::vector<std::int32_t> s = EncodeSequencerSnapshot(*image);
     EXPECT_EQ(s[4 + 100], 0);
     EXPECT_EQ(s[264 + 16 + 10], 0);
     EXPECT_EQ(s[132 + 6 * 0 + 5], image->tracks[5].resolution);  // runs cover all six
-    EXPECT_EQ(s[132 + 6 * 1 + 5], (15 - 5) + 1);                   // channel + 1
-    EXPECT_EQ(s[360 + 64 * 2 + 1], 0);                              // gate of track 2
-    EXPECT_EQ(s[2280 + 1088 * 3 + 17 * 1 + 2], 0);                  // step notes of track 3
+    EXPECT_EQ(s[132 + 6 * 1 + 5], (15 - 5) + 1);                 // channel + 1
+    EXPECT_EQ(s[360 + 64 * 2 + 1], 0);                           // gate of track 2
+    EXPECT_EQ(s[2280 + 1088 * 3 + 17 * 1 + 2], 0);               // step notes of track 3
     EXPECT_EQ(s[360 + 64 * 1 + 0], image->tracks[1].gate[0]);
 }
 
@@ -101,7 +101,11 @@ TEST(SnapshotCodec, DecodeClamps) {
         {"transpose -20", [](auto& s) { s[252] = -20; }, [](auto& i) { return i.tracks[0].transpose; }, -12},
         {"chord count 40", [](auto& s) { s[258] = 40; }, [](auto& i) { return i.tracks[0].outputChordCount; }, 16},
         {"chord count -2", [](auto& s) { s[258] = -2; }, [](auto& i) { return i.tracks[0].outputChordCount; }, 0},
-        {"chord entry unclamped", [](auto& s) { s[258] = 1; s[264] = 1000; },
+        {"chord entry unclamped",
+         [](auto& s) {
+             s[258] = 1;
+             s[264] = 1000;
+         },
          [](auto& i) { return i.tracks[0].outputChord[0]; }, 1000},
         {"gate 5", [](auto& s) { s[360 + 3] = 5; }, [](auto& i) { return i.tracks[0].gate[3]; }, 1},
         {"tie 9", [](auto& s) { s[744] = 9; }, [](auto& i) { return i.tracks[0].tie[0]; }, 2},
@@ -109,7 +113,12 @@ TEST(SnapshotCodec, DecodeClamps) {
         {"fix -1", [](auto& s) { s[1512] = -1; }, [](auto& i) { return i.tracks[0].fix[0]; }, 1},
         {"note count 0", [](auto& s) { s[1896] = 0; }, [](auto& i) { return i.tracks[0].noteCount[0]; }, 1},
         {"note count 20", [](auto& s) { s[1896] = 20; }, [](auto& i) { return i.tracks[0].noteCount[0]; }, 17},
-        {"step note past count repeats notes", [](auto& s) { s[1896] = 2; s[1128] = 33; s[2280 + 5] = 77; },
+        {"step note past count repeats notes",
+         [](auto& s) {
+             s[1896] = 2;
+             s[1128] = 33;
+             s[2280 + 5] = 77;
+         },
          [](auto& i) { return i.tracks[0].stepNotes[0][5]; }, 33},
         {"octave step -8", [](auto& s) { s[8808] = -8; }, [](auto& i) { return i.tracks[0].octaveSteps[0]; }, -3},
         {"velocity 200", [](auto& s) { s[9192] = 200; }, [](auto& i) { return i.tracks[0].velocity[0]; }, 127},
@@ -119,7 +128,11 @@ TEST(SnapshotCodec, DecodeClamps) {
         {"ccA -3", [](auto& s) { s[10344] = -3; }, [](auto& i) { return i.tracks[0].ccA[0]; }, 0},
         {"ccB 300 of track 5", [](auto& s) { s[10728 + 5 * 64 + 63] = 300; },
          [](auto& i) { return i.tracks[5].ccB[63]; }, 201},
-        {"unused track keeps its channel index", [](auto& s) { s[1] = 2; s[138 + 4] = 1; },
+        {"unused track keeps its channel index",
+         [](auto& s) {
+             s[1] = 2;
+             s[138 + 4] = 1;
+         },
          [](auto& i) { return i.tracks[4].channel; }, 4},
     };
     auto out = NewImage();

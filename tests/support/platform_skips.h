@@ -50,22 +50,21 @@ inline bool CanMakeLinks() {
 
 }  // namespace zelk::test
 
-#define ZELK_SKIP_WITHOUT_LINKS()                 \
-    if (!::zelk::test::CanMakeLinks())            \
-    GTEST_SKIP() << "symbolic links cannot be made on this system"
+#define ZELK_SKIP_WITHOUT_LINKS() \
+    if (!::zelk::test::CanMakeLinks()) GTEST_SKIP() << "symbolic links cannot be made on this system"
 
-#define ZELK_SKIP_WITHOUT_NAMED_PIPES()                 \
-    if (!::zelk::test::UnwrittenPipe::kSupported)       \
+#define ZELK_SKIP_WITHOUT_NAMED_PIPES()           \
+    if (!::zelk::test::UnwrittenPipe::kSupported) \
     GTEST_SKIP() << "named pipes in the file system exist on POSIX systems only"
 
-#define ZELK_SKIP_WITHOUT_BYTE_NAMES()            \
-    if (!::zelk::test::kByteFileNames)            \
+#define ZELK_SKIP_WITHOUT_BYTE_NAMES() \
+    if (!::zelk::test::kByteFileNames) \
     GTEST_SKIP() << "Windows cannot make names that are not UTF-8, hold control characters or end in a dot"
 
 #define ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT()       \
     if (!::zelk::test::FileSizeLimit::kSupported) \
     GTEST_SKIP() << "no file size limit to stand for a full disk on this system"
 
-#define ZELK_SKIP_WITHOUT_GLIBC_MATH()            \
-    if (!::zelk::test::kGlibcMath)                \
+#define ZELK_SKIP_WITHOUT_GLIBC_MATH() \
+    if (!::zelk::test::kGlibcMath)     \
     GTEST_SKIP() << "the checksums hold for glibc's math functions, not the Windows runtime's"

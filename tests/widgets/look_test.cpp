@@ -24,8 +24,9 @@ TEST(LookValues, ScaleAlphaRoundsHalfAwayAndSaturates) {
         uint8_t expected;
     };
     const Case cases[] = {
-        {255, 0.9, 230}, {255, 0.08, 20}, {255, 0.7, 179},  // 178.5 rounds up
-        {255, 0.95, 242}, {255, 1.5, 255}, {255, -1.0, 0}, {0x1a, 2.0, 0x34}, {0x61, 0.0, 0}, {3, 0.5, 2}, {255, std::nan(""), 0},
+        {255, 0.9, 230},  {255, 0.08, 20}, {255, 0.7, 179},  // 178.5 rounds up
+        {255, 0.95, 242}, {255, 1.5, 255}, {255, -1.0, 0},         {0x1a, 2.0, 0x34},
+        {0x61, 0.0, 0},   {3, 0.5, 2},     {255, std::nan(""), 0},
     };
     for (const Case& c : cases) {
         const CColor in{0x12, 0x34, 0x56, c.alpha};
@@ -134,8 +135,8 @@ TEST(LookShapes, DotPatternDrawsOneColumnOnANarrowRectangle) {
 TEST(LookShapes, InsetStrokeStaysInsideTheRectangle) {
     Canvas canvas(12, 12, 10);
     StrokeInsetRoundRect(canvas.context(), CRect(1, 1, 11, 11), 0, kWhiteCColor, 2);
-    EXPECT_EQ(canvas.alpha(10, 60), 255);   // the stroke's outer edge lies on the rectangle's left
-    EXPECT_EQ(canvas.alpha(29, 60), 255);   // and it is 2 units wide
+    EXPECT_EQ(canvas.alpha(10, 60), 255);  // the stroke's outer edge lies on the rectangle's left
+    EXPECT_EQ(canvas.alpha(29, 60), 255);  // and it is 2 units wide
     EXPECT_EQ(canvas.alpha(30, 60), 0);
     EXPECT_EQ(canvas.alpha(9, 60), 0);      // nothing outside
     EXPECT_EQ(canvas.alpha(109, 60), 255);  // right edge: last pixel inside

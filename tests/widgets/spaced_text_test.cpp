@@ -15,7 +15,7 @@ using namespace VSTGUI;
 using namespace zelk::vst3::winui;
 
 class SpacedText : public ::testing::Test {
- protected:
+protected:
     SpacedText() : canvas(120, 20, 2) { canvas.context()->setFont(font); }
     double width(const std::string& s) { return canvas.context()->getStringWidth(s); }
     FontPtr font = MakeSemiboldFont(9);
@@ -30,8 +30,8 @@ TEST_F(SpacedText, CharactersFollowEachOtherAtTheirWidthsPlusSpacing) {
         int32_t alignment;
         double start;
     };
-    for (const Case& c : {Case{kAlignLeft, 10}, Case{kAlignCentre, 10 + (100 - run) / 2}, Case{kAlignRight, 110 - run},
-                          Case{7, 10}}) {
+    for (const Case& c :
+         {Case{kAlignLeft, 10}, Case{kAlignCentre, 10 + (100 - run) / 2}, Case{kAlignRight, 110 - run}, Case{7, 10}}) {
         const auto layout = LayOutSpacedText(canvas.context(), "LPF", rect, 0.6, c.alignment);
         ASSERT_EQ(layout.size(), 3u);
         EXPECT_NEAR(layout[0].box.left, c.start, 1e-9) << "alignment " << c.alignment;
@@ -58,11 +58,15 @@ TEST_F(SpacedText, MultiByteCharactersStepWhole) {
         std::vector<std::string> characters;
     };
     const Case cases[] = {
-        {"Kl\xC3\xA4ng", {"K", "l", "\xC3\xA4", "n", "g"}},                       // 2-byte
-        {"\xE2\x82\xAC" "5", {"\xE2\x82\xAC", "5"}},                               // 3-byte euro sign
-        {"\xF0\x9D\x84\x9E!", {"\xF0\x9D\x84\x9E", "!"}},                          // 4-byte
-        {"\xE3\x82\xB5\xE3\x83\xB3", {"\xE3\x82\xB5", "\xE3\x83\xB3"}},            // kana
-        {"A\xFF" "B\xE2\x82", {"A", "\xFF", "B", "\xE2\x82"}},                     // ill-formed parts
+        {"Kl\xC3\xA4ng", {"K", "l", "\xC3\xA4", "n", "g"}},  // 2-byte
+        {"\xE2\x82\xAC"
+         "5",
+         {"\xE2\x82\xAC", "5"}},                                         // 3-byte euro sign
+        {"\xF0\x9D\x84\x9E!", {"\xF0\x9D\x84\x9E", "!"}},                // 4-byte
+        {"\xE3\x82\xB5\xE3\x83\xB3", {"\xE3\x82\xB5", "\xE3\x83\xB3"}},  // kana
+        {"A\xFF"
+         "B\xE2\x82",
+         {"A", "\xFF", "B", "\xE2\x82"}},  // ill-formed parts
     };
     for (const Case& c : cases) {
         const auto layout = LayOutSpacedText(canvas.context(), c.text, CRect(0, 0, 120, 20), 1.0, kAlignLeft);

@@ -28,7 +28,7 @@ constexpr double kBoardHeight = 250;
 
 // The helpers that no static view uses on its own: dots, an arc, a stroke.
 class HelperSwatch : public CView {
- public:
+public:
     using CView::CView;
     void draw(CDrawContext* c) override {
         c->setDrawMode(kAntiAliasing | kNonIntegralMode);
@@ -60,8 +60,8 @@ CFrame* MakeBoard() {
     auto* named = new LastChangedLabel(CRect(250, 35, 460, 49));
     named->setTexts("Kl\xC3\xA4nge \xE2\x80\x93 S\xC3\xBC\xC3\x9F", "");
     frame->addView(named);
-    frame->addView(new Caption(CRect(250, 8, 500, 24), "SEQUENCER", MakeTitleFont(10), UiPalette::TextTitle, 0,
-                               kAlignLeft));
+    frame->addView(
+        new Caption(CRect(250, 8, 500, 24), "SEQUENCER", MakeTitleFont(10), UiPalette::TextTitle, 0, kAlignLeft));
 
     // Sampler-like panel.
     frame->addView(new Panel(CRect(10, 52, 510, 240), 8));
@@ -81,17 +81,21 @@ CFrame* MakeBoard() {
         record->setOn(i % 2 == 0);
         frame->addView(record);
     }
-    frame->addView(new Caption(CRect(330, 62, 500, 73), "START", MakeBoldFont(8.9), UiPalette::LoopCaptionText, 0.7,
-                               kAlignLeft));
-    frame->addView(new Caption(CRect(460, 65, 496, 72.2), "RANDOM", MakeSemiboldFont(7.2), UiPalette::CaptionMuted,
-                               0.6, kAlignCentre));
-    auto* loop = new Caption(CRect(330, 80, 500, 91), "LOOP", MakeBoldFont(8.9), UiPalette::LoopCaptionText, 0.7,
-                             kAlignLeft);
+    frame->addView(
+        new Caption(CRect(330, 62, 500, 73), "START", MakeBoldFont(8.9), UiPalette::LoopCaptionText, 0.7, kAlignLeft));
+    frame->addView(new Caption(CRect(460, 65, 496, 72.2), "RANDOM", MakeSemiboldFont(7.2), UiPalette::CaptionMuted, 0.6,
+                               kAlignCentre));
+    auto* loop =
+        new Caption(CRect(330, 80, 500, 91), "LOOP", MakeBoldFont(8.9), UiPalette::LoopCaptionText, 0.7, kAlignLeft);
     loop->setDimmed(true);
     frame->addView(loop);
-    frame->addView(new Caption(CRect(330, 96, 500, 108), "right aligned", MakeUiFont(9), UiPalette::TextSettings, 0,
-                               kAlignRight));
-    frame->addView(new Caption(CRect(330, 112, 500, 124), "\xC3\x89" "CHO \xC3\x9C" "BER \xE2\x82\xAC" "5",
+    frame->addView(
+        new Caption(CRect(330, 96, 500, 108), "right aligned", MakeUiFont(9), UiPalette::TextSettings, 0, kAlignRight));
+    frame->addView(new Caption(CRect(330, 112, 500, 124),
+                               "\xC3\x89"
+                               "CHO \xC3\x9C"
+                               "BER \xE2\x82\xAC"
+                               "5",
                                MakeSemiboldFont(9.6), UiPalette::TextDim, 0.6, kAlignCentre));
     frame->addView(new Caption(CRect(180, 100, 228, 110), "CHANNEL", MakeSemiboldFont(7.9), UiPalette::TextMuted, 0.9,
                                kAlignCentre));

@@ -30,7 +30,7 @@ RecMeter* MakeSamplerMeter(const CRect& rect = CRect(0, 0, 114.86, 43.77)) {
 
 // A frame that says whether anything asked to be drawn since the last look.
 class RedrawProbe {
- public:
+public:
     RedrawProbe() : frame_(new CFrame(CRect(0, 0, 240, 60), nullptr)), image_(240, 60) {}
     ~RedrawProbe() { frame_->close(); }
     template <class V>
@@ -41,7 +41,7 @@ class RedrawProbe {
     }
     bool redrawn() { return frame_->renderDirtyTo(image_); }
 
- private:
+private:
     CFrame* frame_;
     COffscreenSurface image_;
 };
@@ -49,8 +49,8 @@ class RedrawProbe {
 TEST(StaticViews, SettersRedrawOnlyOnAChange) {
     RedrawProbe probe;
     auto* group = probe.add(new GroupLabel(CRect(0, 0, 100, 9), "MIDI"));
-    auto* caption = probe.add(new Caption(CRect(0, 10, 100, 20), "LOOP", MakeBoldFont(8.9), UiPalette::LoopCaptionText,
-                                          0.7, kAlignLeft));
+    auto* caption = probe.add(
+        new Caption(CRect(0, 10, 100, 20), "LOOP", MakeBoldFont(8.9), UiPalette::LoopCaptionText, 0.7, kAlignLeft));
     auto* led = probe.add(new Led(CRect(0, 22, 16, 26)));
     auto* meter = probe.add(MakeSamplerMeter(CRect(120, 0, 234.86, 43.77)));
     auto* status = probe.add(new LastChangedLabel(CRect(0, 30, 110, 44)));
@@ -98,7 +98,7 @@ TEST(StaticViews, SettersRedrawOnlyOnAChange) {
 
 // A view beneath that takes presses.
 class PressTarget : public CView {
- public:
+public:
     using CView::CView;
     CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override {
         ++presses;
@@ -158,25 +158,25 @@ TEST(StaticViews, MeterLightsSegmentsFourDecibelsBelowTheirLabels) {
     };
     const Case cases[] = {
         {-96, true, 0}, {-19.5, true, 0}, {-19, true, 1}, {-11, true, 2},  // -11 + 4 = -7 reaches -15 and -8
-        {-4, true, 5},  {0.9, true, 6},   {1, true, 7},   {12, true, 7},
-        {1, false, 0},  {12, false, 0},
+        {-4, true, 5},  {0.9, true, 6},   {1, true, 7},   {12, true, 7},  {1, false, 0}, {12, false, 0},
     };
     for (const Case& c : cases) {
         const std::vector<CColor> centres = SegmentCentres(c.level, c.active);
         for (int i = 0; i < RecMeter::kSegmentCount; ++i)
-            EXPECT_EQ(IsLit(centres[i]), i < c.lit) << "level " << c.level << (c.active ? "" : " inactive") << ", segment " << i;
+            EXPECT_EQ(IsLit(centres[i]), i < c.lit)
+                << "level " << c.level << (c.active ? "" : " inactive") << ", segment " << i;
     }
 }
 
 TEST(StaticViews, MeterSegmentColours) {
     const std::vector<CColor> lit = SegmentCentres(5, true);
-    EXPECT_GT(lit[0].green, lit[0].red);                      // green
-    EXPECT_GT(lit[2].green, 190);                             // yellow
+    EXPECT_GT(lit[0].green, lit[0].red);  // green
+    EXPECT_GT(lit[2].green, 190);         // yellow
     EXPECT_GT(lit[2].red, 220);
-    EXPECT_LT(lit[3].green, lit[2].green);                    // orange
-    EXPECT_LT(lit[6].green, 120);                             // red
+    EXPECT_LT(lit[3].green, lit[2].green);  // orange
+    EXPECT_LT(lit[6].green, 120);           // red
     const CColor track = SegmentCentres(-96, true)[0];
-    EXPECT_NEAR(track.red, UiPalette::MeterTrack.red, 1);     // unlit: the track colour
+    EXPECT_NEAR(track.red, UiPalette::MeterTrack.red, 1);  // unlit: the track colour
     EXPECT_NEAR(track.blue, UiPalette::MeterTrack.blue, 1);
     // Inactive: the track at 0.45 over the meter's body.
     const CColor faded = SegmentCentres(-96, false)[0];

@@ -95,13 +95,14 @@ TEST(ValueControls, KnobDragCrossesTheWholeRangeIn240UnitsAtEveryZoom) {
         double up;  // units moved upwards (negative: down)
         float expected;
     };
-    const Case cases[] = {
-        {1, 0, 100, 120, 50},   {1, 0, 100, 240, 100}, {1, 0, 100, 300, 100}, {2, 0, 100, 120, 50},
-        {1, -2, 2, 120, 0},     {1, -2, 2, 240, 2},    {1, -50, 50, -500, -50},
-        {1, 0, 100, 1.1, 0},    // a fine movement below half a step stays put
-        {1, 0, 100, 1.3, 1},    // and just over half a step moves one
-        {2, -12, 12, 10, -11},
-    };
+    const Case cases[] =
+        {
+            {1, 0, 100, 120, 50},    {1, 0, 100, 240, 100}, {1, 0, 100, 300, 100},
+            {2, 0, 100, 120, 50},    {1, -2, 2, 120, 0},    {1, -2, 2, 240, 2},
+            {1, -50, 50, -500, -50}, {1, 0, 100, 1.1, 0},  // a fine movement below half a step stays put
+            {1, 0, 100, 1.3, 1},                           // and just over half a step moves one
+            {2, -12, 12, 10, -11},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " range " << c.minimum << ".." << c.maximum << " up "
                                         << c.up);
@@ -109,8 +110,10 @@ TEST(ValueControls, KnobDragCrossesTheWholeRangeIn240UnitsAtEveryZoom) {
         Knob* knob = MakeKnob(bench, c.minimum, c.maximum);
         bench.Drag(kKnobCentre, CPoint(kKnobCentre.x, kKnobCentre.y - c.up));
         EXPECT_EQ(knob->getValue(), c.expected);
-        if (c.expected == c.minimum) EXPECT_TRUE(bench.listener.reports.empty());
-        else EXPECT_EQ(bench.listener.reports.back(), (Report{6008, c.expected}));
+        if (c.expected == c.minimum)
+            EXPECT_TRUE(bench.listener.reports.empty());
+        else
+            EXPECT_EQ(bench.listener.reports.back(), (Report{6008, c.expected}));
     }
 }
 

@@ -4,7 +4,7 @@ namespace zelk::test {
 namespace {
 
 class FontEnvironment : public ::testing::Environment {
- public:
+public:
     void SetUp() override {
         folder_ = std::make_unique<TempFolder>();
         ASSERT_TRUE(CopyBundleFonts(folder_->path())) << "run scripts/setup.sh for the bundle fonts";

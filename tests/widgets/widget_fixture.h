@@ -17,7 +17,7 @@ const std::filesystem::path& WidgetResources();
 
 // An image of width x height units at scale pixels per unit.
 class Canvas {
- public:
+public:
     Canvas(double width, double height, double scale = 1.0)
         : scale_(scale), image_(static_cast<int>(width * scale), static_cast<int>(height * scale)) {
         image_.clear();
@@ -34,15 +34,13 @@ class Canvas {
     int alpha(int x, int y) { return pixel(x, y).alpha; }
     double scale() const { return scale_; }
 
- private:
+private:
     double scale_;
     VSTGUI::COffscreenSurface image_;
     std::unique_ptr<VSTGUI::CDrawContext> context_;
 };
 
 // A view drawn alone, as its container would draw it.
-inline void DrawView(VSTGUI::CView& view, Canvas& canvas) {
-    view.drawRect(canvas.context(), view.getViewSize());
-}
+inline void DrawView(VSTGUI::CView& view, Canvas& canvas) { view.drawRect(canvas.context(), view.getViewSize()); }
 
 }  // namespace zelk::test

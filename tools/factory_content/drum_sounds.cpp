@@ -50,7 +50,8 @@ Signal MakeHat(double seconds, double decay, std::uint32_t seed) {
     Signal s(static_cast<std::size_t>(Frames(seconds)), 0.0);
     constexpr double kPartials[] = {3150.0, 4270.0, 5880.0, 7130.0, 8420.0, 9760.0};
     for (double hz : kPartials) {
-        AddSweptSine(s, [hz](double) { return hz; }, [decay](double t) { return 0.12 * Decay(t, decay * 0.8); });
+        AddSweptSine(
+            s, [hz](double) { return hz; }, [decay](double t) { return 0.12 * Decay(t, decay * 0.8); });
     }
     AddFilteredNoise(s, seed, HighPass(6500.0), LowPass(13000.0), [decay](double t) { return Decay(t, decay); });
     return s;
@@ -60,7 +61,8 @@ Signal MakeHat(double seconds, double decay, std::uint32_t seed) {
 
 Signal MakeKick() {
     Signal s(static_cast<std::size_t>(Frames(0.55)), 0.0);
-    AddSweptSine(s, [](double t) { return 48.0 + 120.0 * Decay(t, 0.03); }, [](double t) { return Decay(t, 0.28); });
+    AddSweptSine(
+        s, [](double t) { return 48.0 + 120.0 * Decay(t, 0.03); }, [](double t) { return Decay(t, 0.28); });
     for (double& x : s) x = std::tanh(1.6 * x);
     AddFilteredNoise(s, 0x4B49434Bu, LowPass(3000.0), LowPass(6000.0), [](double t) { return 0.6 * Decay(t, 0.003); });
     return s;
@@ -68,8 +70,10 @@ Signal MakeKick() {
 
 Signal MakeSnare() {
     Signal s(static_cast<std::size_t>(Frames(0.4)), 0.0);
-    AddSweptSine(s, [](double t) { return 180.0 + 20.0 * Decay(t, 0.01); }, [](double t) { return 0.55 * Decay(t, 0.06); });
-    AddSweptSine(s, [](double) { return 330.0; }, [](double t) { return 0.3 * Decay(t, 0.04); });
+    AddSweptSine(
+        s, [](double t) { return 180.0 + 20.0 * Decay(t, 0.01); }, [](double t) { return 0.55 * Decay(t, 0.06); });
+    AddSweptSine(
+        s, [](double) { return 330.0; }, [](double t) { return 0.3 * Decay(t, 0.04); });
     AddFilteredNoise(s, 0x534E4152u, HighPass(1200.0), LowPass(9000.0), [](double t) { return 0.9 * Decay(t, 0.12); });
     return s;
 }
@@ -93,8 +97,10 @@ Signal MakeClap() {
 
 Signal MakeTom() {
     Signal s(static_cast<std::size_t>(Frames(0.6)), 0.0);
-    AddSweptSine(s, [](double t) { return 105.0 + 55.0 * Decay(t, 0.05); }, [](double t) { return Decay(t, 0.22); });
-    AddFilteredNoise(s, 0x544F4D20u, BandPass(900.0, 1.0), LowPass(5000.0), [](double t) { return 0.25 * Decay(t, 0.02); });
+    AddSweptSine(
+        s, [](double t) { return 105.0 + 55.0 * Decay(t, 0.05); }, [](double t) { return Decay(t, 0.22); });
+    AddFilteredNoise(s, 0x544F4D20u, BandPass(900.0, 1.0), LowPass(5000.0),
+                     [](double t) { return 0.25 * Decay(t, 0.02); });
     return s;
 }
 

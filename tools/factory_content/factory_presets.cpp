@@ -36,8 +36,7 @@ FactoryPreset BasicBeat(const std::vector<FactorySound>& sounds) {
          MakeTrack(2, "Closed Hat", Beats("x.o.x.o.x.o.x...", "xoxoxoxoxoxoxo..")),
          MakeTrack(3, "Open Hat", Beats("..............x.", "..x...x...x...x.")),
          MakeTrack(4, "Clap", Beats("............o...", "....x.......x...")),
-         MakeTrack(5, "Tom",
-                   {Beat("................"), MakePattern("..........x.o.x.", {{67}, {64}, {60}})})},
+         MakeTrack(5, "Tom", {Beat("................"), MakePattern("..........x.o.x.", {{67}, {64}, {60}})})},
         50);
     return p;
 }
@@ -62,17 +61,19 @@ FactoryPreset AcidLine(const std::vector<FactorySound>& sounds) {
     p.preset.slots[5].filter_hpf = 30;
     const Notes line = {{33}, {33}, {45}, {33}, {36}, {33}, {43}, {33}, {33}, {33}, {45}, {40}, {33}, {38}, {45}, {36}};
     const Notes lift = {{33}, {45}, {33}, {43}, {33}, {45}, {40}, {38}};
-    p.steps = MakeSequence(
-        {MakeTrack(0, "Acid",
-                   {MakePattern("X.xX.xx.X.xXx.x.", line, -2, "..~....~...~...."),
-                    MakePattern("XxX.xXx.XxX.xXxx", lift, -2, ".~...~...~...~..")},
-                   -2),
-         MakeTrack(1, "Kick", Beats("X...X...X...X...", "X...X...X...X.x.")),
-         MakeTrack(2, "Hat", Beats("..x...x...x...x.", "o.x.o.x.o.x.o.xo")),
-         MakeTrack(3, "Clap", Beats("....x.......x...", "....x.......x..o")),
-         MakeTrack(4, "Open Hat", Beats("................", "..............x.")),
-         MakeTrack(5, "Sweep", {Beat("x..............." "................"), Beat("................")})},
-        54);
+    p.steps = MakeSequence({MakeTrack(0, "Acid",
+                                      {MakePattern("X.xX.xx.X.xXx.x.", line, -2, "..~....~...~...."),
+                                       MakePattern("XxX.xXx.XxX.xXxx", lift, -2, ".~...~...~...~..")},
+                                      -2),
+                            MakeTrack(1, "Kick", Beats("X...X...X...X...", "X...X...X...X.x.")),
+                            MakeTrack(2, "Hat", Beats("..x...x...x...x.", "o.x.o.x.o.x.o.xo")),
+                            MakeTrack(3, "Clap", Beats("....x.......x...", "....x.......x..o")),
+                            MakeTrack(4, "Open Hat", Beats("................", "..............x.")),
+                            MakeTrack(5, "Sweep",
+                                      {Beat("x..............."
+                                            "................"),
+                                       Beat("................")})},
+                           54);
     return p;
 }
 
@@ -107,13 +108,14 @@ FactoryPreset DeepPad(const std::vector<FactorySound>& sounds) {
     padSteps2[0] = chords[2];
     padSteps2[16] = chords[3];
     p.steps = MakeSequence(
-        {MakeTrack(0, "Pad", {MakePattern(holds, padSteps, 0, ties),
-                              MakePattern(holds, padSteps2, 0, ties)}),
-         MakeTrack(1, "Bell", {MakePattern("x.......o.......", {{76}, {72}}, 1),
-                               MakePattern("x.....o.....x...", {{79}, {76}, {74}}, 1)},
-                   1),
-         MakeTrack(2, "Pluck", {MakePattern("..o...o...o...o.", {{69}, {72}, {76}, {72}}, 1),
-                                MakePattern("o.o.o.o.o.o.o.o.", {{67}, {71}, {74}, {71}}, 1)},
+        {MakeTrack(0, "Pad", {MakePattern(holds, padSteps, 0, ties), MakePattern(holds, padSteps2, 0, ties)}),
+         MakeTrack(
+             1, "Bell",
+             {MakePattern("x.......o.......", {{76}, {72}}, 1), MakePattern("x.....o.....x...", {{79}, {76}, {74}}, 1)},
+             1),
+         MakeTrack(2, "Pluck",
+                   {MakePattern("..o...o...o...o.", {{69}, {72}, {76}, {72}}, 1),
+                    MakePattern("o.o.o.o.o.o.o.o.", {{67}, {71}, {74}, {71}}, 1)},
                    1),
          MakeTrack(3, "Kick", Beats("x.......x.......", "x.......x...x...")),
          MakeTrack(4, "Hat", Beats("....o.......o...", "..o...o...o...o.")),

@@ -27,14 +27,15 @@ FactoryPreset PluckArp(const std::vector<FactorySound>& sounds) {
     const Notes up = {{57}, {60}, {64}, {69}, {72}, {69}, {64}, {60}};
     const Notes other = {{53}, {57}, {60}, {65}, {55}, {59}, {62}, {67}};
     p.steps = MakeSequence(
-        {MakeTrack(0, "Arp", {MakePattern("XxoxXxoxXxoxXxox", up),
-                              MakePattern("XxoxXxoxXxoxXxox", other, 0, "", LaneDirection::kPingPong)}),
-         MakeTrack(1, "Bass", {MakePattern("x.......x.......", {{33}, {33}}, -2, "-.......-......."),
-                               MakePattern("x.......x.......", {{29}, {31}}, -2, "-.......-.......")},
+        {MakeTrack(0, "Arp",
+                   {MakePattern("XxoxXxoxXxoxXxox", up),
+                    MakePattern("XxoxXxoxXxoxXxox", other, 0, "", LaneDirection::kPingPong)}),
+         MakeTrack(1, "Bass",
+                   {MakePattern("x.......x.......", {{33}, {33}}, -2, "-.......-......."),
+                    MakePattern("x.......x.......", {{29}, {31}}, -2, "-.......-.......")},
                    -2),
-         MakeTrack(2, "Bell", {MakePattern("x...............", {{81}}, 1),
-                               MakePattern("x.......x.......", {{77}, {79}}, 1)},
-                   1),
+         MakeTrack(2, "Bell",
+                   {MakePattern("x...............", {{81}}, 1), MakePattern("x.......x.......", {{77}, {79}}, 1)}, 1),
          MakeTrack(3, "Kick", Beats("X.......X.......", "X.....x.X.......")),
          MakeTrack(4, "Hat", Beats("..x...x...x...x.", "..x...x...x..xx.")),
          MakeTrack(5, "Clap", Beats("....x.......x...", "....x.......x..."))},
@@ -44,7 +45,8 @@ FactoryPreset PluckArp(const std::vector<FactorySound>& sounds) {
 
 FactoryPreset ChordStabs(const std::vector<FactorySound>& sounds) {
     FactoryPreset p;
-    p.preset = FillSlots(sounds, "Chord Stabs", {"Chord Stab", "Kick", "Snare", "Closed Hat", "Round Bass", "Open Hat"});
+    p.preset =
+        FillSlots(sounds, "Chord Stabs", {"Chord Stab", "Kick", "Snare", "Closed Hat", "Round Bass", "Open Hat"});
     SlotRecord& stab = p.preset.slots[0];
     stab.filter_lpf = 78;
     stab.filter_lpf_reso = 30;
@@ -57,17 +59,18 @@ FactoryPreset ChordStabs(const std::vector<FactorySound>& sounds) {
     p.preset.slots[4].output_level = 85;
     p.preset.slots[5].output_pan = 42;
     p.preset.slots[5].filter_hpf = 20;
-    p.steps = MakeSequence(
-        {MakeTrack(0, "Stab", {MakePattern("..x...x...x..x..", {{57}}),
-                               MakePattern("..x...x...x..x..", {{57}, {57}, {53}, {55}})}),
-         MakeTrack(1, "Kick", Beats("X...X...X...X...", "X...X...X...X..x")),
-         MakeTrack(2, "Snare", Beats("....X.......X...", "....X.......X.o.")),
-         MakeTrack(3, "Hat", Beats("xoxoxoxoxoxoxoxo", "xoxoxoxoxoxoxoxo")),
-         MakeTrack(4, "Bass", {MakePattern("x..x..x...x..x..", {{33}, {33}, {45}, {33}}, -2),
-                               MakePattern("x..x..x...x..x..", {{29}, {29}, {41}, {31}}, -2)},
-                   -2),
-         MakeTrack(5, "Open Hat", Beats("..x...x...x...x.", "..x...x...x...x."))},
-        52);
+    p.steps = MakeSequence({MakeTrack(0, "Stab",
+                                      {MakePattern("..x...x...x..x..", {{57}}),
+                                       MakePattern("..x...x...x..x..", {{57}, {57}, {53}, {55}})}),
+                            MakeTrack(1, "Kick", Beats("X...X...X...X...", "X...X...X...X..x")),
+                            MakeTrack(2, "Snare", Beats("....X.......X...", "....X.......X.o.")),
+                            MakeTrack(3, "Hat", Beats("xoxoxoxoxoxoxoxo", "xoxoxoxoxoxoxoxo")),
+                            MakeTrack(4, "Bass",
+                                      {MakePattern("x..x..x...x..x..", {{33}, {33}, {45}, {33}}, -2),
+                                       MakePattern("x..x..x...x..x..", {{29}, {29}, {41}, {31}}, -2)},
+                                      -2),
+                            MakeTrack(5, "Open Hat", Beats("..x...x...x...x.", "..x...x...x...x."))},
+                           52);
     return p;
 }
 
@@ -95,15 +98,16 @@ FactoryPreset BellMelody(const std::vector<FactorySound>& sounds) {
     const Notes tune = {{69}, {72}, {76}, {74}, {72}, {76}, {79}, {76}};
     const Notes answer = {{77}, {76}, {72}, {74}, {72}, {69}, {71}, {72}};
     p.steps = MakeSequence(
-        {MakeTrack(0, "Bell", {MakePattern("x.x.x...x.x.x...", tune, 1),
-                               MakePattern("x.x.x...x.x.x...", answer, 1)},
+        {MakeTrack(0, "Bell", {MakePattern("x.x.x...x.x.x...", tune, 1), MakePattern("x.x.x...x.x.x...", answer, 1)},
                    1),
-         MakeTrack(1, "Pad", {MakePattern("x...............", {{57, 60, 64}}, 0, "-"),
-                              MakePattern("x.......x.......", {{53, 57, 60}, {55, 59, 62}}, 0, "-.......-")}),
+         MakeTrack(1, "Pad",
+                   {MakePattern("x...............", {{57, 60, 64}}, 0, "-"),
+                    MakePattern("x.......x.......", {{53, 57, 60}, {55, 59, 62}}, 0, "-.......-")}),
          MakeTrack(2, "Pluck", Beats("................", "..o...o...o...o.")),
-         MakeTrack(3, "Bass", {MakePattern("x.......x.......", {{33}, {40}}, -2),
-                               MakePattern("x.......x.......", {{29}, {31}}, -2)},
-                   -2),
+         MakeTrack(
+             3, "Bass",
+             {MakePattern("x.......x.......", {{33}, {40}}, -2), MakePattern("x.......x.......", {{29}, {31}}, -2)},
+             -2),
          MakeTrack(4, "Tom", {Beat("................"), MakePattern("............x.xx", {{67}, {64}, {60}})}),
          MakeTrack(5, "Hat", Beats("..o...o...o...o.", "o.o.o.o.o.o.o.o."))},
         50);
@@ -129,13 +133,15 @@ FactoryPreset BrokenBeat(const std::vector<FactorySound>& sounds) {
     p.steps = MakeSequence(
         {MakeTrack(0, "Kick", Beats("X..x......X..x..", "X..x...x..X.....")),
          MakeTrack(1, "Snare", Beats("....X..o.o..X...", "....X.o.....X.oo")),
-         MakeTrack(2, "Hat", {Beat("xoxxoxoxxoxoxxox"),
-                              MakePattern("xoxxoxoxxoxoxxox", {}, 0, "", LaneDirection::kRandom)}),
+         MakeTrack(2, "Hat",
+                   {Beat("xoxxoxoxxoxoxxox"), MakePattern("xoxxoxoxxoxoxxox", {}, 0, "", LaneDirection::kRandom)}),
          MakeTrack(3, "Clap", Beats("............x...", "....x.......x...")),
-         MakeTrack(4, "Tom", {MakePattern(".......o......o.", {{64}, {60}}),
-                              MakePattern("..........x.x.xx", {{67}, {64}, {62}, {60}})}),
-         MakeTrack(5, "Stab", {MakePattern("...x.......x....", {{57}, {53}}),
-                               MakePattern("...x...x...x....", {{57}, {55}, {53}})})},
+         MakeTrack(4, "Tom",
+                   {MakePattern(".......o......o.", {{64}, {60}}),
+                    MakePattern("..........x.x.xx", {{67}, {64}, {62}, {60}})}),
+         MakeTrack(
+             5, "Stab",
+             {MakePattern("...x.......x....", {{57}, {53}}), MakePattern("...x...x...x....", {{57}, {55}, {53}})})},
         62);
     return p;
 }
@@ -162,18 +168,20 @@ FactoryPreset SweepIntro(const std::vector<FactorySound>& sounds) {
     p.preset.slots[5].voice_mode = 1;
     p.preset.slots[5].portamento_time = 20;
     std::string_view everyTwoBars = "x...............................";
-    p.steps = MakeSequence(
-        {MakeTrack(0, "Sweep", Beats(everyTwoBars, "x...............")),
-         MakeTrack(1, "Pad", {MakePattern(everyTwoBars, {{57, 64}}, 0, "-"),
-                              MakePattern("x.......x.......", {{57, 60, 64}, {53, 57, 60}}, 0, "-.......-")}),
-         MakeTrack(2, "Kick", Beats("x...............", "X...X...X...X...")),
-         MakeTrack(3, "Tom", {MakePattern("............xxxx", {{60}, {62}, {64}, {67}}),
-                              MakePattern("..............xx", {{64}, {67}})}),
-         MakeTrack(4, "Open Hat", Beats("................", "..x...x...x...x.")),
-         MakeTrack(5, "Bass", {MakePattern("x...............", {{33}}, -2, "-"),
-                               MakePattern("x..x..x.x..x..x.", {{33}, {33}, {45}, {43}}, -2, "..~....~")},
-                   -2)},
-        50);
+    p.steps = MakeSequence({MakeTrack(0, "Sweep", Beats(everyTwoBars, "x...............")),
+                            MakeTrack(1, "Pad",
+                                      {MakePattern(everyTwoBars, {{57, 64}}, 0, "-"),
+                                       MakePattern("x.......x.......", {{57, 60, 64}, {53, 57, 60}}, 0, "-.......-")}),
+                            MakeTrack(2, "Kick", Beats("x...............", "X...X...X...X...")),
+                            MakeTrack(3, "Tom",
+                                      {MakePattern("............xxxx", {{60}, {62}, {64}, {67}}),
+                                       MakePattern("..............xx", {{64}, {67}})}),
+                            MakeTrack(4, "Open Hat", Beats("................", "..x...x...x...x.")),
+                            MakeTrack(5, "Bass",
+                                      {MakePattern("x...............", {{33}}, -2, "-"),
+                                       MakePattern("x..x..x.x..x..x.", {{33}, {33}, {45}, {43}}, -2, "..~....~")},
+                                      -2)},
+                           50);
     return p;
 }
 

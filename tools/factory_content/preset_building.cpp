@@ -26,10 +26,14 @@ void SetPoint(int frame, int length, std::int32_t& pm, std::int32_t& offset) {
 
 int VelocityOf(char c) {
     switch (c) {
-        case 'X': return kAccentVelocity;
-        case 'x': return kHitVelocity;
-        case 'o': return kSoftVelocity;
-        default: return 0;
+        case 'X':
+            return kAccentVelocity;
+        case 'x':
+            return kHitVelocity;
+        case 'o':
+            return kSoftVelocity;
+        default:
+            return 0;
     }
 }
 
@@ -115,7 +119,8 @@ SequencerPattern MakePattern(std::string_view gates, const std::vector<std::vect
             std::vector<std::int32_t> chord;
             for (int note : notes[static_cast<std::size_t>(i)]) {
                 const int value = note - 60 - 12 * octave;
-                if (value < -12 || value > 12) throw std::out_of_range("note " + std::to_string(note) + " lies outside the track's octave");
+                if (value < -12 || value > 12)
+                    throw std::out_of_range("note " + std::to_string(note) + " lies outside the track's octave");
                 chord.push_back(value);
             }
             if (chord.empty()) throw std::invalid_argument("a step without notes");

@@ -118,7 +118,7 @@ Signal MakeBell() {
         int hertz;
         double level, decay;
     };
-    constexpr Mode kModes[] = {{440, 1.0, 1.8}, {880, 0.5, 1.1}, {1214, 0.45, 0.8},
+    constexpr Mode kModes[] = {{440, 1.0, 1.8},  {880, 0.5, 1.1},    {1214, 0.45, 0.8},
                                {1790, 0.3, 0.5}, {2376, 0.22, 0.35}, {3520, 0.12, 0.2}};
     Signal s(static_cast<std::size_t>(Frames(2.8)), 0.0);
     for (const Mode& m : kModes) {

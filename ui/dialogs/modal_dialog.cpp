@@ -81,10 +81,14 @@ void ModalDialog::setSubmitEnabled(bool enabled) {
 
 CRect ModalDialog::ButtonRect(const ModalDialogLayout& layout, std::int32_t button) const {
     switch (button) {
-        case kCloseButton: return layout.close;
-        case kCancelButton: return layout.cancel;
-        case kConfirmButton: return layout.confirm;
-        default: return CRect();
+        case kCloseButton:
+            return layout.close;
+        case kCancelButton:
+            return layout.cancel;
+        case kConfirmButton:
+            return layout.confirm;
+        default:
+            return CRect();
     }
 }
 
@@ -93,13 +97,17 @@ void ModalDialog::DrawButton(CDrawContext* context, const CRect& rect, const std
     const bool enabled = button != kConfirmButton || submitEnabled;
     const bool highlighted = enabled && (primary || (pressed == button && pressedInside));
     CColor fill = UiPalette::ControlFill;
-    if (highlighted) fill = ScaleAlpha(UiPalette::Accent, 0.85);
-    else if (!enabled) fill = ScaleAlpha(UiPalette::ControlFill, 0.6);
+    if (highlighted)
+        fill = ScaleAlpha(UiPalette::Accent, 0.85);
+    else if (!enabled)
+        fill = ScaleAlpha(UiPalette::ControlFill, 0.6);
     FillRoundRect(context, rect, 4, fill);
     StrokeInsetRoundRect(context, rect, 4, UiPalette::Hairline, 1);
     CColor textColour = UiPalette::TextPrimary;
-    if (highlighted) textColour = kBlackCColor;
-    else if (button == kCloseButton) textColour = kCloseLabel;
+    if (highlighted)
+        textColour = kBlackCColor;
+    else if (button == kCloseButton)
+        textColour = kCloseLabel;
     if (!enabled) textColour.alpha = 128;
     context->setFont(MakeBoldFont(12));
     context->setFontColor(textColour);
@@ -152,9 +160,12 @@ CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& bu
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     std::int32_t hit = kNoButton;
-    if (Inside(layout.close, where)) hit = kCloseButton;
-    else if (kind != kModalAlert && Inside(layout.cancel, where)) hit = kCancelButton;
-    else if (submitEnabled && Inside(layout.confirm, where)) hit = kConfirmButton;
+    if (Inside(layout.close, where))
+        hit = kCloseButton;
+    else if (kind != kModalAlert && Inside(layout.cancel, where))
+        hit = kCancelButton;
+    else if (submitEnabled && Inside(layout.confirm, where))
+        hit = kConfirmButton;
     if (hit != kNoButton) {
         pressed = hit;
         pressedInside = true;
@@ -179,10 +190,11 @@ CMouseEventResult ModalDialog::onMouseUp(CPoint& where, const CButtonState&) {
     pressed = kNoButton;
     pressedInside = true;
     invalid();
-    if (button == kNoButton || !Inside(ButtonRect(LayoutModalDialog(*this), button), where))
-        return kMouseEventHandled;
-    if (button == kConfirmButton) submit();
-    else cancel();
+    if (button == kNoButton || !Inside(ButtonRect(LayoutModalDialog(*this), button), where)) return kMouseEventHandled;
+    if (button == kConfirmButton)
+        submit();
+    else
+        cancel();
     return kMouseEventHandled;
 }
 

@@ -186,16 +186,33 @@ void PresetBrowser::Report(const PresetBrowserHit& hit) {
             hide();
             Call(onClosed);
             break;
-        case kPartSave: Call(onSave); break;
-        case kPartDefaultName: Call(onDefaultName); break;
-        case kPartNewFolder: Call(onNewFolder); break;
+        case kPartSave:
+            Call(onSave);
+            break;
+        case kPartDefaultName:
+            Call(onDefaultName);
+            break;
+        case kPartNewFolder:
+            Call(onNewFolder);
+            break;
         case kPartPathText:
-        case kPartBackRow: Call(onUp); break;
-        case kPartFolderRow: Call(onFolderClicked, hit.row); break;
-        case kPartDeleteFolder: Call(onDeleteFolder, hit.row); break;
-        case kPartPresetRow: Call(onPresetClicked, hit.row); break;
-        case kPartDeletePreset: Call(onDeletePreset, hit.row); break;
-        default: break;
+        case kPartBackRow:
+            Call(onUp);
+            break;
+        case kPartFolderRow:
+            Call(onFolderClicked, hit.row);
+            break;
+        case kPartDeleteFolder:
+            Call(onDeleteFolder, hit.row);
+            break;
+        case kPartPresetRow:
+            Call(onPresetClicked, hit.row);
+            break;
+        case kPartDeletePreset:
+            Call(onDeletePreset, hit.row);
+            break;
+        default:
+            break;
     }
 }
 

@@ -95,14 +95,24 @@ struct ControlTag {
 inline constexpr int kSlotKnobCount = 14;
 
 enum class ControlFamily {
-    kSlotPad, kRecordPad, kMuteChip,
-    kSlotChip,       // a chip of the selected slot's settings
-    kSlotCommand,    // a chip that runs a command on the selected slot
-    kSlotTitle, kInputToggle,
-    kSequencerChip, kSwingKnob,
-    kTopBarChip, kTextField,
+    kSlotPad,
+    kRecordPad,
+    kMuteChip,
+    kSlotChip,     // a chip of the selected slot's settings
+    kSlotCommand,  // a chip that runs a command on the selected slot
+    kSlotTitle,
+    kInputToggle,
+    kSequencerChip,
+    kSwingKnob,
+    kTopBarChip,
+    kTextField,
     // The value controls.
-    kSlotKnob, kSlotSlider, kSlotMiniKnob, kSlotSegment, kRecordingKnob, kMasterKnob,
+    kSlotKnob,
+    kSlotSlider,
+    kSlotMiniKnob,
+    kSlotSegment,
+    kRecordingKnob,
+    kMasterKnob,
 };
 
 // What a value control writes.
@@ -170,8 +180,8 @@ constexpr ControlTagEntry SlotValue(std::int32_t tag, ControlFamily family, std:
 
 // A knob of the selected slot's settings rows: its label is its status name.
 constexpr ControlTagEntry SlotKnob(int k, std::string_view label, std::int32_t SlotSettings::*field,
-                                   std::int32_t minimum, std::int32_t maximum, std::uint32_t accent,
-                                   std::int32_t ticks, SlotParam param) {
+                                   std::int32_t minimum, std::int32_t maximum, std::uint32_t accent, std::int32_t ticks,
+                                   SlotParam param) {
     ControlTagEntry e = SlotValue(ControlTag::kSlotKnob + k, ControlFamily::kSlotKnob, "slot setting", field, minimum,
                                   maximum, true, Param(param), label, StatusFormat::kDecimal);
     e.label = label;
@@ -180,9 +190,8 @@ constexpr ControlTagEntry SlotKnob(int k, std::string_view label, std::int32_t S
     return e;
 }
 
-constexpr ControlTagEntry RecordingKnob(std::int32_t tag, std::string_view meaning,
-                                        std::int32_t PresetRecord::*field, std::string_view label,
-                                        std::uint32_t accent, std::string_view statusName) {
+constexpr ControlTagEntry RecordingKnob(std::int32_t tag, std::string_view meaning, std::int32_t PresetRecord::*field,
+                                        std::string_view label, std::uint32_t accent, std::string_view statusName) {
     ControlTagEntry e = Family(tag, 1, ControlFamily::kRecordingKnob, meaning);
     e.target = ValueTarget::kRecordingField;
     e.recordingField = field;
@@ -296,8 +305,8 @@ inline constexpr std::array kControlTags = [] {
         SlotKnob(11, "SPREAD", &S::output_spread, -50, 50, kOutputAccent, 11, kSpread),
         SlotKnob(12, "PAN", &S::output_pan, 0, 100, kOutputAccent, 11, kPan),
         SlotKnob(13, "LEVEL", &S::output_level, 0, 100, kOutputAccent, 11, kLevel),
-        SlotValue(T::kStartSlider, F::kSlotSlider, "sample start", &S::sample_start_pm, 0, 1000, false,
-                  Param(kStart), "START", StatusFormat::kPerMille),
+        SlotValue(T::kStartSlider, F::kSlotSlider, "sample start", &S::sample_start_pm, 0, 1000, false, Param(kStart),
+                  "START", StatusFormat::kPerMille),
         SlotValue(T::kEndSlider, F::kSlotSlider, "sample end", &S::sample_end_pm, 0, 1000, false, Param(kEnd), "END",
                   StatusFormat::kPerMille),
         SlotValue(T::kLoopSlider, F::kSlotSlider, "loop point", &S::sample_loop_pm, 0, 1000, false, Param(kLoop),
@@ -314,11 +323,10 @@ inline constexpr std::array kControlTags = [] {
                   "PORTAMENTO", StatusFormat::kDecimal),
         RecordingKnob(T::kInputLevel, "recording input level", &PresetRecord::rec_input_level, "INPUT", kInputAccent,
                       "REC INPUT"),
-        RecordingKnob(T::kMonitorLevel, "monitor level", &PresetRecord::rec_monitor_level, "MONITOR",
-                      kMonitorAccent, "MONITOR INPUT"),
+        RecordingKnob(T::kMonitorLevel, "monitor level", &PresetRecord::rec_monitor_level, "MONITOR", kMonitorAccent,
+                      "MONITOR INPUT"),
     };
 }();
-
 
 // The entry holding tag; null for tags no control carries.
 const ControlTagEntry* FindControlTag(std::int32_t tag);

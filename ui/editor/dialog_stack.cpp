@@ -13,16 +13,15 @@ using L = DialogLayer;
 // Return reaches the preset browser and the scene editor before the sample
 // browser and the sample editor, Escape the other way round; Return never
 // leaves the MIDI-learn mode.
-constexpr DialogLayer kEscapeOrder[] = {L::kModalBox,      L::kAboutBox,      L::kPopupList,   L::kSampleBrowser,
-                                        L::kSampleEditor,  L::kPresetBrowser, L::kSceneEditor, L::kChordMemory,
-                                        L::kSettings,      L::kMidiLearn};
-constexpr DialogLayer kReturnOrder[] = {L::kModalBox,     L::kAboutBox,      L::kPopupList,   L::kPresetBrowser,
-                                        L::kSceneEditor,  L::kSampleBrowser, L::kSampleEditor, L::kChordMemory,
-                                        L::kSettings};
+constexpr DialogLayer kEscapeOrder[] = {L::kModalBox,     L::kAboutBox,      L::kPopupList,   L::kSampleBrowser,
+                                        L::kSampleEditor, L::kPresetBrowser, L::kSceneEditor, L::kChordMemory,
+                                        L::kSettings,     L::kMidiLearn};
+constexpr DialogLayer kReturnOrder[] = {L::kModalBox,      L::kAboutBox,    L::kPopupList,
+                                        L::kPresetBrowser, L::kSceneEditor, L::kSampleBrowser,
+                                        L::kSampleEditor,  L::kChordMemory, L::kSettings};
 // The first open one of these takes Up and Down; the questions and lists
 // over the browsers keep the keys from them.
-constexpr DialogLayer kStepOrder[] = {L::kModalBox, L::kAboutBox, L::kPopupList, L::kSampleBrowser,
-                                      L::kPresetBrowser};
+constexpr DialogLayer kStepOrder[] = {L::kModalBox, L::kAboutBox, L::kPopupList, L::kSampleBrowser, L::kPresetBrowser};
 
 bool TextFieldFocused(VSTGUI::CFrame* frame) {
     return frame != nullptr && dynamic_cast<VSTGUI::CTextEdit*>(frame->getFocusView()) != nullptr;

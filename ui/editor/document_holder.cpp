@@ -11,8 +11,8 @@
 #include "document/sequencer_json_reader.h"
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
-#include "engine/engine.h"
 #include "engine/control/engine_registry.h"
+#include "engine/engine.h"
 
 namespace zelk {
 
@@ -35,7 +35,7 @@ void DocumentHolder::Close() {
     if (!IsStale()) {
         const std::string text = SerializeDocument();
         engine_.Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
-                              static_cast<std::int64_t>(text.size()));
+                                          static_cast<std::int64_t>(text.size()));
     }
     engine_.Documents().SetDocumentProvider(DocumentProvider{});
     registered_ = false;

@@ -95,7 +95,8 @@ void EditorCore::ResetUndoHistory() {
 
 void EditorCore::PushSlotSampleToEngine(int slot) {
     if (slot < 0 || slot >= kSlotCount) return;
-    const std::vector<std::uint8_t>& bytes = document_.samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data;
+    const std::vector<std::uint8_t>& bytes =
+        document_.samplerDocument.slots[static_cast<std::size_t>(slot)].sample_data;
     if (bytes.empty()) return;
     const std::optional<Int16Sample> sample = ParseWavBytes(bytes);
     if (!sample) return;

@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/editor/document_holder.h"
 #include "document/preset_record.h"
 #include "engine/control/image_builder.h"
 #include "engine/sequencer/sequencer_image.h"
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
 #include "library/slot_clipboard.h"
+#include "ui/editor/document_holder.h"
 #include "ui/editor/editor_services.h"
 #include "ui/editor/engine_link.h"
 #include "ui/editor/preset_browser_commands.h"
 #include "ui/editor/preset_size_estimate.h"
 #include "ui/editor/sample_browser_commands.h"
-#include "ui/editor/undo_history.h"
 #include "ui/editor/sent_slot_params.h"
+#include "ui/editor/undo_history.h"
 
 namespace zelk::vst3 {
 

@@ -8,8 +8,7 @@
 
 namespace zelk::vst3 {
 
-inline constexpr const char* kNoUserDataMessage =
-    "The user data folder could not be found, so nothing was written.";
+inline constexpr const char* kNoUserDataMessage = "The user data folder could not be found, so nothing was written.";
 
 // True when the path is the folder or lies below it, compared lexically;
 // false for an empty folder.

@@ -23,9 +23,10 @@ struct TextFieldLook {
     CColor text;
 };
 
-constexpr TextFieldLook kPresetNameLook{4, UiPalette::PresetNameFieldFill, UiPalette::PresetNameFieldFrame,
-                                        &winui::MakeSemiboldFont, 12.5, UiPalette::PresetNameFieldText};
-constexpr TextFieldLook kPromptLook{4, UiPalette::PromptFieldFill, UiPalette::PromptFieldFrame, &winui::MakeUiFont,
+constexpr TextFieldLook kPresetNameLook{
+    4,    UiPalette::PresetNameFieldFill, UiPalette::PresetNameFieldFrame, &winui::MakeSemiboldFont,
+    12.5, UiPalette::PresetNameFieldText};
+constexpr TextFieldLook kPromptLook{4,  UiPalette::PromptFieldFill, UiPalette::PromptFieldFrame, &winui::MakeUiFont,
                                     14, UiPalette::PromptFieldText};
 constexpr double kTextFieldInset = 10.0;
 
@@ -95,11 +96,12 @@ void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
     // The sample browser is the core's model until its view is built.
     EditorCore* owner = &core;
     SampleBrowserCommands* samples = &core.SampleBrowser();
-    stack.SetLayer(DialogLayer::kSampleBrowser,
-                   {.isOpen = [owner] { return owner->Services().loadSampleDialog && owner->Services().loadSampleDialog->open; },
-                    .escape = [samples] { samples->CloseLoadSampleDialog(); },
-                    .confirm = [samples] { samples->CloseLoadSampleDialog(); },
-                    .step = [samples](int direction) { return samples->StepLoadDialogSelection(direction); }});
+    stack.SetLayer(
+        DialogLayer::kSampleBrowser,
+        {.isOpen = [owner] { return owner->Services().loadSampleDialog && owner->Services().loadSampleDialog->open; },
+         .escape = [samples] { samples->CloseLoadSampleDialog(); },
+         .confirm = [samples] { samples->CloseLoadSampleDialog(); },
+         .step = [samples](int direction) { return samples->StepLoadDialogSelection(direction); }});
 }
 
 void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, DialogStack& stack) {

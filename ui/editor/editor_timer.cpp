@@ -50,8 +50,7 @@ void EditorTimer::PollMappedParameterChanges() {
     // The engine applied these itself: nothing is pushed back and no undo
     // step is made, but the host has the values, so the sent record takes them.
     while (const std::optional<std::uint32_t> word = core_.Link().PopParameterChange()) {
-        const std::optional<SlotParamChange> change =
-            ApplyParameterChangeWord(core_.Document().samplerDocument, *word);
+        const std::optional<SlotParamChange> change = ApplyParameterChangeWord(core_.Document().samplerDocument, *word);
         if (!change) continue;
         core_.SentParams().Remember(change->slot, change->param, change->value);
         if (change->slot == core_.SelectedSlotIndex()) core_.Views().SyncSamplerPanel();

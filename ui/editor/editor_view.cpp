@@ -34,8 +34,8 @@ ZelkSampleEditorViewWin::ZelkSampleEditorViewWin(Steinberg::Vst::EditController*
     zoom_.uiMaxWidth = std::clamp(preferences.drums_ui_max_width, kMinUiMaxWidth, kMaxUiMaxWidth);
     core_.MidiMappings() = LoadMidiMappings();
     const std::optional<std::pair<double, double>> stored = core_.Link().StoredWindowSize();
-    zoom_.zoom = stored ? InitialZoom(stored->first, stored->second, zoom_.uiMaxWidth)
-                        : InitialZoom(0.0, 0.0, zoom_.uiMaxWidth);
+    zoom_.zoom =
+        stored ? InitialZoom(stored->first, stored->second, zoom_.uiMaxWidth) : InitialZoom(0.0, 0.0, zoom_.uiMaxWidth);
     rect = zoom_.ZoomedRect(kBaseWidth, kBaseHeightWithSequencer);
 }
 
@@ -81,9 +81,9 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
 
     window_.Build(*frame, this);
     // The overlays last: they draw over the panels.
-    overlays_.Build(*frame, this, core_, [this](const std::string& name, const std::string& value) {
-        ShowStatusText(name, value);
-    }, dialogs_);
+    overlays_.Build(
+        *frame, this, core_, [this](const std::string& name, const std::string& value) { ShowStatusText(name, value); },
+        dialogs_);
     fileChooser_.emplace(frame, core_.Services().messages);
     core_.Services().chooser = &*fileChooser_;
     SyncSamplerPanel();

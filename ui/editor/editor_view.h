@@ -45,7 +45,7 @@ public:
 
     OBJ_METHODS(ZelkSampleEditorViewWin, VSTGUIEditor)
     DEFINE_INTERFACES
-        DEF_INTERFACE(Steinberg::IPlugViewContentScaleSupport)
+    DEF_INTERFACE(Steinberg::IPlugViewContentScaleSupport)
     END_DEFINE_INTERFACES(VSTGUIEditor)
     REFCOUNT_METHODS(VSTGUIEditor)
 

@@ -31,8 +31,8 @@ struct GroupLabelPlace {
     double width;
 };
 constexpr GroupLabelPlace kGroupLabels[] = {
-    {"MIDI", 28.59, 100},      {"TUNE", 182, 186.33},     {"LFO", 399.34, 139},
-    {"FILTER", 569.38, 139},   {"SHAPE", 739.39, 86},     {"OUTPUT", 856.41, 139},
+    {"MIDI", 28.59, 100},    {"TUNE", 182, 186.33}, {"LFO", 399.34, 139},
+    {"FILTER", 569.38, 139}, {"SHAPE", 739.39, 86}, {"OUTPUT", 856.41, 139},
 };
 constexpr double kColumnDividers[] = {161.95, 438.16, 698.59};
 
@@ -63,9 +63,9 @@ void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlList
     Add(frame, new winui::Panel(Box(10, 49.98, 1004, 275.02), kPanelRadius));
     Add(frame, new winui::Rule(Box(11, 228, 1002, 1), UiPalette::Hairline));
     for (double x : kColumnDividers) Add(frame, new winui::Rule(Box(x, 72.98, 1, 132.02), UiPalette::Hairline));
-    recMeter_ = Add(frame, new winui::RecMeter(Box(28.59, 72.98, 114.86, 43.77), CRect(9.8, 6.6, 105.07, 15.6),
-                                               CRect(9.8, 17.52, 105.07, 23.92), CRect(10.6, 28.79, 104.27, 34.38),
-                                               11.33, 13.72));
+    recMeter_ = Add(
+        frame, new winui::RecMeter(Box(28.59, 72.98, 114.86, 43.77), CRect(9.8, 6.6, 105.07, 15.6),
+                                   CRect(9.8, 17.52, 105.07, 23.92), CRect(10.6, 28.79, 104.27, 34.38), 11.33, 13.72));
     samplerPanel_.BuildInputSection(frame, listener);
     for (int i = 0; i < kWindowSlotCount; ++i) {
         const double x = SlotColumnX(i);

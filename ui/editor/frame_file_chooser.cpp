@@ -9,9 +9,12 @@ using VSTGUI::CNewFileSelector;
 
 CNewFileSelector::Style StyleFor(FileChooserMode mode) {
     switch (mode) {
-        case FileChooserMode::kOpenFile: return CNewFileSelector::kSelectFile;
-        case FileChooserMode::kSaveFile: return CNewFileSelector::kSelectSaveFile;
-        case FileChooserMode::kChooseFolder: return CNewFileSelector::kSelectDirectory;
+        case FileChooserMode::kOpenFile:
+            return CNewFileSelector::kSelectFile;
+        case FileChooserMode::kSaveFile:
+            return CNewFileSelector::kSelectSaveFile;
+        case FileChooserMode::kChooseFolder:
+            return CNewFileSelector::kSelectDirectory;
     }
     return CNewFileSelector::kSelectFile;
 }
@@ -24,8 +27,7 @@ std::optional<std::string> FrameFileChooser::Run(const FileChooserRequest& reque
     selector->setTitle(request.title);
     if (request.mode == FileChooserMode::kSaveFile) selector->setDefaultSaveName(request.defaultFileName);
     if (!request.fileTypeExtension.empty()) {
-        selector->addFileExtension(
-            VSTGUI::CFileExtension(request.fileTypeDescription, request.fileTypeExtension));
+        selector->addFileExtension(VSTGUI::CFileExtension(request.fileTypeDescription, request.fileTypeExtension));
     }
     std::optional<std::string> chosen;
     if (selector->runModal() && selector->getNumSelectedFiles() > 0) {
@@ -34,7 +36,8 @@ std::optional<std::string> FrameFileChooser::Run(const FileChooserRequest& reque
         const CNewFileSelector::Failure failure = selector->getFailure();
         const bool couldNotRun = failure == CNewFileSelector::Failure::NoChooserInstalled ||
                                  failure == CNewFileSelector::Failure::ChooserFailed;
-        if (couldNotRun && messages_ != nullptr) messages_->ShowAlert(request.title, CNewFileSelector::describe(failure));
+        if (couldNotRun && messages_ != nullptr)
+            messages_->ShowAlert(request.title, CNewFileSelector::describe(failure));
     }
     selector->forget();
     return chosen;

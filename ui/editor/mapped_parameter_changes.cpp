@@ -1,8 +1,8 @@
 #include "ui/editor/mapped_parameter_changes.h"
 
-#include "engine/parameter_change.h"
 #include "document/records/slot_access.h"
 #include "document/records/slot_params.h"
+#include "engine/parameter_change.h"
 
 namespace zelk::vst3 {
 namespace {

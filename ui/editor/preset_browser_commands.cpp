@@ -107,8 +107,8 @@ void PresetBrowserCommands::SavePresetFromBrowser() {
 void PresetBrowserCommands::CreatePresetFolder() {
     if (core_.Services().messages == nullptr) return;
     core_.Services().messages->AskPrompt(
-        "New folder", "Folder name:", "Create", "", [this](const std::string& typed) { CreatePresetFolderNamed(typed); },
-        true);
+        "New folder", "Folder name:", "Create", "",
+        [this](const std::string& typed) { CreatePresetFolderNamed(typed); }, true);
 }
 
 void PresetBrowserCommands::CreatePresetFolderNamed(const std::string& typed) {
@@ -132,15 +132,17 @@ void PresetBrowserCommands::DeletePresetFolder(int row) {
     if (row < 1 || static_cast<std::size_t>(row - 1) >= state_.presetFolderNames.size()) return;
     if (core_.Services().messages == nullptr || PresetsRootPath().empty()) return;
     const std::string name = state_.presetFolderNames[static_cast<std::size_t>(row - 1)];
-    core_.Services().messages->AskConfirm("Delete folder", "Delete folder \"" + MakeValidUtf8(UnescapeFileName(name)) + "\" ?",
-                                  "Delete", [this, name] { ConfirmedPresetFolderDeletion(name); });
+    core_.Services().messages->AskConfirm("Delete folder",
+                                          "Delete folder \"" + MakeValidUtf8(UnescapeFileName(name)) + "\" ?", "Delete",
+                                          [this, name] { ConfirmedPresetFolderDeletion(name); });
 }
 
 void PresetBrowserCommands::ConfirmedPresetFolderDeletion(const std::string& name) {
     // The list may have changed while the question was open.
     const fs::path root = PresetsRootPath();
     if (root.empty() || name.empty() ||
-        std::find(state_.presetFolderNames.begin(), state_.presetFolderNames.end(), name) == state_.presetFolderNames.end())
+        std::find(state_.presetFolderNames.begin(), state_.presetFolderNames.end(), name) ==
+            state_.presetFolderNames.end())
         return;
     const fs::path folder = root / PathFromUtf8(name);
     std::error_code error;
@@ -158,7 +160,7 @@ void PresetBrowserCommands::DeletePresetFromBrowser(int index) {
     const fs::path path = entry.path;
     const auto position = static_cast<std::size_t>(index);
     core_.Services().messages->AskConfirm("Delete preset", "Delete \"" + entry.displayName + "\" ?", "Delete",
-                                  [this, position, path] { ConfirmedPresetDeletion(position, path); });
+                                          [this, position, path] { ConfirmedPresetDeletion(position, path); });
 }
 
 void PresetBrowserCommands::ConfirmedPresetDeletion(std::size_t index, const fs::path& path) {
@@ -213,7 +215,8 @@ void PresetBrowserCommands::RefreshPresetBrowser(bool open) {
     }
 
     state_.presetEntries = CollectPresetEntries(SelectedPresetFolderPath());
-    if (!state_.factoryPresetsSelected) std::erase_if(state_.presetEntries, [](const PresetEntry& e) { return e.isFolder; });
+    if (!state_.factoryPresetsSelected)
+        std::erase_if(state_.presetEntries, [](const PresetEntry& e) { return e.isFolder; });
     std::vector<BrowserRow> fileRows;
     for (const PresetEntry& entry : state_.presetEntries) {
         const bool sized = !entry.isFolder && entry.size != kUnknownFileSize;
@@ -230,8 +233,9 @@ void PresetBrowserCommands::RefreshPresetBrowser(bool open) {
     browser->folderRows = std::move(folderRows);
     browser->fileRows = std::move(fileRows);
     browser->selectedFolderRow = selected;
-    browser->highlightedName =
-        state_.presetBrowserMode == kPresetBrowserSave ? GetPresetNameFromField() : core_.Document().samplerDocument.preset_name;
+    browser->highlightedName = state_.presetBrowserMode == kPresetBrowserSave
+                                   ? GetPresetNameFromField()
+                                   : core_.Document().samplerDocument.preset_name;
     if (open) {
         browser->open = true;
         browser->mode = state_.presetBrowserMode;
@@ -266,7 +270,8 @@ void PresetBrowserCommands::SelectPresetFolder(int row) {
     state_.factorySubPath.clear();
     const bool userFolder = row >= 1 && static_cast<std::size_t>(row - 1) < state_.presetFolderNames.size();
     state_.factoryPresetsSelected = row >= 1 && !userFolder;
-    state_.selectedPresetFolder = userFolder ? state_.presetFolderNames[static_cast<std::size_t>(row - 1)] : std::string();
+    state_.selectedPresetFolder =
+        userFolder ? state_.presetFolderNames[static_cast<std::size_t>(row - 1)] : std::string();
     RefreshPresetBrowser(false);
 }
 
@@ -295,8 +300,9 @@ std::string PresetBrowserCommands::GetPresetNameFromField() const {
 }
 
 bool PresetBrowserCommands::StepPresetSelection(int direction) {
-    const std::string reference =
-        state_.presetBrowserMode == kPresetBrowserSave ? GetPresetNameFromField() : core_.Document().samplerDocument.preset_name;
+    const std::string reference = state_.presetBrowserMode == kPresetBrowserSave
+                                      ? GetPresetNameFromField()
+                                      : core_.Document().samplerDocument.preset_name;
     std::vector<std::size_t> presets;
     std::optional<std::size_t> current;
     for (std::size_t i = 0; i < state_.presetEntries.size(); ++i) {

@@ -48,9 +48,9 @@ std::optional<std::string> Choose(EditorCore& core, FileChooserMode mode, const 
 
 void RunExportCurrentPresetDialog(EditorCore& core) {
     const std::string& presetName = core.Document().samplerDocument.preset_name;
-    const std::optional<std::string> target = Choose(core, FileChooserMode::kSaveFile, "Export current preset",
-                                                     PresetPathForName(presetName.empty() ? "preset" : presetName),
-                                                     true);
+    const std::optional<std::string> target =
+        Choose(core, FileChooserMode::kSaveFile, "Export current preset",
+               PresetPathForName(presetName.empty() ? "preset" : presetName), true);
     if (!target) return;
     if (IsInFactoryContent(PathFromUtf8(*target))) {
         core.Alert("Export preset", "Files in the factory content cannot be replaced.");
@@ -69,7 +69,7 @@ void RunExportAllPresetsDialog(EditorCore& core) {
     std::string message;
     ExportPresetsToFolder(summary, PathFromUtf8(*folder), message);
     core.Alert(kExportPresetsAlertTitle,
-          message.empty() ? FormatExportResult(summary) : "Could not export presets. " + message);
+               message.empty() ? FormatExportResult(summary) : "Could not export presets. " + message);
 }
 
 void RunImportOnePresetDialog(EditorCore& core) {
@@ -105,7 +105,7 @@ void ImportAllPresetsTo(EditorCore& core, const std::string& typedDestination) {
     std::string message;
     ImportAllPresetsFromFolder(summary, PathFromUtf8(*source), destination, message);
     core.Alert(kImportPresetsAlertTitle,
-          message.empty() ? FormatImportResult(summary) : "Could not import presets. " + message);
+               message.empty() ? FormatImportResult(summary) : "Could not import presets. " + message);
 }
 
 }  // namespace zelk::vst3

@@ -87,8 +87,7 @@ bool LoadPresetFile(EditorCore& core, const std::filesystem::path& path) {
             }
         }
         if (applied) {
-            core.Document().samplerDocument.preset_name =
-                MakeValidUtf8(UnescapeFileName(FileNameText(path.stem())));
+            core.Document().samplerDocument.preset_name = MakeValidUtf8(UnescapeFileName(FileNameText(path.stem())));
             core.Views().RefreshTopBar();
         }
     }

@@ -92,7 +92,7 @@ void SampleBrowserCommands::LoadSampleFileIntoSlot(const fs::path& path) {
     if (state_.auditionOn) core_.RestartAudition();
     if (converted.truncated) {
         core_.Alert("Import truncated", "Slots are limited to " + std::to_string(kSampleLimitSeconds) +
-                                      " seconds each: only the beginning was loaded.");
+                                            " seconds each: only the beginning was loaded.");
     }
 }
 
@@ -109,8 +109,7 @@ void SampleBrowserCommands::LoadSampleFromDialog(int index) {
     }
     const std::string name = FileNameText(path);
     const double now = core_.NowMs();
-    const bool doubleClick =
-        name == state_.lastClickedName && now - state_.lastClickTime < kDoubleClickMs;
+    const bool doubleClick = name == state_.lastClickedName && now - state_.lastClickTime < kDoubleClickMs;
     state_.lastClickedName = name;
     state_.lastClickTime = now;
     if (doubleClick) {
@@ -172,8 +171,8 @@ void SampleBrowserCommands::RemoveLoadDialogFolder(int rootIndex) {
     if (core_.Services().messages == nullptr) return;
     const std::string text = Utf8FromPath(root);
     core_.Services().messages->AskConfirm("Remove folder",
-                                  "Remove \"" + MakeValidUtf8(LastComponentText(root)) + "\" from the list ?",
-                                  "Remove", [this, text] { RemoveSampleFolderFromList(text); });
+                                          "Remove \"" + MakeValidUtf8(LastComponentText(root)) + "\" from the list ?",
+                                          "Remove", [this, text] { RemoveSampleFolderFromList(text); });
 }
 
 void SampleBrowserCommands::RemoveSampleFolderFromList(const std::string& folderText) {

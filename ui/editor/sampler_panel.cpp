@@ -104,27 +104,24 @@ C* SamplerPanel::AddControl(VSTGUI::CFrame& frame, std::int32_t tag, const CRect
 
 void SamplerPanel::BuildInputSection(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
     inputLevelKnob_ = AddControl<winui::Knob>(frame, ControlTag::kInputLevel, Box(31.09, 154.75, 42, 48), listener);
-    monitorLevelKnob_ =
-        AddControl<winui::Knob>(frame, ControlTag::kMonitorLevel, Box(99.09, 154.75, 42, 48), listener);
+    monitorLevelKnob_ = AddControl<winui::Knob>(frame, ControlTag::kMonitorLevel, Box(99.09, 154.75, 42, 48), listener);
 }
 
 void SamplerPanel::BuildSampleSection(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
-    sampleNameLabel_ = Add(frame, MakeTextLabel(Box(461.55, 135.98, 164, 19.19), "",
-                                                winui::MakeSemiboldFont(11.5).get(),
-                                                winui::ScaleAlpha(UiPalette::TextPrimary, kSampleNameAlpha),
-                                                VSTGUI::kLeftText));
+    sampleNameLabel_ =
+        Add(frame, MakeTextLabel(Box(461.55, 135.98, 164, 19.19), "", winui::MakeSemiboldFont(11.5).get(),
+                                 winui::ScaleAlpha(UiPalette::TextPrimary, kSampleNameAlpha), VSTGUI::kLeftText));
     Add(frame, SectionCaption(Box(721.98, 75.98, 273.42, 11), "START"));
-    startSlider_ = AddControl<winui::HSlider>(frame, ControlTag::kStartSlider, Box(721.98, 90.97, 232.42, 12.8),
-                                              listener);
+    startSlider_ =
+        AddControl<winui::HSlider>(frame, ControlTag::kStartSlider, Box(721.98, 90.97, 232.42, 12.8), listener);
     Add(frame, MiniKnobCaption(Box(959.41, 79.17, 36, 7.2), "RANDOM"));
     randomStartKnob_ =
         AddControl<winui::MiniKnob>(frame, ControlTag::kRandomStart, Box(970.41, 90.38, 14, 14), listener);
     Add(frame, SectionCaption(Box(721.98, 120.3, 273.42, 11), "END"));
-    endSlider_ = AddControl<winui::HSlider>(frame, ControlTag::kEndSlider, Box(721.98, 136.28, 232.42, 12.8),
-                                            listener);
+    endSlider_ = AddControl<winui::HSlider>(frame, ControlTag::kEndSlider, Box(721.98, 136.28, 232.42, 12.8), listener);
     loopCaption_ = Add(frame, SectionCaption(Box(721.98, 166.61, 273.42, 11), "LOOP"));
-    loopSlider_ = AddControl<winui::HSlider>(frame, ControlTag::kLoopSlider, Box(721.98, 181.59, 232.42, 12.8),
-                                             listener);
+    loopSlider_ =
+        AddControl<winui::HSlider>(frame, ControlTag::kLoopSlider, Box(721.98, 181.59, 232.42, 12.8), listener);
     crossfadeCaption_ = Add(frame, MiniKnobCaption(Box(959.41, 169.8, 36, 7.2), "X-FADE"));
     crossfadeKnob_ = AddControl<winui::MiniKnob>(frame, ControlTag::kCrossfade, Box(970.41, 181, 14, 14), listener);
 }
@@ -134,11 +131,9 @@ void SamplerPanel::BuildSettingsRows(VSTGUI::CFrame& frame, VSTGUI::IControlList
     Add(frame, DisplayCaption(Box(28.59, 300, 48, 10), "CHANNEL"));
     Add(frame, DisplayCaption(Box(182, 263.2, 27.33, 10), "ROOT"));
     rootKeyDisplay_ = AddControl<winui::SegDisplay>(frame, ControlTag::kRootKey, Box(182, 283.3, 27.2, 24.6), listener);
-    portamentoKnob_ =
-        AddControl<winui::MiniKnob>(frame, ControlTag::kPortamento, Box(291.83, 245.2, 14, 14), listener);
+    portamentoKnob_ = AddControl<winui::MiniKnob>(frame, ControlTag::kPortamento, Box(291.83, 245.2, 14, 14), listener);
     velToLpfKnob_ = AddControl<winui::MiniKnob>(frame, ControlTag::kVelToLpf, Box(684.88, 245.2, 14, 14), listener);
-    velToLevelKnob_ =
-        AddControl<winui::MiniKnob>(frame, ControlTag::kVelToLevel, Box(971.91, 245.2, 14, 14), listener);
+    velToLevelKnob_ = AddControl<winui::MiniKnob>(frame, ControlTag::kVelToLevel, Box(971.91, 245.2, 14, 14), listener);
     for (int k = 0; k < kSlotKnobCount; ++k) {
         slotKnobs_[static_cast<std::size_t>(k)] = AddControl<winui::Knob>(
             frame, ControlTag::kSlotKnob + k, Box(kSlotKnobX[k] - 4.5, 263.2, 42, 48), listener);

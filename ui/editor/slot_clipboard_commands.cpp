@@ -42,9 +42,8 @@ void PasteSlotFromClipboard(EditorCore& core) {
     std::string text;
     const fs::path path = SlotClipboardPath();
     SlotClipboardContent content;
-    const SlotClipboardRead read = path.empty() || !ReadFileToString(path, text)
-                                       ? SlotClipboardRead::kEmpty
-                                       : ParseSlotClipboard(text, content);
+    const SlotClipboardRead read =
+        path.empty() || !ReadFileToString(path, text) ? SlotClipboardRead::kEmpty : ParseSlotClipboard(text, content);
     if (read == SlotClipboardRead::kEmpty) {
         core.Alert("Paste slot", "The slot clipboard is empty.");
         return;

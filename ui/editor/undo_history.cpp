@@ -42,8 +42,7 @@ SampleImage UndoHistory::ImageOfSlot(int slot) {
 
 UndoSnapshot UndoHistory::MakeSnapshot() {
     UndoSnapshot snapshot;
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        snapshot.images[static_cast<std::size_t>(slot)] = ImageOfSlot(slot);
+    for (int slot = 0; slot < kSlotCount; ++slot) snapshot.images[static_cast<std::size_t>(slot)] = ImageOfSlot(slot);
     PresetRecord& preset = core_.Document().samplerDocument;
     // The sample bytes are set aside for the copy and put back unchanged.
     std::array<std::vector<std::uint8_t>, kSlotCount> bytes;

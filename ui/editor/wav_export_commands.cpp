@@ -26,8 +26,7 @@ std::optional<std::string> ChooseWavTarget(EditorCore& core, const std::string& 
     request.mode = FileChooserMode::kSaveFile;
     request.title = title;
     const std::string name = core.SlotSampleDisplayName();
-    request.defaultFileName =
-        (name.empty() ? "slot " + std::to_string(core.SelectedSlotIndex() + 1) : name) + ".wav";
+    request.defaultFileName = (name.empty() ? "slot " + std::to_string(core.SelectedSlotIndex() + 1) : name) + ".wav";
     request.fileTypeDescription = "WAV audio";
     request.fileTypeExtension = "wav";
     std::optional<std::string> chosen = chooser->Run(request);

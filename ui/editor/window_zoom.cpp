@@ -20,9 +20,7 @@ double WindowZoom::ClampZoom(double z) const {
     return std::clamp(z, kMinZoom, UiZoom());
 }
 
-double WindowZoom::ZoomForWidth(double widthPixels) const {
-    return ClampZoom(widthPixels / contentScale / kBaseWidth);
-}
+double WindowZoom::ZoomForWidth(double widthPixels) const { return ClampZoom(widthPixels / contentScale / kBaseWidth); }
 
 Steinberg::ViewRect WindowZoom::ZoomedRect(double baseWidth, double baseHeight) const {
     return Steinberg::ViewRect(0, 0, RoundToPixels(FrameZoom() * baseWidth), RoundToPixels(FrameZoom() * baseHeight));

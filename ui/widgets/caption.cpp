@@ -38,8 +38,10 @@ void Caption::draw(VSTGUI::CDrawContext* context) {
     if (dimmed_) context->setGlobalAlpha(opacity * kDimmedOpacity);
     context->setFont(font_);
     context->setFontColor(colour_);
-    if (letterSpacing_ > 0) DrawSpacedText(context, text_, getViewSize(), letterSpacing_, alignment_);
-    else context->drawString(text_, getViewSize(), ToolkitAlignment(alignment_), true);
+    if (letterSpacing_ > 0)
+        DrawSpacedText(context, text_, getViewSize(), letterSpacing_, alignment_);
+    else
+        context->drawString(text_, getViewSize(), ToolkitAlignment(alignment_), true);
     context->setGlobalAlpha(opacity);
     setDirty(false);
 }

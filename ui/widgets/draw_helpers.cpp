@@ -29,8 +29,7 @@ CRect CellRect16(const CRect& rect, int i) {
     return {rect.left + i * w / 16, rect.top, rect.left + (i + 1) * w / 16, rect.bottom};
 }
 
-void StrokeInsetRoundRect(CDrawContext* context, const CRect& rect, double radius, const CColor& colour,
-                          double width) {
+void StrokeInsetRoundRect(CDrawContext* context, const CRect& rect, double radius, const CColor& colour, double width) {
     auto path = owned(context->createGraphicsPath());
     path->addRoundRect(InsetRect(rect, width / 2), radius);
     context->setFrameColor(colour);

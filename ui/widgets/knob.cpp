@@ -50,7 +50,9 @@ CPoint OnCircle(const CPoint& centre, double radius, double degrees) {
 
 Knob::Knob(const CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, float minimum, float maximum,
            const VSTGUI::CColor& accent, std::string label, std::int32_t tickCount)
-    : CControl(rect, listener, tag), accent_(accent), label_(std::move(label)),
+    : CControl(rect, listener, tag),
+      accent_(accent),
+      label_(std::move(label)),
       labelFont_(MakeSemiboldFont(kLabelFontSize)),
       tickCount_(std::max(tickCount, 2)) {
     setMin(minimum);

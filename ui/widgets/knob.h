@@ -17,8 +17,8 @@ namespace zelk::vst3::winui {
 class Knob : public VSTGUI::CControl {
 public:
     // The value starts at the minimum; fewer than two tick dots become two.
-    Knob(const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, float minimum,
-         float maximum, const VSTGUI::CColor& accent, std::string label, std::int32_t tickCount);
+    Knob(const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, float minimum, float maximum,
+         const VSTGUI::CColor& accent, std::string label, std::int32_t tickCount);
 
     // The opacity is taken only when the flag changes.
     void setDisabled(bool disabled, double opacity);

@@ -26,9 +26,8 @@ constexpr CColor kOrangeTop{0xFF, 0xB2, 0x5A}, kOrangeBottom{0xF9, 0x8A, 0x2B};
 constexpr CColor kRedTop{0xFF, 0x84, 0x87}, kRedBottom{0xFF, 0x4A, 0x52};
 
 constexpr MeterSegment kSegments[RecMeter::kSegmentCount] = {
-    {"-15", -15, kGreenTop, kGreenBottom}, {"-8", -8, kGreenTop, kGreenBottom},
-    {"-5", -5, kYellowTop, kYellowBottom}, {"-3", -3, kOrangeTop, kOrangeBottom},
-    {"0", 0, kRedTop, kRedBottom},         {"+3", 3, kRedTop, kRedBottom},
+    {"-15", -15, kGreenTop, kGreenBottom}, {"-8", -8, kGreenTop, kGreenBottom}, {"-5", -5, kYellowTop, kYellowBottom},
+    {"-3", -3, kOrangeTop, kOrangeBottom}, {"0", 0, kRedTop, kRedBottom},       {"+3", 3, kRedTop, kRedBottom},
     {"+5", 5, kRedTop, kRedBottom},
 };
 

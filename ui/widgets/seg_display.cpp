@@ -66,7 +66,8 @@ void SegDisplay::draw(CDrawContext* context) {
 
     auto body = VSTGUI::owned(context->createGraphicsPath());
     body->addRoundRect(view, kRadius);
-    auto glow = VSTGUI::owned(VSTGUI::CGradient::create(0.0, 1.0, UiPalette::SegmentGlowCentre, UiPalette::SegmentGlowEdge));
+    auto glow =
+        VSTGUI::owned(VSTGUI::CGradient::create(0.0, 1.0, UiPalette::SegmentGlowCentre, UiPalette::SegmentGlowEdge));
     const CPoint centre(view.left + 0.5 * view.getWidth(), view.top + kGlowCentreY * view.getHeight());
     context->fillRadialGradient(body, *glow, centre, g.glowRadius);
     StrokeInsetRoundRect(context, view, kRadius, UiPalette::SegmentBorder, 1.0);
@@ -96,7 +97,8 @@ VSTGUI::CMouseEventResult SegDisplay::onMouseDown(CPoint& where, const VSTGUI::C
 
 VSTGUI::CMouseEventResult SegDisplay::onMouseMoved(CPoint& where, const VSTGUI::CButtonState& buttons) {
     if (!buttons.isLeftButton() || disabled_) return VSTGUI::kMouseEventNotHandled;
-    ChangeControlValue(*this, static_cast<float>(SegmentDragValue(dragStartValue_, dragStartY_, where.y, getMin(), getMax())));
+    ChangeControlValue(*this,
+                       static_cast<float>(SegmentDragValue(dragStartValue_, dragStartY_, where.y, getMin(), getMax())));
     return VSTGUI::kMouseEventHandled;
 }
 

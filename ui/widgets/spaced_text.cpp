@@ -47,8 +47,10 @@ std::vector<SpacedCharacter> LayOutSpacedText(CDrawContext* context, std::string
     if (text.empty()) return run;
     const double width = SpacedTextWidth(context, text, spacing);
     double x = rect.left;
-    if (alignment == kAlignCentre) x = rect.left + (rect.getWidth() - width) / 2;
-    else if (alignment == kAlignRight) x = rect.right - width;
+    if (alignment == kAlignCentre)
+        x = rect.left + (rect.getWidth() - width) / 2;
+    else if (alignment == kAlignRight)
+        x = rect.right - width;
     ForEachCharacter(text, [&](std::string_view c) {
         const double w = CharacterWidth(context, c);
         run.push_back({c, CRect(x, rect.top, x + w, rect.bottom)});
@@ -71,8 +73,10 @@ void DrawTextInRect(CDrawContext* context, std::string_view text, const CRect& r
                     const VSTGUI::CColor& colour, double spacing) {
     context->setFont(font);
     context->setFontColor(colour);
-    if (spacing > 0) DrawSpacedTextCentred(context, text, rect, spacing);
-    else context->drawString(std::string(text), rect, VSTGUI::kCenterText, true);
+    if (spacing > 0)
+        DrawSpacedTextCentred(context, text, rect, spacing);
+    else
+        context->drawString(std::string(text), rect, VSTGUI::kCenterText, true);
 }
 
 }  // namespace zelk::vst3::winui
