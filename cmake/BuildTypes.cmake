@@ -27,4 +27,9 @@ target_compile_options(zelk_warnings INTERFACE -Wall -Wextra)
 # (a false positive of its own headers), so the Release build would warn.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(zelk_warnings INTERFACE -Wno-restrict)
+  # Its mingw-w64 build adds two more of the kind, on an optional string
+  # returned and on a vector insert; the Linux build keeps both warnings.
+  if(WIN32)
+    target_compile_options(zelk_warnings INTERFACE -Wno-maybe-uninitialized -Wno-stringop-overflow)
+  endif()
 endif()

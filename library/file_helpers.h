@@ -15,7 +15,9 @@ namespace zelk {
 // is returned; the one exception is a folder that cannot be synced after the
 // move, where the new bytes are in place but may not survive a crash, which
 // is reported as false too. Temporaries of the target left by a killed writer are
-// removed once they are a minute old.
+// removed once they are a minute old. On Windows the move is written through
+// instead of a folder sync, and a target that differs from an existing file
+// only in letter case takes the name as asked.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The whole content, byte for byte; false and the text unchanged when the

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "library/file_name_rules.h"
+#include "platform/utf8_path.h"
+
 namespace zelk {
 namespace {
 
@@ -70,6 +73,7 @@ std::string EscapeFileName(std::string_view name) {
         }
     }
     if (!result.empty() && result.front() == '.') result.replace(0, 1, "%2E");
+    ApplyPlatformFileNameRules(result);
     return result;
 }
 
@@ -134,7 +138,7 @@ std::string MakeValidUtf8(std::string_view text) {
     return result;
 }
 
-std::string FileNameText(const std::filesystem::path& path) { return path.filename().string(); }
+std::string FileNameText(const std::filesystem::path& path) { return Utf8FromPath(path.filename()); }
 
 bool NameBytesLess(std::string_view a, std::string_view b) {
     const size_t common = a.size() < b.size() ? a.size() : b.size();

@@ -19,7 +19,9 @@ inline constexpr std::string_view kUnnamedPresetStem = "preset";
 bool IsFileNameSafeChar(unsigned char byte);
 
 // Every other byte becomes "%XX" (upper-case hex); a leading "." becomes
-// "%2E" so that no preset file is hidden.
+// "%2E" so that no preset file is hidden. On Windows a device name (CON,
+// NUL...) gets its first byte escaped and trailing dots and spaces are
+// escaped too (see file_name_rules.h); Linux names are not changed.
 std::string EscapeFileName(std::string_view name);
 
 // True for a non-empty name made only of the bytes EscapeFileName keeps and
@@ -43,7 +45,7 @@ std::string CutEscapedName(std::string_view escaped, size_t maxBytes);
 // character replaced by U+FFFD; Linux file names are arbitrary bytes.
 std::string MakeValidUtf8(std::string_view text);
 
-// The last component of the path as raw text (the platform's narrow form).
+// The last component of the path as UTF-8 text (on Linux its raw bytes).
 std::string FileNameText(const std::filesystem::path& path);
 
 // Byte order with ASCII capitals counted as their lower-case letters; a

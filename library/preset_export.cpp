@@ -15,6 +15,7 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "library/sample_names.h"
+#include "platform/utf8_path.h"
 
 namespace zelk {
 namespace {
@@ -92,7 +93,7 @@ void ExportPresetSamples(const PresetRecord& preset, const fs::path& sampleFolde
         // A sample folder that cannot be made fails this sample and the rest.
         folderReady = folderReady || InnerFolderReady(sampleFolder);
         const std::string_view bytes(reinterpret_cast<const char*>(slot.sample_data.data()), slot.sample_data.size());
-        if (folderReady && WriteFileAtomically(sampleFolder / (name + std::string(kWavExtension)), bytes)) {
+        if (folderReady && WriteFileAtomically(sampleFolder / PathFromUtf8(name + std::string(kWavExtension)), bytes)) {
             ++summary.samples_written;
         } else {
             ++summary.samples_failed;
@@ -131,7 +132,7 @@ void CopyFolderPresets(const fs::path& libraryFolder, const fs::path& exportFold
 void ExportFolderSamples(const fs::path& libraryFolder, const fs::path& samplesFolder, ExportSummary& summary) {
     for (const fs::path& file : ListPresetFiles(libraryFolder)) {
         const std::optional<PresetRecord> preset = ReadPresetRecord(file);
-        if (preset) ExportPresetSamples(*preset, samplesFolder / PresetExportName(file), summary);
+        if (preset) ExportPresetSamples(*preset, samplesFolder / PathFromUtf8(PresetExportName(file)), summary);
     }
 }
 
@@ -165,7 +166,7 @@ void ExportPresetsToFolder(ExportSummary& summary, const fs::path& chosenFolder,
     if (!IsLink(samplesFolder)) {
         ExportFolderSamples(root, samplesFolder, summary);
         for (const fs::path& folder : libraryFolders) {
-            const fs::path folderSamples = samplesFolder / FolderExportName(folder);
+            const fs::path folderSamples = samplesFolder / PathFromUtf8(FolderExportName(folder));
             if (!IsLink(folderSamples)) ExportFolderSamples(folder, folderSamples, summary);
         }
     }

@@ -9,6 +9,7 @@
 #include "library/preset_import.h"
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
+#include "platform/utf8_path.h"
 
 namespace zelk {
 namespace {
@@ -46,7 +47,7 @@ void ImportIntoLibraryFolder(const std::vector<fs::path>& files, const fs::path&
         return;
     }
     const std::string onDiskName = EscapeFileName(name);
-    const fs::path folder = root / onDiskName;
+    const fs::path folder = root / PathFromUtf8(onDiskName);
     std::error_code error;
     const bool existed = fs::exists(folder, error);
     if (!existed && !EnsureFolderExists(folder)) {

@@ -16,6 +16,7 @@
 #include "library/file_names.h"
 #include "library/preset_file_reading.h"
 #include "library/preset_library.h"
+#include "platform/utf8_path.h"
 
 namespace zelk {
 namespace {
@@ -66,7 +67,7 @@ fs::path DestinationFolderPath(std::string_view destinationFolder) {
     const fs::path root = PresetsRootPath();
     if (root.empty() || destinationFolder.empty()) return root;
     if (!IsEscapedFileName(destinationFolder)) return {};
-    return root / fs::path(std::string(destinationFolder));
+    return root / PathFromUtf8(destinationFolder);
 }
 
 std::string CandidateFor(std::string_view name, std::string_view suffix) {
@@ -106,7 +107,7 @@ bool ImportPresetFile(const fs::path& source, std::string_view destinationFolder
     const std::string cleanName = ImportNameFromFile(source);
     const std::string uniqueName = MakeUniqueImportName(cleanName, namesInUse);
     const fs::path folder = DestinationFolderPath(destinationFolder);
-    if (folder.empty() || !WriteFileAtomically(folder / PresetPathForName(uniqueName), bytes)) {
+    if (folder.empty() || !WriteFileAtomically(folder / PathFromUtf8(PresetPathForName(uniqueName)), bytes)) {
         SetMessage(message, singleFile, "Could not write \"" + uniqueName + "\" to the library.",
                    kImportCodeWriteFailed);
         return false;

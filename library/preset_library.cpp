@@ -7,6 +7,7 @@
 #include "library/file_names.h"
 #include "library/preset_listing.h"
 #include "library/user_folders.h"
+#include "platform/utf8_path.h"
 
 namespace zelk {
 namespace {
@@ -78,7 +79,7 @@ std::vector<PresetEntry> CollectPresetEntries(const fs::path& folder) {
 std::vector<std::string> CollectLibraryPresets(std::string_view folderName) {
     const fs::path root = PresetsRootPath();
     if (root.empty()) return {};
-    const fs::path folder = folderName.empty() ? root : root / fs::path(std::string(folderName));
+    const fs::path folder = folderName.empty() ? root : root / PathFromUtf8(folderName);
     std::vector<std::string> names;
     for (PresetEntry& entry : CollectPresetEntries(folder)) {
         if (!entry.isFolder) names.push_back(std::move(entry.displayName));

@@ -1,46 +1,11 @@
 #include "library/regular_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace zelk {
 namespace {
 
 constexpr std::size_t kReadChunkBytes = 65536;
 
 }  // namespace
-
-RegularFile::RegularFile(const std::filesystem::path& path) {
-    // O_NONBLOCK: opening a pipe without a writer would wait for one. The
-    // kind is checked on the descriptor, so nothing can swap the file in
-    // between.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) return;
-    if (!S_ISREG(info.st_mode)) {
-        status_ = FileOpenStatus::kNotRegularFile;
-        return;
-    }
-    size_ = static_cast<std::uint64_t>(info.st_size);
-    status_ = FileOpenStatus::kOpen;
-}
-
-RegularFile::~RegularFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-std::int64_t RegularFile::ReadSome(std::uint64_t offset, void* out, std::size_t count) const {
-    if (!is_open()) return -1;
-    for (;;) {
-        const ssize_t n = ::pread(fd_, out, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        return n;
-    }
-}
 
 bool RegularFile::ReadAt(std::uint64_t offset, void* out, std::size_t count) const {
     auto* target = static_cast<unsigned char*>(out);

@@ -33,7 +33,7 @@ public:
     bool ReadAt(std::uint64_t offset, void* out, std::size_t count) const;
 
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;  // a file descriptor, or a Windows HANDLE
     FileOpenStatus status_ = FileOpenStatus::kUnreadable;
     std::uint64_t size_ = 0;
 };

@@ -5,11 +5,12 @@
 
 #include "document/text_utils.h"
 #include "library/file_names.h"
+#include "platform/utf8_path.h"
 
 namespace zelk {
 
 bool IsWavFileName(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = Utf8FromPath(path.extension());
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".wav" || extension == ".wave";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ std::uint64_t NewTemporaryToken();
 
 // Removes, from the open folder, the regular files named as temporaries of
 // this target whose last change is at least kStaleTemporarySeconds old.
+// Linux: the folder as an open descriptor; Windows: by its path.
 void RemoveStaleTemporaries(int folderFd, std::string_view targetName);
+void RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_view targetName);
 
 }  // namespace zelk

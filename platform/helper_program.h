@@ -14,7 +14,8 @@ struct HelperResult {
     std::string output;  // everything it wrote to its standard output
 };
 
-// Runs program (looked up in PATH unless it holds a "/") with args, waits
+// Runs program (looked up in PATH unless it holds a "/"; on Windows as the
+// system's search finds it, ".exe" added) with args, waits
 // for it and captures its standard output; its standard input is empty and
 // its standard error is discarded. NotInstalled when no such program exists.
 HelperResult RunHelperProgram(const std::string& program, const std::vector<std::string>& args);

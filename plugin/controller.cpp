@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kEngineLinkMessage = "ZelkEngineHooks";
 constexpr const char* kEngineLinkAttribute = "enginePtr";
-constexpr const char* kEditorViewName = "editor";
 
 }  // namespace
 
@@ -82,13 +81,6 @@ tresult PLUGIN_API ZelkSampleController::setComponentState(IBStream* state) {
     setParamNormalized(static_cast<Vst::ParamID>(kSceneParamId),
                        restored->scene / static_cast<double>(kSceneSlotCount - 1));
     return kResultOk;
-}
-
-// The editor exists only for a linked engine: it edits that engine's document.
-IPlugView* PLUGIN_API ZelkSampleController::createView(FIDString name) {
-    Engine* engine = LinkedEngine();
-    if (!name || std::strcmp(name, kEditorViewName) != 0 || !engine) return nullptr;
-    return new (std::nothrow) vst3::ZelkSampleEditorViewWin(this, *engine);
 }
 
 tresult PLUGIN_API ZelkSampleController::getMidiControllerAssignment(int32 busIndex, int16 channel,

@@ -15,6 +15,9 @@ APT_PACKAGES=(
   libfreetype-dev libpng-dev libjpeg-dev
   libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev
   jq
+  # the Windows x64 module: the mingw-w64 cross compiler (posix threads),
+  # wine to run its tests, GoogleTest's sources to build with it
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

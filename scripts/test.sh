@@ -2,7 +2,8 @@
 # Builds everything and runs every test: a short run of each fuzz target,
 # the cross-thread stress tests under ThreadSanitizer, the unit tests and
 # the headless-host tests under AddressSanitizer + UndefinedBehaviorSanitizer,
-# then the Release bundle in real hosts (scripts/host_checks.sh).
+# the Release bundle in real hosts (scripts/host_checks.sh), then the
+# Windows module and its tests under wine (scripts/windows_checks.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -35,3 +36,6 @@ ctest --test-dir build/asan --output-on-failure -j "$JOBS"
 # The validator and the JUCE-based host on the Release bundle; their
 # summary closes the run.
 JOBS="$JOBS" bash scripts/host_checks.sh
+
+# The Windows x64 module, cross-built, and its tests under wine.
+JOBS="$JOBS" bash scripts/windows_checks.sh

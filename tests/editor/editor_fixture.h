@@ -16,6 +16,7 @@
 #include "engine/control/engine_hooks.h"
 #include "engine/engine.h"
 #include "library/file_helpers.h"
+#include "platform/utf8_path.h"
 #include "tests/library/user_data_env.h"
 #include "tests/support/temp_folder.h"
 #include "ui/editor/editor_core.h"
@@ -210,7 +211,7 @@ inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

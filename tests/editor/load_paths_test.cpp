@@ -1,8 +1,6 @@
 // What the preset and sample load paths accept from disk: regular files
 // only, presets of a bounded size, samples of any size read in bounded
 // memory, and browser rows that are what clicking them does.
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <string>
 
@@ -12,6 +10,8 @@
 #include "library/preferences.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/library/wav_builder.h"
+#include "tests/support/peak_memory.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/unwritten_pipe.h"
 #include "ui/editor/preset_loading.h"
 
@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> ShortWav(std::int16_t value) {
     return WavBuilder().Format(1, 1, 32000, 16).Chunk("data", Pcm16Bytes(std::vector<std::int16_t>(64, value))).Bytes();
-}
-
-// The process's peak resident memory so far, in bytes.
-std::uint64_t PeakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024u;
 }
 
 class LoadPathsTest : public EditorTest {
@@ -61,6 +54,7 @@ protected:
 };
 
 TEST_F(LoadPathsTest, ANamedPipeInTheSampleBrowserIsRefusedWithoutWaiting) {
+    ZELK_SKIP_WITHOUT_NAMED_PIPES();
     UnwrittenPipe pipe(scratch.path() / "pipe.wav");
     ASSERT_TRUE(pipe.created());
     BrowseScratch();
@@ -76,6 +70,7 @@ TEST_F(LoadPathsTest, ANamedPipeInTheSampleBrowserIsRefusedWithoutWaiting) {
 }
 
 TEST_F(LoadPathsTest, ANamedPipeInThePresetBrowserIsRefusedWithoutWaiting) {
+    ZELK_SKIP_WITHOUT_NAMED_PIPES();
     fs::create_directories(PresetsRoot());
     UnwrittenPipe pipe(PresetsRoot() / "Pipe.json");
     ASSERT_TRUE(pipe.created());
@@ -129,6 +124,7 @@ TEST_F(LoadPathsTest, AHugeWavIsReadOnlyAsFarAsTheSlotKeeps) {
 }
 
 TEST_F(LoadPathsTest, BrowserRowsAreWhatClickingThemDoes) {
+    ZELK_SKIP_WITHOUT_LINKS();
     const fs::path real = scratch.path() / "Real";
     const fs::path elsewhere = scratch.path() / "Elsewhere";
     fs::create_directories(real);

@@ -11,6 +11,7 @@
 #include "tests/document/sequencer_fixture.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk::test {
 namespace {
@@ -67,13 +68,14 @@ TEST_F(PresetCommandsTest, TheOverwriteQuestionHoldsOnlyForTheNameItWasAskedFor)
     editor.presetBrowser.nameField = "kick";
     core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(ReadText(PresetsRoot() / "Kick.json"), PresetText("Kick"));
-    EXPECT_FALSE(fs::exists(PresetsRoot() / "kick.json"));
+    EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "Kick.json"}));
 
     core().PresetBrowser().SavePresetFromBrowser();
     EXPECT_EQ(NamesIn(PresetsRoot()), (std::vector<std::string>{"Bass.json", "kick.json"}));
 }
 
 TEST_F(PresetCommandsTest, AFailedWriteKeepsTheOldPresetAndTheQuestion) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     WriteBytes(PresetsRoot() / "Bass.json", PresetText("Bass"));
     OpenForSaving("bass");
     core().PresetBrowser().SavePresetFromBrowser();
@@ -120,10 +122,12 @@ TEST_F(PresetCommandsTest, LoadingNamesThePresetAfterItsFileAndPushesIt) {
     EXPECT_EQ(editor.views.topBarRefreshes, 1);
     EXPECT_FALSE(vst3::LoadPresetFile(core(), scratch.path() / "missing.json"));
 
-    const fs::path odd = scratch.path() / "Kit\xFE.json";
-    WriteBytes(odd, PresetText("x"));
-    ASSERT_TRUE(vst3::LoadPresetFile(core(), odd));
-    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kit\xEF\xBF\xBD");
+    if (kByteFileNames) {  // a name that is not UTF-8 exists on Linux only
+        const fs::path odd = scratch.path() / "Kit\xFE.json";
+        WriteBytes(odd, PresetText("x"));
+        ASSERT_TRUE(vst3::LoadPresetFile(core(), odd));
+        EXPECT_EQ(core().Document().samplerDocument.preset_name, "Kit\xEF\xBF\xBD");
+    }
 }
 
 TEST_F(PresetCommandsTest, WhatAFileHoldsDecidesWhatALoadChanges) {

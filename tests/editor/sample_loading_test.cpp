@@ -6,6 +6,7 @@
 #include "library/preferences.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/library/wav_builder.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk::test {
 namespace {
@@ -122,6 +123,7 @@ TEST_F(SampleLoadingTest, ALongFileIsCutTo30SecondsAndTheAlertComesAfterTheLoad)
 }
 
 TEST_F(SampleLoadingTest, NamesFromFileNamesReachTheDocumentAsValidUtf8) {
+    ZELK_SKIP_WITHOUT_BYTE_NAMES();
     const fs::path path = WriteWav("Hat\xFF.wav", ConstantWav({1000}, 64));
     core().SampleBrowser().LoadSampleFileIntoSlot(path);
     const SlotRecord& slot = core().SelectedSlotRecord();
@@ -257,6 +259,7 @@ TEST_F(SampleLoadingTest, AddingAFolderListsItOnceAndSelectsIt) {
 }
 
 TEST_F(SampleLoadingTest, AFolderWhoseNameIsNotUtf8IsRefusedWithAMessage) {
+    ZELK_SKIP_WITHOUT_BYTE_NAMES();
     const fs::path odd = scratch.path() / "caf\xE9";
     fs::create_directories(odd);
     editor.chooser.answer = odd.string();

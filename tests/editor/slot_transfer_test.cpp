@@ -10,6 +10,7 @@
 #include "tests/document/sequencer_fixture.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk::test {
 namespace {
@@ -116,6 +117,7 @@ TEST_F(SampleExportTest, TheSelectionExportsItsRangeAndStopsTheAudition) {
 }
 
 TEST_F(SampleExportTest, NothingIsWrittenWithoutAChoiceASampleOrAWritableTarget) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     editor.chooser.answer = std::nullopt;
     vst3::RunSaveSlotSampleAsWavDialog(core());
     vst3::RunSaveSelectionAsWavDialog(core());
@@ -300,6 +302,7 @@ TEST_F(SlotClipboardTest, VersionsBareSlotsAndPatternNumbers) {
 }
 
 TEST_F(SlotClipboardTest, AMissingFileAndAFailedCopy) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     vst3::PasteSlotFromClipboard(core());
     ASSERT_EQ(editor.messages.alerts.size(), 1u);
     EXPECT_EQ(editor.messages.alerts[0].message, "The slot clipboard is empty.");

@@ -1,7 +1,6 @@
 // The factory content as the bundle ships it: the generator's samples and
 // presets, read back through the library's own readers.
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +17,8 @@
 #include "library/file_names.h"
 #include "library/preset_file_reading.h"
 #include "library/preset_library.h"
+#include "platform/helper_program.h"
+#include "platform/utf8_path.h"
 #include "tests/factory/factory_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tools/factory_content/factory_presets.h"
@@ -36,7 +37,7 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root) {
         if (!entry.is_regular_file()) continue;
         std::string bytes;
         EXPECT_TRUE(ReadFileToString(entry.path(), bytes));
-        files[fs::relative(entry.path(), root).string()] = bytes;
+        files[GenericUtf8FromPath(fs::relative(entry.path(), root))] = bytes;
     }
     return files;
 }
@@ -52,10 +53,11 @@ Int16Sample ReadSample(const fs::path& path) {
 
 TEST(FactoryContent, GeneratorOutputIsTheSameOnEveryRunAndIsWhatTheBundleHolds) {
     TempFolder scratch;
+    const std::string generator = Utf8FromPath(fs::absolute(ZELK_FACTORY_GENERATOR).make_preferred());
     for (const char* run : {"one", "two"}) {
-        const std::string command =
-            std::string("\"") + ZELK_FACTORY_GENERATOR + "\" \"" + (scratch.path() / run).string() + "\"";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const HelperResult result = RunHelperProgram(generator, {Utf8FromPath(scratch.path() / run)});
+        ASSERT_EQ(result.status, HelperResult::Status::Ok) << generator;
+        ASSERT_EQ(result.exitCode, 0) << generator;
     }
     const std::map<std::string, std::string> one = FilesBelow(scratch.path() / "one");
     EXPECT_EQ(one.size(), 12u + 8u);

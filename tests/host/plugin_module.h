@@ -1,5 +1,6 @@
-// Loads a VST 3 bundle's module by path as a Linux host does: dlopen,
-// ModuleEntry, GetPluginFactory; and the reverse on destruction.
+// Loads a VST 3 bundle's module by path as a host does: on Linux dlopen,
+// ModuleEntry, GetPluginFactory; on Windows LoadLibraryW, InitDll,
+// GetPluginFactory; and the reverse on destruction.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ public:
     void* Symbol(const char* name) const;
 
     static std::string ModulePathInBundle(const std::string& bundlePath);
+    // The bundle's platform folder and the module file's extension.
+    static const char* const kPlatformFolder;
+    static const char* const kModuleSuffix;
 
 private:
     void* handle_ = nullptr;

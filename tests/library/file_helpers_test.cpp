@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <ctime>
 #include <fstream>
 #include <vector>
 
 #include "library/file_helpers.h"
 #include "library/temporary_files.h"
+#include "tests/support/file_age.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelk {
@@ -34,12 +33,7 @@ std::vector<std::string> HiddenNames(const fs::path& folder) {
     return names;
 }
 
-void SetAge(const fs::path& path, std::time_t seconds) {
-    struct stat status {};
-    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
-    const struct timeval times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
-    ASSERT_EQ(::lutimes(path.c_str(), times), 0) << path;
-}
+void SetAge(const fs::path& path, std::time_t seconds) { ASSERT_TRUE(test::SetModificationAge(path, seconds)) << path; }
 
 class WriteFileAtomicallyTest : public ::testing::Test {
 protected:
@@ -85,6 +79,7 @@ TEST_F(WriteFileAtomicallyTest, ReplacesOldContentWithoutTouchingOtherFiles) {
 }
 
 TEST_F(WriteFileAtomicallyTest, RemovesOnlyItsOwnTemporariesOnceStale) {
+    ZELK_SKIP_WITHOUT_LINKS();
     const fs::path target = folder.path() / "prefs.json";
     const fs::path stale = folder.path() / TemporaryNameFor("prefs.json", 0x0123456789abcdefULL);
     const fs::path fresh = folder.path() / TemporaryNameFor("prefs.json", 0xfedcba9876543210ULL);
@@ -143,6 +138,7 @@ TEST_F(WriteFileAtomicallyTest, FailuresLeaveOldTargetUntouched) {
 }
 
 TEST_F(WriteFileAtomicallyTest, ALinkPlantedAsTheTemporaryIsNeverWrittenThrough) {
+    ZELK_SKIP_WITHOUT_LINKS();
     const fs::path victim = folder.path() / "victim.txt";
     Put(victim, "someone else's file");
     const fs::path target = folder.path() / "export.json";

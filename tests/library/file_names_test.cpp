@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "library/file_helpers.h"
 #include "library/file_names.h"
+#include "platform/utf8_path.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelk {
 namespace {
+
+#ifdef _WIN32
+constexpr bool kWindowsNameRules = true;
+#else
+constexpr bool kWindowsNameRules = false;
+#endif
 
 TEST(FileNames, EscapeTable) {
     struct Case {
@@ -33,6 +42,43 @@ TEST(FileNames, EscapeTable) {
     }
 }
 
+// Names Windows refuses or changes on the way to the disk; Linux keeps
+// them as they are.
+TEST(FileNames, PlatformNameRules) {
+    struct Case {
+        std::string name;
+        std::string linuxEscaped;
+        std::string windowsEscaped;
+    };
+    const Case cases[] = {
+        {"CON", "CON", "%43ON"},
+        {"nul.json", "nul.json", "%6Eul.json"},
+        {"Com1", "Com1", "%43om1"},
+        {"AUX .x", "AUX .x", "%41UX .x"},
+        {"LPT\xC2\xB9", "LPT\xC2\xB9", "%4CPT\xC2\xB9"},
+        {"COM10", "COM10", "COM10"},
+        {"CONSOLE", "CONSOLE", "CONSOLE"},
+        {"Drums.", "Drums.", "Drums%2E"},
+        {"Pad  ", "Pad  ", "Pad%20%20"},
+        {"a. .", "a. .", "a%2E%20%2E"},
+        {"..", "%2E.", "%2E%2E"},
+    };
+    test::TempFolder folder;
+    std::set<std::string> written;
+    for (const Case& c : cases) {
+        const std::string escaped = EscapeFileName(c.name);
+        EXPECT_EQ(escaped, kWindowsNameRules ? c.windowsEscaped : c.linuxEscaped) << c.name;
+        EXPECT_EQ(UnescapeFileName(escaped), c.name) << escaped;
+        // Every escaped name is a file of its own that lists back as written.
+        EXPECT_TRUE(WriteFileAtomically(folder.path() / PathFromUtf8(escaped + ".json"), c.name)) << escaped;
+        written.insert(escaped + ".json");
+    }
+    std::set<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        listed.insert(Utf8FromPath(entry.path().filename()));
+    EXPECT_EQ(listed, written);
+}
+
 TEST(FileNames, UnescapeLeavesWhatIsNotAnEscape) {
     struct Case {
         std::string text;
@@ -51,10 +97,11 @@ TEST(FileNames, EveryByteRoundTripsAndSafeBytesAreExactlyTheKeptOnes) {
     EXPECT_EQ(UnescapeFileName(EscapeFileName(all)), all);
     for (int b = 0; b < 256; ++b) {
         const std::string one(1, static_cast<char>(b));
-        const std::string escaped = EscapeFileName("x" + one);
-        EXPECT_EQ(escaped == "x" + one, IsFileNameSafeChar(static_cast<unsigned char>(b))) << b;
+        // Inside the name, so that no rule for a name's ends applies.
+        const std::string escaped = EscapeFileName("x" + one + "x");
+        EXPECT_EQ(escaped == "x" + one + "x", IsFileNameSafeChar(static_cast<unsigned char>(b))) << b;
         if (!IsFileNameSafeChar(static_cast<unsigned char>(b))) {
-            EXPECT_EQ(escaped.size(), 4u) << b;
+            EXPECT_EQ(escaped.size(), 5u) << b;
         }
     }
 }
@@ -91,7 +138,7 @@ TEST(FileNames, LongPresetNamesAreCutToAWritableFileName) {
         const std::string file = PresetPathForName(c.name);
         EXPECT_EQ(file, c.stem + ".json");
         EXPECT_LE(file.size(), kMaxFileNameBytes);
-        EXPECT_TRUE(WriteFileAtomically(folder.path() / file, "{}"));
+        EXPECT_TRUE(WriteFileAtomically(folder.path() / PathFromUtf8(file), "{}"));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "library/midi_mappings.h"
 #include "tests/library/user_data_env.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -84,6 +85,7 @@ TEST(MidiMappings, FileRoundTripInTheUserDataFolder) {
 }
 
 TEST(MidiMappings, FailedSaveKeepsTheOldFile) {
+    ZELK_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     test::TemporaryUserData userData;
     MidiLearnList mappings{};
     mappings[0] = 9;

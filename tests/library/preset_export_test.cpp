@@ -12,6 +12,7 @@
 #include "library/preset_library.h"
 #include "tests/library/preset_files_fixture.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelk {
@@ -118,6 +119,7 @@ TEST_F(PresetExport, SampleNamesFallBackToTheSourceFileAndTheSlot) {
 }
 
 TEST_F(PresetExport, DottedNamesNeverLeaveTheExportFolder) {
+    ZELK_SKIP_WITHOUT_BYTE_NAMES();
     PutInLibrary("%2E../%2E%2E.json", test::StatePresetText({"Kick"}));
     PutInLibrary("%2E../%2E%2E%2F%2E%2E%2Fescape.json", test::StatePresetText({"Snare"}));
     PutInLibrary("%2E%2E.json", test::StatePresetText({"Hat"}));
@@ -141,6 +143,7 @@ TEST_F(PresetExport, DottedNamesNeverLeaveTheExportFolder) {
 }
 
 TEST_F(PresetExport, LinksInsideAnEarlierExportAreNotWrittenThrough) {
+    ZELK_SKIP_WITHOUT_LINKS();
     PutInLibrary("Drums.json", test::StatePresetText({"Kick"}));
     PutInLibrary("Kit/Snare.json", test::StatePresetText({"Snare"}));
     PutInLibrary("Keys/Organ.json", test::StatePresetText({"Organ"}));

@@ -17,6 +17,7 @@
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
 #include "document/wav16.h"
+#include "platform/utf8_path.h"
 
 namespace zelk::test {
 
@@ -53,14 +54,15 @@ inline std::string StatePresetText(const std::vector<std::string>& displayNames 
     return StateDocumentToJsonText(PresetToJsonText(record), SequencerToJsonText(SequencerDocument{}), true);
 }
 
-// Every regular file below the folder by its relative path, with its bytes.
+// Every regular file below the folder by its relative path (UTF-8, "/"
+// between components), with its bytes.
 inline std::map<std::string, std::string> TreeContents(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file())
-            files[std::filesystem::relative(it->path(), folder).string()] = ReadBytes(it->path());
+            files[GenericUtf8FromPath(std::filesystem::relative(it->path(), folder))] = ReadBytes(it->path());
     }
     return files;
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "library/preset_listing.h"
 #include "tests/library/preset_files_fixture.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelk {
@@ -130,6 +129,8 @@ TEST_F(FolderImport, ReadsAnExportFolderWhenTheTopHoldsNoPresets) {
 }
 
 TEST_F(FolderImport, BadInputIsCountedAndTheImportFinishes) {
+    ZELK_SKIP_WITHOUT_LINKS();
+    ZELK_SKIP_WITHOUT_NAMED_PIPES();
     Put("Good.json");
     Put("\xFF\xFE odd.json");
     Put("Broken.json", R"({"slots":[)");
@@ -138,7 +139,8 @@ TEST_F(FolderImport, BadInputIsCountedAndTheImportFinishes) {
     Put("Sub/Steps.json", R"({"zelk_steps":{"version":"v15"}})");
     test::WriteBytes(source.path() / "Huge.json", "");
     fs::resize_file(source.path() / "Huge.json", 300u * 1024u * 1024u);  // sparse
-    ASSERT_EQ(mkfifo((source.path() / "Pipe.json").c_str(), 0600), 0);
+    test::UnwrittenPipe pipe(source.path() / "Pipe.json");
+    ASSERT_TRUE(pipe.created());
     fs::create_directory_symlink(source.path(), source.path() / "Sub" / "Loop");
     fs::create_directory_symlink(source.path(), source.path() / "Linked");
 

@@ -8,8 +8,10 @@
 #include "library/file_names.h"
 #include "library/preset_import.h"
 #include "library/preset_library.h"
+#include "platform/utf8_path.h"
 #include "tests/library/preset_files_fixture.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelk {
@@ -47,7 +49,8 @@ TEST_F(PresetImport, ChecksAndNamesEachFileKind) {
     const std::string seq = test::StatePresetText();
     const FileCase cases[] = {
         {"Lead%20One.json", test::BarePresetText(), true, "", "", "Lead One"},
-        {" \t .json", test::BarePresetText(), true, "", "", "Imported preset"},
+        // Windows refuses a tab in a name.
+        {test::kByteFileNames ? " \t .json" : "   .json", test::BarePresetText(), true, "", "", "Imported preset"},
         {"Preset.JSON", test::BarePresetText(), false, "", "", ""},
         {"Upper.json", R"({"slots":[],"version":"V1"})", true, "", "", "Upper"},
         {"Other.json", R"({"slots":[],"version":"v2"})", false, kNewer, "", ""},
@@ -181,7 +184,8 @@ TEST_F(PresetImport, NamesFromFilesAreCutOnCharacterBoundariesAndMadeValid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
-        EXPECT_EQ(ImportNameFromFile(source.path() / (std::string(c.stem) + ".json")), c.name);
+        if (!test::kByteFileNames && MakeValidUtf8(c.stem) != c.stem) continue;  // no such path on Windows
+        EXPECT_EQ(ImportNameFromFile(source.path() / PathFromUtf8(std::string(c.stem) + ".json")), c.name);
     }
 }
 
@@ -192,7 +196,7 @@ TEST_F(PresetImport, NamesWithDotsStayInsideTheLibrary) {
     std::string message;
     ASSERT_TRUE(ImportPresetFile(file, "", names, true, item, message));
     EXPECT_EQ(item.name, "..");
-    EXPECT_TRUE(fs::is_regular_file(PresetsRootPath() / "%2E..json"));
+    EXPECT_TRUE(fs::is_regular_file(PresetsRootPath() / PresetPathForName("..")));
     EXPECT_EQ(CollectLibraryPresets(""), Strings{".."});
 }
 

@@ -8,7 +8,9 @@
 #include "library/preset_library.h"
 #include "library/preset_listing.h"
 #include "library/user_folders.h"
+#include "platform/utf8_path.h"
 #include "tests/library/user_data_env.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelk {
@@ -97,6 +99,7 @@ TEST_F(PresetListing, RecursiveCollectionStopsBelowNineLevels) {
 }
 
 TEST_F(PresetListing, WalksDoNotFollowLinksToFolders) {
+    ZELK_SKIP_WITHOUT_LINKS();
     test::TempFolder outside;
     WriteText(outside.path() / "elsewhere.json", "{}");
     WriteText(Root() / "tree" / "in.json", "{}");
@@ -128,16 +131,20 @@ TEST_F(PresetListing, MissingOrEmptyFoldersListNothing) {
 }
 
 TEST_F(PresetListing, DisplayNamesAreValidUtf8) {
-    WriteText(Root() /
-                  "\xFF"
-                  "bad.json",
-              "{}");
     WriteText(Root() / "%FF%C3.json", "{}");
-    WriteText(Root() / "\xC3\xA4.json", "{}");
-    EXPECT_EQ(DisplayNames(CollectPresetEntries(Root())), (Strings{"\xC3\xA4",
-                                                                   "\xEF\xBF\xBD"
-                                                                   "bad",
-                                                                   "\xEF\xBF\xBD\xEF\xBF\xBD"}));
+    WriteText(Root() / PathFromUtf8("\xC3\xA4.json"), "{}");
+    Strings expected{"\xC3\xA4", "\xEF\xBF\xBD\xEF\xBF\xBD"};
+    if (test::kByteFileNames) {  // a name that is not UTF-8 exists on Linux only
+        WriteText(Root() /
+                      "\xFF"
+                      "bad.json",
+                  "{}");
+        expected = {"\xC3\xA4",
+                    "\xEF\xBF\xBD"
+                    "bad",
+                    "\xEF\xBF\xBD\xEF\xBF\xBD"};
+    }
+    EXPECT_EQ(DisplayNames(CollectPresetEntries(Root())), expected);
 }
 
 TEST_F(PresetListing, EnsureFolderExists) {

@@ -5,6 +5,7 @@
 
 #include "library/file_helpers.h"
 #include "library/regular_file.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unwritten_pipe.h"
 
@@ -14,6 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ReadRegularFile, OnlyRegularFilesWithinTheLimit) {
+    ZELK_SKIP_WITHOUT_LINKS();
+    ZELK_SKIP_WITHOUT_NAMED_PIPES();
     test::TempFolder folder;
     const fs::path& root = folder.path();
     ASSERT_TRUE(WriteFileAtomically(root / "ten", "0123456789"));

@@ -9,6 +9,7 @@
 #include "library/file_helpers.h"
 #include "library/sample_decoding.h"
 #include "tests/library/wav_builder.h"
+#include "tests/support/platform_skips.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unwritten_pipe.h"
 
@@ -69,6 +70,8 @@ TEST_F(SampleFileLoading, GivesWhatTheBytesInMemoryGive) {
 }
 
 TEST_F(SampleFileLoading, RefusedFilesSayWhy) {
+    ZELK_SKIP_WITHOUT_LINKS();
+    ZELK_SKIP_WITHOUT_NAMED_PIPES();
     const fs::path good = Write("good.wav", NoiseWav(32000, 1, 16, 100, 1));
     fs::create_directory(folder.path() / "folder.wav");
     fs::create_symlink(good, folder.path() / "link.wav");

@@ -2,28 +2,17 @@
 // the object, so no test touches the real home.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/user_data_redirect.h"
 
 namespace zelk::test {
 
 class TemporaryUserData {
 public:
-    TemporaryUserData() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
-        setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
-    }
-    ~TemporaryUserData() {
-        if (old_) {
-            setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
-        } else {
-            unsetenv("XDG_CONFIG_HOME");
-        }
-    }
+    TemporaryUserData() : old_(RedirectRoamingDataFolder(folder_.path())) {}
+    ~TemporaryUserData() { RedirectRoamingDataFolder(old_); }
     TemporaryUserData(const TemporaryUserData&) = delete;
     TemporaryUserData& operator=(const TemporaryUserData&) = delete;
 
@@ -32,7 +21,7 @@ public:
 
 private:
     TempFolder folder_;
-    std::optional<std::string> old_;
+    std::filesystem::path old_;
 };
 
 }  // namespace zelk::test

@@ -10,6 +10,7 @@
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/plugin_module.h"
 #include "tests/support/alloc_guard.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk::test {
 namespace {
@@ -60,15 +61,20 @@ TEST_F(ControllerHostTest, TheModuleControllerPublishesAndMaps) {
     EXPECT_EQ(id, 1389u);
     EXPECT_EQ(mapping->getMidiControllerAssignment(1, 2, 129, id), kResultFalse);
     mapping->release();
-    // Linked to its processor's engine, the controller offers the editor.
+    // Linked to its processor's engine, the controller offers the editor
+    // (on Linux; Windows has no editor window yet).
     IPlugView* view = controller->createView("editor");
-    ASSERT_NE(view, nullptr);
-    ViewRect size;
-    EXPECT_EQ(view->getSize(&size), kResultOk);
-    EXPECT_EQ(size.getWidth(), 1126);
-    EXPECT_EQ(size.getHeight(), 829);
-    EXPECT_EQ(view->canResize(), kResultTrue);
-    view->release();
+    if (kEditorViewBuilt) {
+        ASSERT_NE(view, nullptr);
+        ViewRect size;
+        EXPECT_EQ(view->getSize(&size), kResultOk);
+        EXPECT_EQ(size.getWidth(), 1126);
+        EXPECT_EQ(size.getHeight(), 829);
+        EXPECT_EQ(view->canResize(), kResultTrue);
+        view->release();
+    } else {
+        EXPECT_EQ(view, nullptr);
+    }
 }
 
 TEST_F(ControllerHostTest, AnUnconnectedControllerCreatesNoView) {

@@ -8,6 +8,7 @@
 #include "plugin/controller.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "tests/plugin/controller_test_support.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -54,15 +55,20 @@ TEST_F(ControllerLinkTest, RefusesAnyAddressThatIsNotALiveEngine) {
 TEST_F(ControllerLinkTest, LinkInstallsCallbacksThatReportToTheHost) {
     Link(engine.get());
     ASSERT_EQ(controller->LinkedEngine(), engine.get());
-    // A linked controller creates the editor, and only for its name.
+    // A linked controller creates the editor, and only for its name (on
+    // Linux; Windows has no editor window yet).
     IPlugView* view = controller->createView("editor");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
-    IPlugViewContentScaleSupport* scale = nullptr;
-    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scale)), kResultOk);
-    EXPECT_EQ(scale->setContentScaleFactor(0.0f), kInvalidArgument);
-    scale->release();
-    EXPECT_EQ(view->release(), 0u);
+    if (test::kEditorViewBuilt) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+        IPlugViewContentScaleSupport* scale = nullptr;
+        ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, reinterpret_cast<void**>(&scale)), kResultOk);
+        EXPECT_EQ(scale->setContentScaleFactor(0.0f), kInvalidArgument);
+        scale->release();
+        EXPECT_EQ(view->release(), 0u);
+    } else {
+        EXPECT_EQ(view, nullptr);
+    }
     EXPECT_EQ(controller->createView("other"), nullptr);
     EXPECT_EQ(controller->createView(nullptr), nullptr);
 

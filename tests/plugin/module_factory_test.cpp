@@ -1,5 +1,4 @@
 // The module as a host sees it: exports, factory records, class ids.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -46,7 +45,11 @@ struct ClassCase {
     const char* subCategories;
     uint32 words[4];
     uint8 linuxBytes[16];
+    uint8 comBytes[16];  // Windows: the COM (GUID) order
 };
+
+// The published bytes of the platform the module was built for.
+const uint8* PublishedBytes(const ClassCase& c) { return COM_COMPATIBLE ? c.comBytes : c.linuxBytes; }
 
 const ClassCase kClasses[] = {
     {0,
@@ -55,14 +58,16 @@ const ClassCase kClasses[] = {
      1,
      "Instrument|Sampler",
      {0x9DB38220, 0xFAADC05B, 0xB7D1EDD6, 0xAB580D8A},
-     {0x9D, 0xB3, 0x82, 0x20, 0xFA, 0xAD, 0xC0, 0x5B, 0xB7, 0xD1, 0xED, 0xD6, 0xAB, 0x58, 0x0D, 0x8A}},
+     {0x9D, 0xB3, 0x82, 0x20, 0xFA, 0xAD, 0xC0, 0x5B, 0xB7, 0xD1, 0xED, 0xD6, 0xAB, 0x58, 0x0D, 0x8A},
+     {0x20, 0x82, 0xB3, 0x9D, 0xAD, 0xFA, 0x5B, 0xC0, 0xB7, 0xD1, 0xED, 0xD6, 0xAB, 0x58, 0x0D, 0x8A}},
     {1,
      "Component Controller Class",
      "Zelk SampleController",
      0,
      "",
      {0xD1E643DA, 0x3EC5999A, 0x201BBA48, 0xF08B6940},
-     {0xD1, 0xE6, 0x43, 0xDA, 0x3E, 0xC5, 0x99, 0x9A, 0x20, 0x1B, 0xBA, 0x48, 0xF0, 0x8B, 0x69, 0x40}},
+     {0xD1, 0xE6, 0x43, 0xDA, 0x3E, 0xC5, 0x99, 0x9A, 0x20, 0x1B, 0xBA, 0x48, 0xF0, 0x8B, 0x69, 0x40},
+     {0xDA, 0x43, 0xE6, 0xD1, 0xC5, 0x3E, 0x9A, 0x99, 0x20, 0x1B, 0xBA, 0x48, 0xF0, 0x8B, 0x69, 0x40}},
 };
 
 TEST_F(ModuleTest, ClassRecordsEveryField) {
@@ -75,7 +80,7 @@ TEST_F(ModuleTest, ClassRecordsEveryField) {
         SCOPED_TRACE(c.name);
         PClassInfo2 info{};
         ASSERT_EQ(f2->getClassInfo2(c.index, &info), kResultOk);
-        EXPECT_EQ(std::memcmp(info.cid, c.linuxBytes, 16), 0);
+        EXPECT_EQ(std::memcmp(info.cid, PublishedBytes(c), 16), 0);
         FUID id = FUID::fromTUID(info.cid);
         uint32 w[4];
         id.to4Int(w[0], w[1], w[2], w[3]);
@@ -93,12 +98,12 @@ TEST_F(ModuleTest, ClassRecordsEveryField) {
 
         PClassInfo v1{};
         ASSERT_EQ(module.Factory()->getClassInfo(c.index, &v1), kResultOk);
-        EXPECT_EQ(std::memcmp(v1.cid, c.linuxBytes, 16), 0);
+        EXPECT_EQ(std::memcmp(v1.cid, PublishedBytes(c), 16), 0);
         EXPECT_STREQ(v1.name, c.name);
 
         PClassInfoW wide{};
         ASSERT_EQ(f3->getClassInfoUnicode(c.index, &wide), kResultOk);
-        EXPECT_EQ(std::memcmp(wide.cid, c.linuxBytes, 16), 0);
+        EXPECT_EQ(std::memcmp(wide.cid, PublishedBytes(c), 16), 0);
         std::string name;
         for (char16 ch : wide.name) {
             if (!ch) break;

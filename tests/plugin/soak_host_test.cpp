@@ -198,6 +198,7 @@ TEST(SoakTest, RandomPlayWithAutosavesStaysRealTimeSafeAndClean) {
 
 // The soak's counts rest on the guard seeing the C allocator as well as new.
 TEST(SoakTest, TheGuardCountsMallocCallocReallocAndFree) {
+    if (!ModuleAllocationsCounted()) GTEST_SKIP() << "the C allocator is counted on Linux only";
     // Called through volatile pointers, so no call is folded away.
     void* (*volatile allocate)(std::size_t) = std::malloc;
     void* (*volatile zeroed)(std::size_t, std::size_t) = std::calloc;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/sampler/lfo.h"
@@ -124,7 +125,7 @@ TEST(SlotLfo, FillsPitchAndCutoffSwings) {
     FillSlotLfoBuffer(buffer, phase, 100, 50, 1, 1000.0, 2);
     EXPECT_EQ(buffer[0].pitchRatio, 1.0);
     EXPECT_NEAR(buffer[0].lowPassOffset, 0.5, 1e-12);
-    EXPECT_NEAR(buffer[1].lowPassOffset, 0.5 * std::sin(2.0 * M_PI * 0.275), 1e-12);
+    EXPECT_NEAR(buffer[1].lowPassOffset, 0.5 * std::sin(2.0 * std::numbers::pi * 0.275), 1e-12);
 
     // Depth 0 only moves the phase, and the phase wraps.
     phase = 0.9;
@@ -141,7 +142,7 @@ TEST(VoiceLfo, FadesInOverTheDelay) {
     LfoPoint p{};
     for (int k = 0; k <= 510; ++k) p = lfo.Step();
     // Sample counter 510 ran at phase 510 x 0.025 = 12.75 -> 0.75.
-    EXPECT_NEAR(p.lowPassOffset, std::sin(2.0 * M_PI * 0.75) * 0.51, 1e-9);
+    EXPECT_NEAR(p.lowPassOffset, std::sin(2.0 * std::numbers::pi * 0.75) * 0.51, 1e-9);
     EXPECT_EQ(p.pitchRatio, 1.0);
 
     VoiceLfo pitch;
@@ -151,7 +152,7 @@ TEST(VoiceLfo, FadesInOverTheDelay) {
     pitch.Step();
     pitch.Step();
     const LfoPoint q = pitch.Step();  // phase 0.075
-    EXPECT_NEAR(q.pitchRatio, std::exp2(std::sin(2.0 * M_PI * 0.075) / 12.0), 1e-12);
+    EXPECT_NEAR(q.pitchRatio, std::exp2(std::sin(2.0 * std::numbers::pi * 0.075) / 12.0), 1e-12);
 
     VoiceLfo odd;
     odd.Update(10, 10, 0, 7, 44100.0);

@@ -13,6 +13,7 @@
 
 #include "engine/sampler/voice_bank.h"
 #include "tests/sampler/render_fixture.h"
+#include "tests/support/platform_skips.h"
 
 namespace zelk {
 namespace {
@@ -293,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VoicePathsTest, ::testing::ValuesIn(Cases()), Ca
 // Renders of the voices one by one, as made before the lanes existed: a
 // change to what a voice computes shows here first.
 TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
+    ZELK_SKIP_WITHOUT_GLIBC_MATH();
     const std::vector<Scenario> list = Scenarios();
     // Taken from the renderer before the lanes, one per scenario at 64-frame blocks.
     const std::uint64_t expected[] = {

@@ -29,4 +29,10 @@ private:
 // True when lock counting works in this build.
 bool LockCountingAvailable();
 
+// True when the C allocator (malloc, calloc, realloc, free) and the loaded
+// plug-in module's own allocations are counted too. On Linux they are; on
+// Windows only this program's operator new and delete are: a DLL links its
+// own runtime, so the no-allocation proof through the module is Linux's.
+bool ModuleAllocationsCounted();
+
 }  // namespace zelk::test

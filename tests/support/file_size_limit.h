@@ -1,32 +1,19 @@
-// Every write into a regular file beyond this many bytes fails (EFBIG)
-// while the object lives: a full disk for tests, which run as root, where
-// permissions stop no write.
+// A full disk for tests (see file_size_limit_posix.h). Windows has no
+// limit on the size a process may write: there the limit is not set.
 #pragma once
 
-#include <signal.h>
-#include <sys/resource.h>
+#ifdef _WIN32
+#include <cstdint>
 
 namespace zelk::test {
 
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_ = SIG_DFL;
+    static constexpr bool kSupported = false;
+    explicit FileSizeLimit(std::uint64_t) {}
 };
 
 }  // namespace zelk::test
+#else
+#include "tests/support/file_size_limit_posix.h"
+#endif

@@ -2,18 +2,29 @@
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
-
-#include <stdlib.h>
 
 namespace zelk::test {
 
+// A new folder "<prefix><random>" below the temporary folder, made by this
+// call alone; empty when none could be made.
+inline std::filesystem::path MakeUniqueTempFolder(const std::string& prefix) {
+    static thread_local std::mt19937_64 random(std::random_device{}());
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) return {};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / (prefix + std::to_string(random() % 1000000000000ull));
+        if (std::filesystem::create_directory(candidate, error)) return candidate;
+        if (error) return {};
+    }
+    return {};
+}
+
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelk-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
+    TempFolder() : path_(MakeUniqueTempFolder("zelk-test-")) {}
     ~TempFolder() {
         std::error_code error;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);

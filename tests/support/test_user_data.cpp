@@ -1,20 +1,17 @@
 // Every test process starts with its user data folder in a fresh temporary
 // folder, so no test ever reads or writes the real home's files. Tests that
-// need their own folder set XDG_CONFIG_HOME again.
-#include <cstdlib>
+// need their own folder redirect it again.
 #include <filesystem>
-#include <string>
+
+#include "tests/support/temp_folder.h"
+#include "tests/support/user_data_redirect.h"
 
 namespace {
 
 struct TemporaryUserDataAtStart {
-    std::string folder;
-    TemporaryUserDataAtStart() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelk-test-home.XXXXXX").string();
-        if (const char* made = mkdtemp(pattern.data())) {
-            folder = made;
-            setenv("XDG_CONFIG_HOME", made, 1);
-        }
+    std::filesystem::path folder;
+    TemporaryUserDataAtStart() : folder(zelk::test::MakeUniqueTempFolder("zelk-test-home.")) {
+        if (!folder.empty()) zelk::test::RedirectRoamingDataFolder(folder);
     }
     ~TemporaryUserDataAtStart() {
         std::error_code ec;

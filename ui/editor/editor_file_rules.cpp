@@ -10,8 +10,9 @@ bool IsBelowFolder(const std::filesystem::path& path, const std::filesystem::pat
     if (folder.empty() || path.empty()) return false;
     const std::filesystem::path p = path.lexically_normal();
     const std::filesystem::path f = (folder / "").lexically_normal();
-    const std::string folderText = f.string();
-    return p.string().compare(0, folderText.size(), folderText) == 0 || p == folder.lexically_normal();
+    // Compared in the platform's own form: no conversion can fail or merge names.
+    const auto& folderText = f.native();
+    return p.native().compare(0, folderText.size(), folderText) == 0 || p == folder.lexically_normal();
 }
 
 bool IsInFactoryContent(const std::filesystem::path& path) {

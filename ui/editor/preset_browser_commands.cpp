@@ -8,6 +8,7 @@
 #include "library/ascii_case.h"
 #include "library/file_helpers.h"
 #include "library/file_names.h"
+#include "platform/utf8_path.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/editor_file_rules.h"
 #include "ui/editor/list_step.h"
@@ -90,7 +91,7 @@ void PresetBrowserCommands::SavePresetFromBrowser() {
     }
     if (IsInFactoryContent(folder)) return;
     if (!EnsureFolderExists(folder)) return;
-    const fs::path target = folder / PresetPathForName(name);
+    const fs::path target = folder / PathFromUtf8(PresetPathForName(name));
     if (!WriteFileAtomically(target, core_.Document().SerializeDocument())) return;
     if (replaced && replaced->path.parent_path() == target.parent_path() && !SameFile(replaced->path, target)) {
         std::error_code error;
@@ -118,7 +119,7 @@ void PresetBrowserCommands::CreatePresetFolderNamed(const std::string& typed) {
         core_.Alert("New folder", kNoUserDataMessage);
         return;
     }
-    const fs::path folder = root / EscapeFileName(name);
+    const fs::path folder = root / PathFromUtf8(EscapeFileName(name));
     std::error_code error;
     if (!EnsureFolderExists(folder) || !fs::is_directory(folder, error)) return;
     state_.selectedPresetFolder = LastComponentText(folder);
@@ -143,7 +144,7 @@ void PresetBrowserCommands::ConfirmedPresetFolderDeletion(const std::string& nam
         std::find(state_.presetFolderNames.begin(), state_.presetFolderNames.end(), name) ==
             state_.presetFolderNames.end())
         return;
-    const fs::path folder = root / name;
+    const fs::path folder = root / PathFromUtf8(name);
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(folder, error))) return;
     fs::remove_all(folder, error);
@@ -176,14 +177,14 @@ fs::path PresetBrowserCommands::SelectedPresetFolderPath() const {
     if (state_.factoryPresetsSelected) {
         fs::path folder = FactoryPresetsPath();
         if (folder.empty()) return folder;
-        for (const std::string& name : state_.factorySubPath) folder /= name;
+        for (const std::string& name : state_.factorySubPath) folder /= PathFromUtf8(name);
         return folder;
     }
     // Without a user data folder there is no library: never a path relative
     // to the working folder.
     fs::path root = PresetsRootPath();
     if (root.empty() || state_.selectedPresetFolder.empty()) return root;
-    return root / state_.selectedPresetFolder;
+    return root / PathFromUtf8(state_.selectedPresetFolder);
 }
 
 void PresetBrowserCommands::RefreshPresetBrowser(bool open) {

@@ -10,6 +10,7 @@
 #include "library/preset_folder_import.h"
 #include "library/preset_import.h"
 #include "library/preset_library.h"
+#include "platform/utf8_path.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/editor_file_rules.h"
 #include "ui/editor/preset_loading.h"
@@ -51,11 +52,11 @@ void RunExportCurrentPresetDialog(EditorCore& core) {
         Choose(core, FileChooserMode::kSaveFile, "Export current preset",
                PresetPathForName(presetName.empty() ? "preset" : presetName), true);
     if (!target) return;
-    if (IsInFactoryContent(fs::path(*target))) {
+    if (IsInFactoryContent(PathFromUtf8(*target))) {
         core.Alert("Export preset", "Files in the factory content cannot be replaced.");
         return;
     }
-    if (!WriteFileAtomically(fs::path(*target), core.Document().SerializeDocument())) {
+    if (!WriteFileAtomically(PathFromUtf8(*target), core.Document().SerializeDocument())) {
         core.Alert("Export preset", "Could not save the file.");
     }
 }
@@ -66,7 +67,7 @@ void RunExportAllPresetsDialog(EditorCore& core) {
     if (!folder) return;
     ExportSummary summary;
     std::string message;
-    ExportPresetsToFolder(summary, fs::path(*folder), message);
+    ExportPresetsToFolder(summary, PathFromUtf8(*folder), message);
     core.Alert(kExportPresetsAlertTitle,
                message.empty() ? FormatExportResult(summary) : "Could not export presets. " + message);
 }
@@ -77,11 +78,11 @@ void RunImportOnePresetDialog(EditorCore& core) {
     std::vector<std::string> namesInUse = CollectLibraryPresets("");
     PresetImportItem item;
     std::string message;
-    if (!ImportPresetFile(fs::path(*file), "", namesInUse, true, item, message)) {
+    if (!ImportPresetFile(PathFromUtf8(*file), "", namesInUse, true, item, message)) {
         core.Alert("Import preset", "Could not import preset. " + message);
         return;
     }
-    const bool loaded = LoadPresetFile(core, PresetsRootPath() / PresetPathForName(item.name));
+    const bool loaded = LoadPresetFile(core, PresetsRootPath() / PathFromUtf8(PresetPathForName(item.name)));
     core.Alert("Import preset", FormatImportOneResult(item, loaded));
 }
 
@@ -102,7 +103,7 @@ void ImportAllPresetsTo(EditorCore& core, const std::string& typedDestination) {
     if (!source) return;
     ImportSummary summary;
     std::string message;
-    ImportAllPresetsFromFolder(summary, fs::path(*source), destination, message);
+    ImportAllPresetsFromFolder(summary, PathFromUtf8(*source), destination, message);
     core.Alert(kImportPresetsAlertTitle,
                message.empty() ? FormatImportResult(summary) : "Could not import presets. " + message);
 }

@@ -12,6 +12,7 @@
 #include "library/sample_decoding.h"
 #include "library/sample_names.h"
 #include "library/user_folders.h"
+#include "platform/utf8_path.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/editor_file_rules.h"
 #include "ui/editor/list_step.h"
@@ -76,7 +77,7 @@ void SampleBrowserCommands::LoadSampleFileIntoSlot(const fs::path& path) {
     slot.sample_start_offset_smpl = 0;
     slot.sample_end_offset_smpl = 0;
     slot.sample_loop_offset_smpl = 0;
-    slot.sample_path = MakeValidUtf8(path.string());
+    slot.sample_path = MakeValidUtf8(Utf8FromPath(path));
     slot.source_file_name = MakeValidUtf8(name);
     slot.display_file_name = SampleDisplayName(name);
     core_.PresetSize().Forget();
@@ -154,7 +155,7 @@ void SampleBrowserCommands::AddSampleFolder() {
     state_.selectedRoot = -1;
     state_.folderStack.clear();
     RefreshLoadDialog();
-    const fs::path chosenPath = fs::path(*chosen).lexically_normal();
+    const fs::path chosenPath = PathFromUtf8(*chosen).lexically_normal();
     const auto& roots = state_.rootFolders;
     for (std::size_t i = 0; i < roots.size(); ++i) {
         if (roots[i].lexically_normal() == chosenPath) {
@@ -168,7 +169,7 @@ void SampleBrowserCommands::RemoveLoadDialogFolder(int rootIndex) {
     if (rootIndex < 0 || static_cast<std::size_t>(rootIndex) >= state_.rootFolders.size()) return;
     const fs::path root = state_.rootFolders[static_cast<std::size_t>(rootIndex)];
     if (core_.Services().messages == nullptr) return;
-    const std::string text = root.string();
+    const std::string text = Utf8FromPath(root);
     core_.Services().messages->AskConfirm("Remove folder",
                                           "Remove \"" + MakeValidUtf8(LastComponentText(root)) + "\" from the list ?",
                                           "Remove", [this, text] { RemoveSampleFolderFromList(text); });
@@ -201,7 +202,7 @@ void SampleBrowserCommands::RefreshLoadDialog() {
     const fs::path recordings = RecordingsFolderPath();
     if (IsFolder(recordings)) addRoot(recordings, "Recordings", false);
     for (const std::string& folder : LoadPreferences().sample_folders)
-        addRoot(fs::path(folder), MakeValidUtf8(LastComponentText(folder)), true);
+        addRoot(PathFromUtf8(folder), MakeValidUtf8(LastComponentText(PathFromUtf8(folder))), true);
 
     const int roots = static_cast<int>(state.rootFolders.size());
     if (state.selectedRoot >= roots) state.selectedRoot = -1;

@@ -10,6 +10,7 @@
 #include "document/wav16.h"
 #include "library/file_helpers.h"
 #include "library/sample_export.h"
+#include "platform/utf8_path.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/editor_file_rules.h"
 
@@ -36,12 +37,13 @@ std::optional<std::string> ChooseWavTarget(EditorCore& core, const std::string& 
 void WriteExport(EditorCore& core, const std::string& title, const std::string& path,
                  const std::vector<std::uint8_t>& bytes) {
     // A relative answer would land in the host's working folder.
-    if (!fs::path(path).is_absolute()) return;
-    if (IsInFactoryContent(fs::path(path))) {
+    const fs::path target = PathFromUtf8(path);
+    if (!target.is_absolute()) return;
+    if (IsInFactoryContent(target)) {
         core.Alert(title, "Files in the factory content cannot be replaced.");
         return;
     }
-    WriteFileAtomically(fs::path(path), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    WriteFileAtomically(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/user_data_folder.h"
 
+#include "platform/roaming_override.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -37,7 +39,10 @@ std::filesystem::path RoamingDataFolderFrom(const char* xdgConfigHome, const cha
     return {};
 }
 
+void OverrideRoamingDataFolder(const std::filesystem::path& folder) { detail::RoamingOverride() = folder; }
+
 std::filesystem::path RoamingDataFolder() {
+    if (!detail::RoamingOverride().empty()) return detail::RoamingOverride();
     const std::string passwordHome = PasswordDatabaseHome();
     return RoamingDataFolderFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), passwordHome.c_str());
 }

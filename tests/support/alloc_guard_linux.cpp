@@ -115,5 +115,6 @@ std::size_t AllocGuard::Allocations() const { return tAllocs - allocStart_; }
 std::size_t AllocGuard::Frees() const { return tFrees - freeStart_; }
 std::size_t AllocGuard::Locks() const { return tLocks - lockStart_; }
 bool LockCountingAvailable() { return !ZELK_TSAN_BUILD; }
+bool ModuleAllocationsCounted() { return true; }
 
 }  // namespace zelk::test
