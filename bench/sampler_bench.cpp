@@ -12,10 +12,17 @@
 #include "document/engine_param_block.h"
 #include "document/preset_record.h"
 #include "engine/sampler/sampler.h"
+#include "engine/sampler/voice_bank.h"
 
 namespace {
 
 constexpr double kRate = 48000.0;
+
+// The figures are the voice bank's: its lanes, AVX2 where the processor has it.
+const bool kLanes = [] {
+    zelk::SetDefaultVoicePath(zelk::BestVoicePath());
+    return true;
+}();
 
 zelk::PresetRecord BenchPreset() {
     zelk::PresetRecord p;
