@@ -1,5 +1,6 @@
-#include <bcrypt.h>
 #include <windows.h>
+// Its declarations need windows.h first.
+#include <bcrypt.h>
 
 #include <random>
 #include <string>

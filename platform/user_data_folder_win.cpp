@@ -1,5 +1,6 @@
-#include <shlobj.h>
 #include <windows.h>
+// Its declarations need windows.h first.
+#include <shlobj.h>
 
 #include "platform/roaming_override.h"
 #include "platform/user_data_folder.h"

@@ -1,5 +1,6 @@
-#include <shellapi.h>
 #include <windows.h>
+// Its declarations need windows.h first.
+#include <shellapi.h>
 
 #include "platform/utf8_path.h"
 #include "platform/web_link.h"

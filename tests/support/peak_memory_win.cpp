@@ -1,5 +1,6 @@
-#include <psapi.h>
 #include <windows.h>
+// Its declarations need windows.h first.
+#include <psapi.h>
 
 #include "tests/support/peak_memory.h"
 
