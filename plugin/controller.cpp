@@ -14,7 +14,6 @@
 #include "plugin/restored_parameters.h"
 #include "plugin/state_chunk.h"
 #include "pluginterfaces/vst/ivstmessage.h"
-#include "ui/editor/editor_view.h"
 
 namespace zelk {
 
