@@ -16,6 +16,7 @@
 #include "engine/control/engine_hooks.h"
 #include "engine/engine.h"
 #include "library/file_helpers.h"
+#include "library/preferences.h"
 #include "platform/utf8_path.h"
 #include "tests/library/user_data_env.h"
 #include "tests/support/temp_folder.h"
@@ -183,6 +184,21 @@ protected:
     }
 
     vst3::EditorCore& core() { return *editor.core; }
+    // The scratch folder as the only sample root.
+    void BrowseScratch() {
+        Preferences preferences;
+        preferences.sample_folders = {scratch.path().string()};
+        ASSERT_TRUE(SavePreferences(preferences));
+        core().SampleBrowser().RefreshLoadDialog();
+        ASSERT_EQ(core().SampleBrowser().State().selectedRoot, 0);
+    }
+    // The sample browser's row of a name; -1 when it is not listed.
+    int SampleRow(const std::string& name) const {
+        const auto& entries = editor.core->SampleBrowser().State().currentEntries;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].filename() == name) return static_cast<int>(i);
+        return -1;
+    }
     std::filesystem::path PresetsRoot() const { return userData.UserData() / "PresetStorage" / "Presets"; }
 
     TemporaryUserData userData;

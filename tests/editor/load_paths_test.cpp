@@ -26,19 +26,6 @@ std::vector<std::uint8_t> ShortWav(std::int16_t value) {
 
 class LoadPathsTest : public EditorTest {
 protected:
-    void BrowseScratch() {
-        Preferences preferences;
-        preferences.sample_folders = {scratch.path().string()};
-        ASSERT_TRUE(SavePreferences(preferences));
-        core().SampleBrowser().RefreshLoadDialog();
-        ASSERT_EQ(core().SampleBrowser().State().selectedRoot, 0);
-    }
-    int SampleRow(const std::string& name) const {
-        const auto& entries = editor.core->SampleBrowser().State().currentEntries;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].filename() == name) return static_cast<int>(i);
-        return -1;
-    }
     int PresetRow(const std::string& displayName) const {
         const auto& entries = editor.core->PresetBrowser().State().presetEntries;
         for (std::size_t i = 0; i < entries.size(); ++i)

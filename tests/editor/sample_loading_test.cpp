@@ -35,20 +35,6 @@ protected:
         WriteBytes(path, AsText(bytes));
         return path;
     }
-    // The scratch folder as the only sample root.
-    void BrowseScratch() {
-        Preferences preferences;
-        preferences.sample_folders = {scratch.path().string()};
-        ASSERT_TRUE(SavePreferences(preferences));
-        core().SampleBrowser().RefreshLoadDialog();
-        ASSERT_EQ(core().SampleBrowser().State().selectedRoot, 0);
-    }
-    int EntryIndex(const std::string& name) const {
-        const auto& entries = editor.core->SampleBrowser().State().currentEntries;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].filename() == name) return static_cast<int>(i);
-        return -1;
-    }
 };
 
 TEST_F(SampleLoadingTest, TheChannelSettingPicksOneChannelNeverAMix) {
@@ -157,7 +143,7 @@ TEST_F(SampleLoadingTest, BrowserClicksLoadOnceCloseOnADoubleClickAndReauditionL
 
     const auto click = [&](const std::string& name, double at) {
         editor.nowMs = at;
-        core().SampleBrowser().LoadSampleFromDialog(EntryIndex(name));
+        core().SampleBrowser().LoadSampleFromDialog(SampleRow(name));
     };
     editor.sampleDialog.open = true;
     click("a.wav", 1000);
@@ -203,11 +189,11 @@ TEST_F(SampleLoadingTest, TheReloadGuardComparesWholePaths) {
     WriteWav("a.wav", ConstantWav({100}, 64));
     WriteWav("sub/a.wav", ConstantWav({300}, 64));
     BrowseScratch();
-    core().SampleBrowser().LoadSampleFromDialog(EntryIndex("sub"));  // entering a folder forgets the last load
+    core().SampleBrowser().LoadSampleFromDialog(SampleRow("sub"));  // entering a folder forgets the last load
     EXPECT_TRUE(core().SampleBrowser().State().lastLoadedName.empty());
     EXPECT_EQ(core().SampleBrowser().State().folderStack, std::vector<std::string>{"sub"});
     EXPECT_EQ(core().SampleBrowser().SelectedSampleFolderPath(), scratch.path() / "sub");
-    core().SampleBrowser().LoadSampleFromDialog(EntryIndex("a.wav"));
+    core().SampleBrowser().LoadSampleFromDialog(SampleRow("a.wav"));
     ASSERT_EQ(PushedSamples().size(), 1u);
 
     // Back at the root by another way than the browser's own: a file of
@@ -215,7 +201,7 @@ TEST_F(SampleLoadingTest, TheReloadGuardComparesWholePaths) {
     vst3::SampleBrowserTestAccess::State(core().SampleBrowser()).folderStack.clear();
     core().SampleBrowser().RefreshLoadDialog();
     editor.nowMs += 1000;
-    core().SampleBrowser().LoadSampleFromDialog(EntryIndex("a.wav"));
+    core().SampleBrowser().LoadSampleFromDialog(SampleRow("a.wav"));
     EXPECT_EQ(PushedSamples().size(), 2u);
 }
 
