@@ -60,14 +60,8 @@ bool ReplaceThroughTemporary(int folderFd, const std::string& targetName, std::s
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    if (target.empty() || !target.has_filename()) return false;
+    if (!MakeTargetFolder(target)) return false;
     const std::filesystem::path parent = target.parent_path();
-    if (parent.empty()) return false;  // a bare file name has no folder to write into
-    std::error_code error;
-    if (!std::filesystem::is_directory(parent, error)) {
-        std::filesystem::create_directories(parent, error);
-        if (error || !std::filesystem::is_directory(parent, error)) return false;
-    }
     const int folderFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return false;
     const std::string targetName = target.filename().string();

@@ -109,14 +109,8 @@ bool ReplaceThroughTemporary(const std::filesystem::path& target, const std::str
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    if (target.empty() || !target.has_filename()) return false;
+    if (!MakeTargetFolder(target)) return false;
     const std::filesystem::path parent = target.parent_path();
-    if (parent.empty()) return false;  // a bare file name has no folder to write into
-    std::error_code error;
-    if (!std::filesystem::is_directory(parent, error)) {
-        std::filesystem::create_directories(parent, error);
-        if (error || !std::filesystem::is_directory(parent, error)) return false;
-    }
     const std::string targetName = Utf8FromPath(target.filename());
     if (targetName.empty()) return false;
     const bool replaced = ReplaceThroughTemporary(target, targetName, bytes);

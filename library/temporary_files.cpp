@@ -35,4 +35,14 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view targetName) {
     return true;
 }
 
+bool MakeTargetFolder(const std::filesystem::path& target) {
+    if (target.empty() || !target.has_filename()) return false;
+    const std::filesystem::path parent = target.parent_path();
+    if (parent.empty()) return false;
+    std::error_code error;
+    if (std::filesystem::is_directory(parent, error)) return true;
+    std::filesystem::create_directories(parent, error);
+    return !error && std::filesystem::is_directory(parent, error);
+}
+
 }  // namespace zelk

@@ -26,6 +26,10 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view targetName);
 // the one that does try again).
 std::uint64_t NewTemporaryToken();
 
+// The folder a target is written into exists (made if need be); false for a
+// bare file name, which has no folder to write into.
+bool MakeTargetFolder(const std::filesystem::path& target);
+
 // Removes, from the open folder, the regular files named as temporaries of
 // this target whose last change is at least kStaleTemporarySeconds old.
 // Linux: the folder as an open descriptor; Windows: by its path.
