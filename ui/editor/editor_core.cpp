@@ -125,6 +125,13 @@ void EditorCore::PushSequencerState() {
     link_.PushSequencerImage(sequencerImage_);
 }
 
+void EditorCore::CommitSequencerEdit() {
+    if (!document_.sequencerAttached) return;
+    CompileSequencerImage();
+    PushSequencerState();
+    PushUndoSnapshot();
+}
+
 void EditorCore::AssignTrack(const SequencerTrack& track, const ScenePatternChoices& choices, int trackIndex) {
     SequencerDocument& sequencer = document_.sequencerDocument;
     if (!document_.sequencerAttached || trackIndex < 0 ||

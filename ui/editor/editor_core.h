@@ -19,6 +19,7 @@
 #include "library/slot_clipboard.h"
 #include "ui/editor/document_holder.h"
 #include "ui/editor/editor_services.h"
+#include "ui/editor/editor_state.h"
 #include "ui/editor/engine_link.h"
 #include "ui/editor/preset_browser_commands.h"
 #include "ui/editor/preset_size_estimate.h"
@@ -104,6 +105,10 @@ public:
     std::int32_t RecordingSlotsMask() const { return recordingSlotsMask_; }
     void ReleaseHeldInputs();
 
+    // The selections and modes besides the selected slot.
+    EditorState& State() { return state_; }
+    const EditorState& State() const { return state_; }
+
     void SelectSlot(int slot) { selectedSlot_ = slot; }
     int SelectedSlotIndex() const;
     SlotRecord& SelectedSlotRecord();
@@ -137,6 +142,9 @@ public:
     // document names, pattern 0 where it names none.
     void ResetPatternChoice();
     void PushSequencerState();
+    // The end of every sequencer edit: compiled, pushed, an undo step;
+    // nothing at all without a sequencer document.
+    void CommitSequencerEdit();
     void AssignTrack(const SequencerTrack& track, const ScenePatternChoices& choices, int trackIndex);
     std::vector<ScenePattern> ScenePatternsOfTrack(int trackIndex) const;
 
@@ -159,6 +167,7 @@ private:
     EditorServices services_;
     EditorViews noViews_;
     int selectedSlot_ = 0;
+    EditorState state_;
     // The current pattern of each track, the input of the compiled image.
     PatternChoice patternChoice_ = DefaultPatternChoice();
     SequencerImage sequencerImage_;

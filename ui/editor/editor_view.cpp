@@ -7,7 +7,7 @@
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
 #include "library/user_folders.h"
-#include "ui/editor/value_control_dispatch.h"
+#include "ui/editor/control_dispatch.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -170,7 +170,7 @@ void ZelkSampleEditorViewWin::OnTimer() {
 void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl* control) {
     if (control == nullptr) return;
     if (overlays_.TextFieldChanged(control)) return;
-    ApplyValueControl(core_, control->getTag(), control->getValue());
+    DispatchControl(core_, control->getTag(), control->getValue());
 }
 
 void ZelkSampleEditorViewWin::onKeyboardEvent(VSTGUI::KeyboardEvent& event, VSTGUI::CFrame* keyFrame) {

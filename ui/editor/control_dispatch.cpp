@@ -1,0 +1,23 @@
+#include "ui/editor/control_dispatch.h"
+
+#include <array>
+
+#include "ui/editor/value_control_dispatch.h"
+
+namespace zelk::vst3 {
+
+namespace {
+
+// The families in the order they are tried; a tag belongs to one family.
+constexpr std::array kFamilies = {
+    static_cast<ControlFamilyHandler>(&ApplyValueControl),
+};
+
+}  // namespace
+
+void DispatchControl(EditorCore& core, std::int32_t tag, double value) {
+    for (const ControlFamilyHandler handler : kFamilies)
+        if (handler(core, tag, value)) return;
+}
+
+}  // namespace zelk::vst3
