@@ -63,6 +63,17 @@ public:
     virtual void AuditionStopped() {}
     // The Undo and Redo buttons dimmed where the history has no step.
     virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
+    // The top bar's solo chip shown exactly while a slot is soloed.
+    virtual void RefreshSoloIndicator() {}
+    // The slot pads blinking while a slot copy waits for its target.
+    virtual void RefreshCopySlotHighlight() {}
+    // The COPY chip lit while a slot copy waits.
+    virtual void ShowCopySlotWaiting(bool waiting) { (void)waiting; }
+    // Slot s's recording lamp.
+    virtual void ShowRecordingLed(int slot, bool on) { (void)slot, (void)on; }
+    // The follow-slot and step-record chips lit as the editor's modes are.
+    virtual void RefreshFollowChip() {}
+    virtual void RefreshStepRecordChip() {}
     // What the timer shows: the input level (the meter redraws only for a
     // visible change), the slots sounding (bit s for slot s), the selected
     // slot's modulation, the play position, and the status line's end.

@@ -8,6 +8,8 @@
 #include "library/preferences.h"
 #include "library/user_folders.h"
 #include "ui/editor/control_dispatch.h"
+#include "ui/editor/slot_flags.h"
+#include "ui/editor/value_control_dispatch.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -20,6 +22,8 @@ namespace {
 
 constexpr double kStatusShownMs = 3000.0;
 constexpr std::int32_t kLargestColour = 0xFFFFFF;
+// The slot pads change between dimmed and normal every this many ticks.
+constexpr int kCopySlotBlinkTicks = 15;
 
 }  // namespace
 
@@ -79,7 +83,9 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     InstallResizeCallback();
     core_.OpenDocument();
 
-    window_.Build(*frame, this);
+    WindowCallbacks callbacks;
+    callbacks.mutePaint = [this](int slot, bool press) { PaintSlotMute(core_, slot, press); };
+    window_.Build(*frame, this, std::move(callbacks));
     // The overlays last: they draw over the panels.
     overlays_.Build(
         *frame, this, core_, [this](const std::string& name, const std::string& value) { ShowStatusText(name, value); },
@@ -87,6 +93,7 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     fileChooser_.emplace(frame, core_.Services().messages);
     core_.Services().chooser = &*fileChooser_;
     SyncSamplerPanel();
+    RefreshTopBar();
     frame->registerKeyboardHook(this);
     core_.PushMidiMappings();
     core_.ResetUndoHistory();
@@ -205,6 +212,41 @@ void ZelkSampleEditorViewWin::ShowStatusText(const std::string& name, const std:
     window_.SetStatusTexts(name, value);
     statusExpiryMs_ = core_.NowMs() + kStatusShownMs;
 }
+
+void ZelkSampleEditorViewWin::RefreshTopBar() {
+    if (!window_.Built()) return;
+    const DocumentHolder& document = core_.Document();
+    TopBarContent content;
+    content.presetName = document.samplerDocument.preset_name;
+    content.sizeText = core_.PresetSize().Text(document);
+    content.sequencerOn = document.useSequencer;
+    content.masterKnobValue =
+        ValueControlShownValue(document.samplerDocument, core_.SelectedSlotIndex(), ControlTag::kMasterVolume)
+            .value_or(0);
+    content.anySlotSoloed = AnySlotSoloed(document.samplerDocument);
+    window_.Top().Refresh(content);
+}
+
+void ZelkSampleEditorViewWin::RefreshUndoButtons(bool canUndo, bool canRedo) {
+    window_.Top().RefreshUndoButtons(canUndo, canRedo);
+}
+
+void ZelkSampleEditorViewWin::RefreshSoloIndicator() {
+    window_.Top().RefreshSoloIndicator(AnySlotSoloed(core_.Document().samplerDocument));
+}
+
+void ZelkSampleEditorViewWin::RefreshCopySlotHighlight() {
+    const EditorState& state = core_.State();
+    window_.Slots().DimSlotPads(state.copySlotSource >= 0 && (state.modeTicks / kCopySlotBlinkTicks) % 2 == 0);
+}
+
+void ZelkSampleEditorViewWin::ShowCopySlotWaiting(bool waiting) { window_.Sampler().ShowCopySlotWaiting(waiting); }
+
+void ZelkSampleEditorViewWin::ShowRecordingLed(int slot, bool on) { window_.Slots().ShowRecording(slot, on); }
+
+void ZelkSampleEditorViewWin::RefreshFollowChip() { window_.Top().ShowFollowSlot(core_.FollowSelectedSlot()); }
+
+void ZelkSampleEditorViewWin::RefreshStepRecordChip() { window_.Top().ShowStepRecord(core_.State().stepRecordOn); }
 
 void ZelkSampleEditorViewWin::ExpireStatusText(double nowMs) {
     if (statusExpiryMs_ <= 0.0 || nowMs < statusExpiryMs_) return;

@@ -76,6 +76,14 @@ private:
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;
+    void RefreshTopBar() override;
+    void RefreshUndoButtons(bool canUndo, bool canRedo) override;
+    void RefreshSoloIndicator() override;
+    void RefreshCopySlotHighlight() override;
+    void ShowCopySlotWaiting(bool waiting) override;
+    void ShowRecordingLed(int slot, bool on) override;
+    void RefreshFollowChip() override;
+    void RefreshStepRecordChip() override;
     // EditorMessages while the window is closed: the overlays' modal box
     // asks while it is open; without it a question is not asked (its
     // callback never runs) and an alert not shown.
