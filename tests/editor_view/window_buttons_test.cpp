@@ -9,7 +9,7 @@
 
 #include "tests/editor_view/editor_view_fixture.h"
 #include "ui/editor/control_tags.h"
-#include "ui/editor/slot_flags.h"
+#include "ui/editor/slot_commands.h"
 #include "ui/widgets/chip.h"
 #include "ui/widgets/input_toggle.h"
 #include "ui/widgets/led.h"
@@ -70,7 +70,7 @@ public:
 TEST_F(WindowButtonsTest, EveryButtonReportsToTheEditorByItsRule) {
     Open();
     Preset().rec_input_mode = 1;  // record pads need an input
-    Preset().slots[0].sample_data = {1, 2, 3};
+    for (SlotRecord& slot : Preset().slots) slot.sample_data = {1, 2, 3};
     Sync();
     struct Case {
         const char* what;
@@ -239,7 +239,7 @@ TEST_F(WindowButtonsTest, TopBarShowsNameMasterLevelAndSolo) {
     editor->OnTimer();
     EXPECT_TRUE(Top().SoloChip()->isVisible());
     Preset().slots[4].solo = false;
-    editor->Core().Views().RefreshSoloIndicator();
+    editor->OnTimer();
     EXPECT_FALSE(Top().SoloChip()->isVisible());
 }
 
@@ -364,35 +364,26 @@ TEST_F(WindowButtonsTest, SamplerRefreshShowsTheSelectedSlotOnItsChipsPadsAndLam
     }
 }
 
-TEST_F(WindowButtonsTest, IndicatorsTheSlotCommandsAskFor) {
+TEST_F(WindowButtonsTest, IndicatorsTheCommandsAskFor) {
     Open();
     vst3::EditorViews& views = editor->Core().Views();
-    views.ShowRecordingLed(2, true);
+    views.ShowRecordLed(2, true);
     EXPECT_TRUE(Slots().RecordLed(2)->isOn());
-    views.ShowRecordingLed(2, false);
+    views.ShowRecordLed(2, false);
     EXPECT_FALSE(Slots().RecordLed(2)->isOn());
-    views.ShowCopySlotWaiting(true);
+    views.ShowCopySlotMode(true);
     EXPECT_EQ(Chips().copySlot->getValue(), 1.f);
-    views.ShowCopySlotWaiting(false);
+    views.ShowCopySlotMode(false);
     EXPECT_EQ(Chips().copySlot->getValue(), 0.f);
-    editor->Core().SetFollowSelectedSlot(true);
-    views.RefreshFollowChip();
+    views.ShowFollowSlot(true);
     EXPECT_TRUE(Top().FollowChip()->isOn());
-    editor->Core().State().stepRecordOn = true;
-    views.RefreshStepRecordChip();
+    views.ShowStepRecord(true);
     EXPECT_TRUE(Top().StepRecordChip()->isOn());
-
-    // The pads blink in 15-tick halves while a copy waits, and stop with it.
-    vst3::EditorState& state = editor->Core().State();
-    struct Blink {
-        int source, ticks;
-        bool dimmed;
-    };
-    for (const Blink b : {Blink{1, 0, true}, {1, 14, true}, {1, 15, false}, {1, 30, true}, {-1, 0, false}}) {
-        state.copySlotSource = b.source;
-        state.modeTicks = b.ticks;
-        views.RefreshCopySlotHighlight();
-        for (int s = 0; s < 6; ++s) EXPECT_EQ(Slots().SlotPad(s)->isDimmed(), b.dimmed) << b.ticks;
+    views.RefreshSoloIndicator(true);
+    EXPECT_TRUE(Top().SoloChip()->isVisible());
+    for (const bool dimmed : {true, false}) {
+        views.ShowSlotPadsDimmed(dimmed);
+        for (int s = 0; s < 6; ++s) EXPECT_EQ(Slots().SlotPad(s)->isDimmed(), dimmed) << s;
     }
 }
 

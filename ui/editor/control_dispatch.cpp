@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/editor/slot_control_dispatch.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
@@ -10,6 +11,9 @@ namespace {
 
 // The families in the order they are tried; a tag belongs to one family.
 constexpr std::array kFamilies = {
+    static_cast<ControlFamilyHandler>(&ApplySlotPadControl),
+    static_cast<ControlFamilyHandler>(&CancelCopySlotForControl),
+    static_cast<ControlFamilyHandler>(&ApplySlotControl),
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
 };
 

@@ -63,17 +63,8 @@ public:
     virtual void AuditionStopped() {}
     // The Undo and Redo buttons dimmed where the history has no step.
     virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
-    // The top bar's solo chip shown exactly while a slot is soloed.
-    virtual void RefreshSoloIndicator() {}
-    // The slot pads blinking while a slot copy waits for its target.
-    virtual void RefreshCopySlotHighlight() {}
-    // The COPY chip lit while a slot copy waits.
-    virtual void ShowCopySlotWaiting(bool waiting) { (void)waiting; }
-    // Slot s's recording lamp.
-    virtual void ShowRecordingLed(int slot, bool on) { (void)slot, (void)on; }
-    // The follow-slot and step-record chips lit as the editor's modes are.
-    virtual void RefreshFollowChip() {}
-    virtual void RefreshStepRecordChip() {}
+    // The top bar's step-record chip.
+    virtual void ShowStepRecord(bool on) { (void)on; }
     // What the timer shows: the input level (the meter redraws only for a
     // visible change), the slots sounding (bit s for slot s), the selected
     // slot's modulation, the play position, and the status line's end.
@@ -82,6 +73,16 @@ public:
     virtual void RefreshSequencerHeader() {}
     virtual void RefreshPlayhead() {}
     virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
+    // The slot commands' indicators: the COPY chip on while copy-slot mode
+    // waits, the six slot pads dimmed (the blink phase) or normal, record
+    // pad s's lamp, the follow chip, the top bar's solo chip shown while
+    // any slot is soloed, and the sequencer panel's copy and swap lamps.
+    virtual void ShowCopySlotMode(bool on) { (void)on; }
+    virtual void ShowSlotPadsDimmed(bool dimmed) { (void)dimmed; }
+    virtual void ShowRecordLed(int slot, bool on) { (void)slot, (void)on; }
+    virtual void ShowFollowSlot(bool on) { (void)on; }
+    virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
+    virtual void UpdateIndicatorLeds() {}
 };
 
 // The window parts the commands reach; any of them may be missing.

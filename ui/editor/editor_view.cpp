@@ -8,7 +8,8 @@
 #include "library/preferences.h"
 #include "library/user_folders.h"
 #include "ui/editor/control_dispatch.h"
-#include "ui/editor/slot_flags.h"
+#include "ui/editor/mute_paint.h"
+#include "ui/editor/slot_commands.h"
 #include "ui/editor/value_control_dispatch.h"
 #include "ui/widgets/ui_palette.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr double kStatusShownMs = 3000.0;
 constexpr std::int32_t kLargestColour = 0xFFFFFF;
-// The slot pads change between dimmed and normal every this many ticks.
-constexpr int kCopySlotBlinkTicks = 15;
 
 }  // namespace
 
@@ -223,7 +222,7 @@ void ZelkSampleEditorViewWin::RefreshTopBar() {
     content.masterKnobValue =
         ValueControlShownValue(document.samplerDocument, core_.SelectedSlotIndex(), ControlTag::kMasterVolume)
             .value_or(0);
-    content.anySlotSoloed = AnySlotSoloed(document.samplerDocument);
+    content.anySlotSoloed = AnySlotSoloed(core_);
     window_.Top().Refresh(content);
 }
 
@@ -231,22 +230,17 @@ void ZelkSampleEditorViewWin::RefreshUndoButtons(bool canUndo, bool canRedo) {
     window_.Top().RefreshUndoButtons(canUndo, canRedo);
 }
 
-void ZelkSampleEditorViewWin::RefreshSoloIndicator() {
-    window_.Top().RefreshSoloIndicator(AnySlotSoloed(core_.Document().samplerDocument));
-}
+void ZelkSampleEditorViewWin::RefreshSoloIndicator(bool anySoloed) { window_.Top().RefreshSoloIndicator(anySoloed); }
 
-void ZelkSampleEditorViewWin::RefreshCopySlotHighlight() {
-    const EditorState& state = core_.State();
-    window_.Slots().DimSlotPads(state.copySlotSource >= 0 && (state.modeTicks / kCopySlotBlinkTicks) % 2 == 0);
-}
+void ZelkSampleEditorViewWin::ShowSlotPadsDimmed(bool dimmed) { window_.Slots().DimSlotPads(dimmed); }
 
-void ZelkSampleEditorViewWin::ShowCopySlotWaiting(bool waiting) { window_.Sampler().ShowCopySlotWaiting(waiting); }
+void ZelkSampleEditorViewWin::ShowCopySlotMode(bool on) { window_.Sampler().ShowCopySlotWaiting(on); }
 
-void ZelkSampleEditorViewWin::ShowRecordingLed(int slot, bool on) { window_.Slots().ShowRecording(slot, on); }
+void ZelkSampleEditorViewWin::ShowRecordLed(int slot, bool on) { window_.Slots().ShowRecording(slot, on); }
 
-void ZelkSampleEditorViewWin::RefreshFollowChip() { window_.Top().ShowFollowSlot(core_.FollowSelectedSlot()); }
+void ZelkSampleEditorViewWin::ShowFollowSlot(bool on) { window_.Top().ShowFollowSlot(on); }
 
-void ZelkSampleEditorViewWin::RefreshStepRecordChip() { window_.Top().ShowStepRecord(core_.State().stepRecordOn); }
+void ZelkSampleEditorViewWin::ShowStepRecord(bool on) { window_.Top().ShowStepRecord(on); }
 
 void ZelkSampleEditorViewWin::ExpireStatusText(double nowMs) {
     if (statusExpiryMs_ <= 0.0 || nowMs < statusExpiryMs_) return;

@@ -78,12 +78,12 @@ private:
     void ExpireStatusText(double nowMs) override;
     void RefreshTopBar() override;
     void RefreshUndoButtons(bool canUndo, bool canRedo) override;
-    void RefreshSoloIndicator() override;
-    void RefreshCopySlotHighlight() override;
-    void ShowCopySlotWaiting(bool waiting) override;
-    void ShowRecordingLed(int slot, bool on) override;
-    void RefreshFollowChip() override;
-    void RefreshStepRecordChip() override;
+    void RefreshSoloIndicator(bool anySoloed) override;
+    void ShowSlotPadsDimmed(bool dimmed) override;
+    void ShowCopySlotMode(bool on) override;
+    void ShowRecordLed(int slot, bool on) override;
+    void ShowFollowSlot(bool on) override;
+    void ShowStepRecord(bool on) override;
     // EditorMessages while the window is closed: the overlays' modal box
     // asks while it is open; without it a question is not asked (its
     // callback never runs) and an alert not shown.

@@ -1,12 +1,6 @@
-#include "ui/editor/slot_flags.h"
+#include "ui/editor/mute_paint.h"
 
 namespace zelk::vst3 {
-
-bool AnySlotSoloed(const PresetRecord& preset) {
-    for (const SlotRecord& slot : preset.slots)
-        if (slot.solo) return true;
-    return false;
-}
 
 void PaintSlotMute(EditorCore& core, int slot, bool press) {
     EditorState& state = core.State();
