@@ -106,6 +106,8 @@ TEST_F(WindowButtonsTest, EveryButtonReportsToTheEditorByItsRule) {
             values.push_back(value);
         }
         EXPECT_EQ(values, c.reported);
+        // Momentary and held controls are back at 0 once released.
+        if (c.control != Chips().slotSolo) EXPECT_EQ(c.control->getValue(), 0.f);
         editor->Core().ReleaseHeldInputs();
     }
 }
