@@ -389,6 +389,34 @@ TEST_F(WindowButtonsTest, IndicatorsTheCommandsAskFor) {
     }
 }
 
+// The frame's children are also the drawing order: the top bar first, then
+// the sampler panel's controls in their rows, each chip among the value
+// controls where it belongs.
+TEST_F(WindowButtonsTest, ControlsAreBuiltInDrawingOrder) {
+    Open();
+    std::vector<std::int32_t> expected = {5007, 5013, 5008, 5003, 5004, 5015, 5012, 5006,
+                                          5005, 5000, 5001, 5002, 2040, 6300, 6301};
+    for (int s = 0; s < 6; ++s) {
+        for (const std::int32_t family : {1000, 1100, 1200}) expected.push_back(family + s);
+    }
+    for (const std::int32_t tag : {2035, 2030, 2031, 2032, 2033, 2034, 6100, 6200, 6101, 2013, 6102, 6201,
+                                   2020, 2000, 2001, 2021, 2010, 6204, 2011, 2012, 6202, 2002, 6203})
+        expected.push_back(tag);
+    for (int k = 0; k < 14; ++k) expected.push_back(6000 + k);
+
+    std::vector<std::int32_t> built;
+    for (std::uint32_t i = 0; i < Frame()->getNbViews(); ++i) {
+        const auto* control = dynamic_cast<const CControl*>(Frame()->getView(i));
+        if (control == nullptr) continue;
+        const std::int32_t tag = control->getTag();
+        if ((tag >= 1000 && tag < 3000) ||
+            (tag >= 5000 && tag <= 5015 && tag != 5009 && tag != 5010 && tag != 5011 && tag != 5014) ||
+            (tag >= 6000 && tag < 6400))
+            built.push_back(tag);
+    }
+    EXPECT_EQ(built, expected);
+}
+
 TEST(LoopModeModulation, StepsOfTwentyFivePastTwelveWithinTheModes) {
     struct Case {
         std::int32_t mode, offset, shown;
