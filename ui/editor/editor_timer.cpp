@@ -4,7 +4,9 @@
 #include <string>
 
 #include "document/records/slot_params.h"
+#include "ui/editor/chord_memory.h"
 #include "ui/editor/mapped_parameter_changes.h"
+#include "ui/editor/step_record.h"
 
 namespace zelk::vst3 {
 
@@ -14,6 +16,7 @@ void EditorTimer::Tick() {
     PollSlotActivity();
     core_.Views().RefreshTopBar();
     core_.SyncSelectedSlotChannel();
+    PollStepRecordInput(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
     core_.PushCurrentScene();
@@ -25,6 +28,7 @@ void EditorTimer::Tick() {
 void EditorTimer::PollStateCounter() {
     if (!core_.EngineRestored()) return;
     core_.PullStateFromEngine();
+    CloseChordMemoryPanel(core_);
     EditorViews& views = core_.Views();
     views.RefreshTopBar();
     views.SyncSamplerPanel();
