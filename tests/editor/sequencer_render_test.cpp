@@ -19,6 +19,7 @@
 #include "ui/dialogs/chord_memory_panel.h"
 #include "ui/editor/chord_memory.h"
 #include "ui/editor/chord_memory_binding.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_defaults.h"
 #include "ui/editor/step_record.h"
 
@@ -31,6 +32,7 @@ constexpr double kBeatsPerBlock = 0.02;
 struct SequencerNote {
     double beat;
     int note;
+    int channel;  // 0..15
 };
 
 // One editor on a real engine with slot 1 holding a short tone, the
@@ -92,7 +94,7 @@ protected:
         blockEnergy.push_back(energy);
         for (const EngineEvent& e : engine->BlockEvents())
             if (e.fromSequencer && e.type == EngineEventType::kNoteOn)
-                played.push_back({position + e.offset * kBeatsPerBlock / kFrames, e.data1});
+                played.push_back({position + e.offset * kBeatsPerBlock / kFrames, e.data1, e.channel});
         position = static_cast<double>(++blocks) * kBeatsPerBlock;
         nowMs += 10.0;
         vst3::PollStepRecordInput(*core);
@@ -204,6 +206,32 @@ TEST_F(SequencerRenderTest, AChordSetInThePanelSoundsOnEveryStep) {
     EXPECT_EQ(second, first);
     EXPECT_GT(EnergyBetween(0.0, 0.1), 1.0);
     EXPECT_LT(EnergyBetween(0.3, 1.98), 1e-6);
+}
+
+TEST_F(SequencerRenderTest, PatternsLaunchedOnTwoTracksInOneSixteenthBothSwitch) {
+    // Pattern 2 of tracks 1 and 2 plays every step; pattern 1 is silent.
+    for (int t = 0; t < 2; ++t) {
+        SequencerLane& gate =
+            core->Document().sequencerDocument.tracks[static_cast<std::size_t>(t)].patterns[1].lanes[kLaneGate];
+        gate.steps.assign(64, 1);
+    }
+    core->CommitSequencerEdit();
+    PlayUntil(1.0);
+    core->State().selectedTrack = 0;
+    vst3::SelectPatternForSlot(*core, 1);
+    core->State().selectedTrack = 1;
+    vst3::SelectPatternForSlot(*core, 1);
+    PlayUntil(2.0);
+    EXPECT_TRUE(PlayedBetween(0.0, 1.0).empty());
+    std::set<int> channels;
+    double first = 99.0;
+    for (const SequencerNote& n : PlayedBetween(0.0, 2.0)) {
+        channels.insert(n.channel);
+        first = std::min(first, n.beat);
+    }
+    EXPECT_EQ(channels, (std::set<int>{0, 1})) << "both tracks switch at the next sixteenth";
+    // The engine's last block began at 0.98: the next sixteenth is beat 1.
+    EXPECT_NEAR(first, 1.0, 1e-6);
 }
 
 }  // namespace

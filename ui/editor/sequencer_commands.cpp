@@ -155,7 +155,12 @@ void SelectPatternForSlot(EditorCore& core, int pattern) {
         return;
     }
     const auto launchStep = static_cast<std::int32_t>(std::floor(*position)) + 1;
+    // The engine keeps one track launch and plays its whole image from its
+    // beat, so the launches still waiting on other tracks go with this one.
     PatternChoice choice = core.CurrentPatternChoice();
+    for (const PendingLaunch& waiting : core.State().pendingPatternLaunches)
+        if (waiting.active && waiting.track >= 0 && waiting.track < kTrackCount)
+            choice.patternIndex[static_cast<std::size_t>(waiting.track)] = waiting.target;
     choice.patternIndex[static_cast<std::size_t>(t)] = p;
     const SequencerImage image = BuildSequencerImage(core.Document().sequencerDocument, choice, kTrackCount);
     core.Link().ScheduleTrackLaunch(image, launchStep * 0.25, t);
