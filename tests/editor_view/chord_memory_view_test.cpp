@@ -10,6 +10,7 @@
 #include "document/sequencer_json_writer.h"
 #include "document/state_document.h"
 #include "tests/editor_view/editor_view_fixture.h"
+#include "ui/editor/chord_memory_binding.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
 #include "ui/editor/sequencer_defaults.h"
@@ -76,6 +77,27 @@ TEST_F(ChordMemoryViewTest, EscapeReturnAndAClickOutsideCloseIt) {
     Frame()->platformOnMouseUp(CPoint(600, 400), VSTGUI::kLButton);
     EXPECT_FALSE(Panel()->isOpen());
     EXPECT_EQ(Chord(), (std::vector<std::int32_t>{3, 7, 10, 14, 17}));
+}
+
+TEST(ChordMemoryBox, JustAboveTheControlAndSixteenUnitsInsideTheWindow) {
+    const CRect view(0, 0, 1024, 754);
+    struct Case {
+        CRect anchor;
+        double left, top;
+    };
+    const Case cases[] = {
+        {CRect(300, 600, 360, 620), 300, 600 - 208 - 4.8},
+        {CRect(1000, 600, 1020, 620), 1024 - 12.8 - 228, 600 - 208 - 4.8},
+        {CRect(-50, 600, 10, 620), 12.8, 600 - 208 - 4.8},
+        {CRect(300, 100, 360, 120), 300, 12.8},
+    };
+    for (const Case& c : cases) {
+        const CRect box = vst3::ChordMemoryBox(view, c.anchor, 0.8);
+        EXPECT_DOUBLE_EQ(box.left, c.left);
+        EXPECT_DOUBLE_EQ(box.top, c.top);
+        EXPECT_DOUBLE_EQ(box.getWidth(), 228);
+        EXPECT_DOUBLE_EQ(box.getHeight(), 208);
+    }
 }
 
 }  // namespace
