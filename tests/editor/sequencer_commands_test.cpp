@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "library/preferences.h"
 #include "tests/editor/sequencer_edit_fixture.h"
 #include "ui/editor/pattern_transforms.h"
 #include "ui/editor/sequencer_commands.h"
@@ -323,6 +324,43 @@ TEST_F(SequencerEditTest, ResettingATrackKeepsItsPatternCountAndClearsChordAndTa
     EXPECT_EQ(Track(3).control_b_target, ControlTarget::kOff);
     EXPECT_TRUE(core->CanUndo());
     vst3::ResetTrackPatterns(*core, 6);  // no seventh track: nothing
+}
+
+TEST_F(SequencerEditTest, TheSharedColourIsKeptInThePreferencesAndGivenToEveryTrack) {
+    vst3::ApplySequencerColor(*core, 0x123456);
+    EXPECT_EQ(LoadPreferences().drums_shared_color_hex, 0x123456);
+    EXPECT_EQ(core->SharedSequencerColor(), 0x123456);
+    for (const SequencerTrack& track : Sequencer().tracks) EXPECT_EQ(track.accent_color, 0x123456);
+    EXPECT_TRUE(core->CanUndo());
+    StartHere();
+    vst3::ApplySequencerColor(*core, 0x123456);  // nothing changes: no step
+    EXPECT_FALSE(core->CanUndo());
+    vst3::ApplySequencerColor(*core, 0x7FFFFFFF);
+    EXPECT_EQ(core->SharedSequencerColor(), 0xFFFFFF);
+    EXPECT_EQ(LoadPreferences().drums_shared_color_hex, 0xFFFFFF);
+}
+
+TEST(LaneHasActiveStep, LooksOnlyAtThePlayingSteps) {
+    struct Case {
+        std::int32_t lastStep;
+        std::vector<std::int32_t> steps;
+        bool any, positive;
+    };
+    const Case cases[] = {
+        {4, {0, 0, 0, 0, 5}, false, false},
+        {5, {0, 0, 0, 0, 5}, true, true},
+        {3, {0, -2, 0}, true, false},
+        {64, {0, 0}, false, false},  // past the stored steps
+        {0, {1}, false, false},
+        {-3, {1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SequencerLane lane;
+        lane.lastStep = c.lastStep;
+        lane.steps = c.steps;
+        EXPECT_EQ(vst3::LaneHasActiveStep(lane, false), c.any) << c.lastStep;
+        EXPECT_EQ(vst3::LaneHasActiveStep(lane, true), c.positive) << c.lastStep;
+    }
 }
 
 TEST(SequencerDefaults, NewDocumentHasSixNumberedColouredTracks) {
