@@ -97,6 +97,8 @@ struct UiPalette {
     static constexpr VSTGUI::CColor EditChipText{0x10, 0x1d, 0x29, 0xff};
     static constexpr VSTGUI::CColor LoadChipText{0x19, 0x1a, 0x1b, 0xff};
     static constexpr VSTGUI::CColor SaveChipText{0x2a, 0x0f, 0x10, 0xff};
+    static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
+    static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
 };
 
 }  // namespace zelk::vst3::winui
