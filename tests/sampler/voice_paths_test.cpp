@@ -291,6 +291,14 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, VoicePathsTest, ::testing::ValuesIn(Cases()), CaseName);
 
+// Nothing in this program chooses a path, so a sampler takes the default:
+// the fastest lanes the processor has, as the shipped module does.
+TEST(VoicePaths, ASamplerRendersOnTheBestLanesByDefault) {
+    test::RenderHarness h;
+    EXPECT_EQ(h.sampler.VoicePathInUse(), BestVoicePath());
+    EXPECT_NE(BestVoicePath(), VoicePath::kPerVoice);
+}
+
 // Renders of the voices one by one, as made before the lanes existed: a
 // change to what a voice computes shows here first.
 TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
