@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The plug-in in real hosts, on a Release bundle (an ASan module cannot be
 # loaded by uninstrumented hosts): the VST 3 SDK's validator, normal and
-# extensive, then the JUCE-based command-line host (built once under
+# extensive, the voice-path equality test built in that Release tree, then
+# the JUCE-based command-line host (built once under
 # build/vst3host, rebuilt only when its sources change). Every check runs;
 # the results are kept in build/host-checks and the script fails when any
 # check failed.
@@ -21,8 +22,11 @@ for needed in "$VALIDATOR" "$HOST_SOURCES/CMakeLists.txt"; do
   [[ -e "$needed" ]] || { echo "host checks: $needed is missing" >&2; exit 1; }
 done
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_MODULE_ONLY=ON >/dev/null
-cmake --build build/release -j "$JOBS" --target zelk_bundle
+# Tests are configured too, but only the bundle and the voice-path equality
+# test are built: the lanes must give the voice's own samples in an
+# optimised build as well as under the sanitizers.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_MODULE_ONLY=OFF >/dev/null
+cmake --build build/release -j "$JOBS" --target zelk_bundle zelk_voice_paths_tests
 cmake -S "$HOST_SOURCES" -B build/vst3host -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/vst3host -j "$JOBS"
 # The state the hosts restore is written by our own code.
@@ -70,6 +74,11 @@ host() {
 
 validator validator
 validator validator-extensive -e
+
+voice_paths_rc=0
+"$ROOT/build/release/tests/sampler/zelk_voice_paths_tests" >"$OUT/voice-paths-release.txt" 2>&1 || voice_paths_rc=$?
+record voice-paths-release "$( ((voice_paths_rc == 0)) && echo yes || echo no)" \
+  "rc=$voice_paths_rc (see $OUT/voice-paths-release.txt)"
 
 SOUNDING=(--state "$OUT/sounding.state" --state-format component)
 # Slot i answers channel i + 1 at key 60 + i: one note each, all at the

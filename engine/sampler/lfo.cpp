@@ -13,7 +13,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 }
 
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
-                       double sampleRate, int frames) noexcept {
+                       double sampleRate, int frames, const std::uint8_t* reads) noexcept {
     if (frames <= 0) return;
     if (buffer.size() < static_cast<std::size_t>(frames)) buffer.resize(static_cast<std::size_t>(frames));
     const double increment = LfoRateHz(speed) / SafeRate(sampleRate);
@@ -22,6 +22,13 @@ void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, 
     if (l == 0) {
         std::fill(buffer.begin(), buffer.begin() + frames, LfoPoint{});
         phase = AdvanceLfoPhase(phase, frames * increment);
+        return;
+    }
+    if (t == 1 && reads != nullptr) {
+        for (int i = 0; i < frames; ++i) {
+            buffer[i] = {1.0, reads[i] != 0 ? std::sin(kTwoPi * phase) * l / 100.0 : 0.0};
+            phase = AdvanceLfoPhase(phase, increment);
+        }
         return;
     }
     for (int i = 0; i < frames; ++i) {

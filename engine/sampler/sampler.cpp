@@ -34,6 +34,7 @@ void Sampler::SetMaxBlockLength(int frames) {
     const auto n = static_cast<std::size_t>(std::max(frames, kDefaultMaxBlockLength));
     for (auto& b : lfoBuffers_)
         if (b.size() < n) b.resize(n);
+    if (lfoReads_.size() < n) lfoReads_.resize(n);
     if (scratch_.size() < 2 * n) scratch_.resize(2 * n);
     if (fadeScratch_.size() < 2 * n) fadeScratch_.resize(2 * n);
 }

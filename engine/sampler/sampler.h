@@ -239,7 +239,7 @@ private:
     float* ScratchPair(int frames) noexcept;
     void RenderSlotFading(int slot, float* left, float* right, int frames, float target) noexcept;
     void ProvideTakeStorage();
-    double SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive, const LfoPoint** buffer) noexcept;
+    const LfoPoint* SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive) noexcept;
     // Refreshes slot s's sounding voices and queues them into the bank;
     // returns the mask of the voices queued.
     std::uint32_t QueueSlotVoices(int slot, float* left, float* right, int frames) noexcept;
@@ -280,6 +280,7 @@ private:
     std::array<std::array<bool, kMidiNoteCount>, kSlotCount> padHeld_{};
     std::array<double, kSlotCount> lfoPhase_{};
     std::array<std::vector<LfoPoint>, kSlotCount> lfoBuffers_;
+    std::vector<std::uint8_t> lfoReads_;  // the frames a render's low-pass reads of a slot LFO
     double renderRate_ = kDefaultSampleRate;
     std::uint64_t stampCounter_ = 0;
     std::uint32_t random_ = 1;

@@ -28,20 +28,27 @@ VoiceFilterParams FilterParams(const SlotSettings& e, const SlotSettings& slot, 
 
 }  // namespace
 
-// Fills or advances the slot's free-running LFO; returns the phase this
-// render started from.
-double Sampler::SlotLfoFrame(int s, const SlotSettings& e, int frames, bool anyActive,
-                             const LfoPoint** buffer) noexcept {
-    const double phase0 = lfoPhase_[s];
-    *buffer = nullptr;
-    if (e.lfo_phase_mode != 1) return phase0;
-    if (anyActive && e.lfo_target != 2) {
-        FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], e.lfo_rate, e.lfo_depth, e.lfo_target, renderRate_, frames);
-        *buffer = lfoBuffers_[s].data();
-    } else if (frames > 0) {
-        lfoPhase_[s] = AdvanceLfoPhase(lfoPhase_[s], frames * LfoRateHz(e.lfo_rate) / renderRate_);
+// Fills or advances the slot's free-running LFO, after the voices were
+// refreshed: on the low-pass only the frames their filters read (and each
+// render piece's last) get a sine.
+const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotSettings& e, int frames, bool anyActive) noexcept {
+    if (e.lfo_phase_mode != 1) return nullptr;
+    if (!anyActive || e.lfo_target == 2) {
+        if (frames > 0) lfoPhase_[s] = AdvanceLfoPhase(lfoPhase_[s], frames * LfoRateHz(e.lfo_rate) / renderRate_);
+        return nullptr;
     }
-    return phase0;
+    const std::uint8_t* reads = nullptr;
+    if (e.lfo_target == 1 && static_cast<std::size_t>(frames) <= lfoReads_.size()) {
+        std::uint8_t* marks = lfoReads_.data();
+        std::fill(marks, marks + frames, std::uint8_t{0});
+        for (int i = SamplerVoice::kRenderChunk - 1; i < frames; i += SamplerVoice::kRenderChunk) marks[i] = 1;
+        marks[frames - 1] = 1;
+        for (const SamplerVoice& v : voices_[s])
+            if (v.Active()) v.Filter().MarkLfoReads(marks, frames);
+        reads = marks;
+    }
+    FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], e.lfo_rate, e.lfo_depth, e.lfo_target, renderRate_, frames, reads);
+    return lfoBuffers_[s].data();
 }
 
 void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegion& region,
@@ -136,8 +143,7 @@ std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int fra
     const VoiceFilterParams filter = FilterParams(e, slot, renderRate_);
     bool anyActive = false;
     for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
-    const LfoPoint* lfo = nullptr;
-    const double phase0 = SlotLfoFrame(s, e, frames, anyActive, &lfo);
+    const double phase0 = lfoPhase_[s];
     SampleRegion region;
     if (e.lfo_phase_mode == 1 && e.lfo_target == 2 && e.lfo_depth > 0) {
         const long swing = std::lround(std::sin(2.0 * std::numbers::pi * phase0) * std::min(e.lfo_depth, 100) * 10);
@@ -149,12 +155,13 @@ std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int fra
     const auto gainCoef = static_cast<float>(OnePoleCoefficient3ms(renderRate_));
     std::uint32_t queued = 0;
     for (int v = 0; v < kVoicesPerSlot; ++v) {
-        SamplerVoice& voice = voices_[s][v];
-        if (!voice.Active()) continue;
+        if (!voices_[s][v].Active()) continue;
         RefreshVoice(s, v, e, region, filter, bend, gainCoef);
-        bank_.Add(voice, s, lfo, left, right);
         queued |= 1u << v;
     }
+    const LfoPoint* lfo = SlotLfoFrame(s, e, frames, anyActive);
+    for (int v = 0; v < kVoicesPerSlot; ++v)
+        if ((queued >> v & 1u) != 0) bank_.Add(voices_[s][v], s, lfo, left, right);
     return queued;
 }
 

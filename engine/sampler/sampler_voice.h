@@ -50,6 +50,7 @@ public:
     void SetTargetGains(float left, float right, float coefficient) noexcept;
     void SetPitchBendRatio(double ratio) noexcept { bendRatio_ = ratio > 0.0 ? ratio : 1.0; }
     VoiceFilter& Filter() noexcept { return filter_; }
+    const VoiceFilter& Filter() const noexcept { return filter_; }
     VoiceLfo& Lfo() noexcept { return lfo_; }
 
     // The stages of a render piece of at most kRenderChunk frames, for a

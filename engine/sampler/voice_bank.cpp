@@ -18,12 +18,11 @@ namespace {
 std::atomic<std::int32_t> defaultPath{-1};
 }
 
-// The lanes give the voice-by-voice samples bit for bit in the sanitizer
-// builds, but not yet in every optimised build, so the shipped module renders
-// voice by voice until they do; tests and benchmarks choose the lanes.
+// The lanes give the voice-by-voice samples bit for bit (checked in the
+// sanitizer and the Release builds), so the best of them is the default.
 VoicePath DefaultVoicePath() noexcept {
     const std::int32_t p = defaultPath.load(std::memory_order_relaxed);
-    return p < 0 ? VoicePath::kPerVoice : static_cast<VoicePath>(p);
+    return p < 0 ? BestVoicePath() : static_cast<VoicePath>(p);
 }
 
 void SetDefaultVoicePath(VoicePath path) noexcept {

@@ -28,8 +28,8 @@ enum class VoicePath : std::int32_t {
 
 // AVX2 lanes where the processor has AVX2, else scalar lanes.
 VoicePath BestVoicePath() noexcept;
-// The path a new bank starts with: voice by voice, unless a test runner or a
-// benchmark set another before creating any sampler.
+// The path a new bank starts with: the best available, unless a test runner
+// or a benchmark set another before creating any sampler.
 VoicePath DefaultVoicePath() noexcept;
 void SetDefaultVoicePath(VoicePath path) noexcept;
 

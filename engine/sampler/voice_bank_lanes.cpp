@@ -188,7 +188,7 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
                     for (int k = 0; k < 3; ++k) change.sections[k] = d.sections[k];
                     t.designed = design;
                 }
-                t.countdown = 16;
+                t.countdown = VoiceFilter::kLowPassEvaluationFrames;
             }
             if (tracking()) {
                 run = std::min(run, static_cast<int>(t.countdown));

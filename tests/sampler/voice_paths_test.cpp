@@ -291,12 +291,22 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, VoicePathsTest, ::testing::ValuesIn(Cases()), CaseName);
 
+// Nothing in this program chooses a path, so a sampler takes the default:
+// the fastest lanes the processor has, as the shipped module does.
+TEST(VoicePaths, ASamplerRendersOnTheBestLanesByDefault) {
+    test::RenderHarness h;
+    EXPECT_EQ(h.sampler.VoicePathInUse(), BestVoicePath());
+    EXPECT_NE(BestVoicePath(), VoicePath::kPerVoice);
+}
+
 // Renders of the voices one by one, as made before the lanes existed: a
 // change to what a voice computes shows here first.
 TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     ZELK_SKIP_WITHOUT_GLIBC_MATH();
     const std::vector<Scenario> list = Scenarios();
-    // Taken from the renderer before the lanes, one per scenario at 64-frame blocks.
+    // Taken from the renderer before the lanes, one per scenario at 64-frame
+    // blocks; those at 7-frame blocks from the renderer that filled every
+    // frame of the slot LFO.
     const std::uint64_t expected[] = {
         0xcc51eb7b66511f1eull, 0xb7f5adab8109d7e9ull, 0x7606f8817ea31069ull, 0x255c2359fef4d3adull,
         0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull,
@@ -305,6 +315,17 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 64, VoicePath::kPerVoice);
         const std::uint64_t sum = Fnv1a(0xcbf29ce484222325ull, out.data(), out.size() * sizeof(float));
         EXPECT_EQ(sum, expected[s]) << list[s].name << ": 0x" << std::hex << sum;
+    }
+    // Blocks of 7, so renders start with the low-pass re-evaluation due at
+    // any frame (and the slot LFO's sine is needed there).
+    const std::uint64_t expectedBlock7[] = {
+        0xaec1796c228a976eull, 0x0d56e7265752d149ull, 0x500f8c22c6d1d5b1ull, 0x6bdb5f8d2d83606dull,
+        0x4313600d0e61dcbdull, 0x7ef5c4f56d9095f9ull, 0xbd6be21c822530a9ull,
+    };
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        const std::vector<float> out = RenderScenario(list[s], list[s].voices, 7, VoicePath::kPerVoice);
+        const std::uint64_t sum = Fnv1a(0xcbf29ce484222325ull, out.data(), out.size() * sizeof(float));
+        EXPECT_EQ(sum, expectedBlock7[s]) << list[s].name << ", blocks of 7: 0x" << std::hex << sum;
     }
 }
 
