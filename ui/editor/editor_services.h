@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
+#include "ui/dialogs/waveform_dialog_model.h"
 
 namespace zelk::vst3 {
 
@@ -80,6 +81,7 @@ struct EditorServices {
     EditorViews* views = nullptr;
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
+    WaveformDialogModel* sampleEditor = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty
 };
 

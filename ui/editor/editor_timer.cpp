@@ -20,6 +20,7 @@ void EditorTimer::Tick() {
     PollModulation();
     core_.Views().RefreshPlayhead();
     core_.Views().ExpireStatusText(core_.NowMs());
+    core_.SampleEditor().TickPlayCursor(core_.NowMs());
 }
 
 void EditorTimer::PollStateCounter() {

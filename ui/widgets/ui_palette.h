@@ -85,6 +85,9 @@ struct UiPalette {
     static constexpr VSTGUI::CColor PromptFieldFill{0x16, 0x18, 0x1c, 0xff};
     static constexpr VSTGUI::CColor PromptFieldFrame{0x8a, 0x8f, 0x98, 0x1a};
     static constexpr VSTGUI::CColor PromptFieldText{0xd7, 0xd9, 0xdd, 0xff};
+    static constexpr VSTGUI::CColor SampleNameFieldFill{0x0e, 0x10, 0x13, 0xff};
+    static constexpr VSTGUI::CColor SampleNameFieldFrame{0x63, 0x6d, 0x78, 0x4d};
+    static constexpr VSTGUI::CColor SampleNameFieldText{0xdb, 0xdf, 0xe6, 0xe6};
 };
 
 }  // namespace zelk::vst3::winui
