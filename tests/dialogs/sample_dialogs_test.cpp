@@ -264,6 +264,18 @@ TEST_F(WaveformDialogTest, GainDragsRoundHalvesAwayAndTwoClicksResetIt) {
     EXPECT_EQ(calls, std::vector<std::string>{"gain 0"});
 }
 
+TEST_F(WaveformDialogTest, ADoubleClickIsTwoClicksOnTheSameControl) {
+    dialog->onVolumeChanged = [this](int n) { calls.push_back("volume " + std::to_string(n)); };
+    dialog->setGain(5);
+    dialog->setVolumeDisplay(40, true);
+    const WaveformDialogLayout l = dialog->Layout();
+    Click(*frame, l.gainBox.getCenter());
+    Click(*frame, l.volume.getCenter());
+    EXPECT_TRUE(calls.empty()) << "a gain click then a volume click";
+    Click(*frame, l.volume.getCenter());
+    EXPECT_EQ(calls, std::vector<std::string>{"volume 71"});
+}
+
 // Millions of samples in a few hundred columns: each column's range is
 // computed without wrapping, so every sample drawn lies in the vector.
 TEST_F(WaveformDialogTest, ALongSampleIsDrawnWithinItsSamples) {

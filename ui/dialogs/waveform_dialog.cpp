@@ -330,13 +330,14 @@ CMouseEventResult WaveformDialog::onMouseMoved(CPoint& where, const CButtonState
     return kMouseEventHandled;
 }
 
-bool WaveformDialog::IsDoubleClick() {
+bool WaveformDialog::IsDoubleClick(std::int32_t mode) {
     const double now = NowMs();
-    if (now - lastClickMs < kDoubleClickMs) {
+    if (mode == lastClickMode && now - lastClickMs < kDoubleClickMs) {
         lastClickMs = 0;
         return true;
     }
     lastClickMs = now;
+    lastClickMode = mode;
     return false;
 }
 
@@ -356,9 +357,9 @@ CMouseEventResult WaveformDialog::onMouseUp(CPoint& where, const CButtonState&) 
     if (mode == kDragPlay) {
         Call(onPlay, false);
     } else if (mode == kDragGain && !moved) {
-        if (IsDoubleClick() && gain != 0) Call(onGainChanged, 0);
+        if (IsDoubleClick(mode) && gain != 0) Call(onGainChanged, 0);
     } else if (mode == kDragVolume && !moved) {
-        if (IsDoubleClick() && volume != kDefaultVolume) Call(onVolumeChanged, static_cast<int>(kDefaultVolume));
+        if (IsDoubleClick(mode) && volume != kDefaultVolume) Call(onVolumeChanged, static_cast<int>(kDefaultVolume));
     } else {
         invalid();
     }

@@ -113,6 +113,9 @@ public:
     std::int32_t valueAtDragStart = 0;
     bool moved = false;
     double lastClickMs = 0;
+    // The control of that click (gain or volume): a double click is two
+    // clicks on the same one.
+    std::int32_t lastClickMode = kDragNone;
     std::int32_t dragMode = kDragNone;
     std::int32_t pressedButton = kWaveNoButton;
     bool pressedInside = true;
@@ -124,7 +127,7 @@ private:
     bool PressWave(const WaveformDialogLayout& l, const VSTGUI::CPoint& p, bool doubleClick);
     void Fire(std::int32_t button);
     void ReportMarker(double x);
-    bool IsDoubleClick();
+    bool IsDoubleClick(std::int32_t mode);
     void ResetView();
     void DrawButtons(VSTGUI::CDrawContext* context, const WaveformDialogLayout& l);
     void DrawWave(VSTGUI::CDrawContext* context, const WaveformDialogLayout& l);
