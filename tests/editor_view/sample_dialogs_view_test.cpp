@@ -215,6 +215,37 @@ TEST_F(SampleDialogsViewTest, PlayHeldSoundsTheSelectionAndMovesTheCursor) {
     EXPECT_FALSE(SampleEditor().playing);
 }
 
+TEST_F(SampleDialogsViewTest, DownStepsThroughTheFilesAndEscapeClosesTheTopmostDialog) {
+    Write(samples.path() / "Drums" / "tone 2.wav", Tone());
+    Chip(ControlTag::kLoadSample);
+    ClickRoot(samples.path().filename().string());
+    ClickFile("Drums");
+    const auto key = [this](VirtualKey virt) {
+        KeyboardEvent event;
+        event.virt = virt;
+        Frame()->platformOnKeyboardEvent(event);
+        return static_cast<bool>(event.consumed);
+    };
+    EXPECT_TRUE(key(VirtualKey::Down));
+    EXPECT_EQ(Slot().source_file_name, "tone 2.wav");  // "tone 2" sorts before "tone."
+    EXPECT_TRUE(key(VirtualKey::Down));
+    EXPECT_EQ(Slot().source_file_name, "tone.wav");
+    EXPECT_TRUE(Browser().isOpen()) << "stepping never counts as a double click";
+    EXPECT_TRUE(key(VirtualKey::Escape));
+    EXPECT_FALSE(Browser().isOpen());
+
+    Chip(ControlTag::kEditSample);
+    ASSERT_TRUE(SampleEditor().isOpen());
+    Frame()->platformOnMouseDown(Pixels(SampleEditor().Layout().play.getCenter()), CButtonState(kLButton));
+    EXPECT_GT(RenderPeak(), 0.05f);
+    EXPECT_TRUE(key(VirtualKey::Escape));
+    EXPECT_FALSE(SampleEditor().isOpen());
+    EXPECT_FALSE(editor->Overlays().SampleNameField()->isVisible());
+    RenderPeak();
+    EXPECT_FALSE(TheEngine().GetSampler().Audition().active);
+    Frame()->platformOnMouseUp(Pixels(CPoint(3, 3)), CButtonState(kLButton));
+}
+
 TEST_F(SampleDialogsViewTest, ARecordingIsDeletedAfterTheQuestion) {
     const fs::path take = RecordingsFolderPath() / "take 1.wav";
     Write(take, Tone());
