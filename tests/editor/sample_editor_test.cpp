@@ -7,6 +7,7 @@
 
 #include "library/user_folders.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/platform_skips.h"
 #include "ui/dialogs/waveform_dialog_model.h"
 
 namespace zelk::test {
@@ -305,27 +306,30 @@ TEST_F(RecordingDeletionTest, OnlyRecordingsShowCrossesAndAreDeletedAfterAsking)
 }
 
 TEST_F(RecordingDeletionTest, OnlyARegularFileInsideTheRecordingsFolderIsDeleted) {
-    const fs::path outside = scratch.path() / "precious.wav";
-    WriteBytes(outside, "precious");
-    fs::create_symlink(outside, recordings / "link.wav");
     fs::create_directories(recordings / "folder.wav");
     struct Case {
         const char* what;
         fs::path path;
-        fs::path survivor;
     } const cases[] = {
-        {"a link to a file elsewhere", recordings / "link.wav", outside},
-        {"a folder", recordings / "folder.wav", recordings / "folder.wav"},
-        {"a file in the look-alike folder", lookalike / "keep.wav", lookalike / "keep.wav"},
-        {"a path climbing out", recordings / ".." / (recordings.filename().string() + " old") / "keep.wav",
-         lookalike / "keep.wav"},
+        {"a folder", recordings / "folder.wav"},
+        {"a file in the look-alike folder", lookalike / "keep.wav"},
+        {"a path climbing out", recordings / ".." / (recordings.filename().string() + " old") / "keep.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         core().SampleBrowser().DeleteRecording(c.path);
-        EXPECT_TRUE(fs::exists(c.survivor));
+        EXPECT_TRUE(fs::exists(c.path));
     }
+}
+
+TEST_F(RecordingDeletionTest, ALinkInTheRecordingsFolderStays) {
+    ZELK_SKIP_WITHOUT_LINKS();
+    const fs::path outside = scratch.path() / "precious.wav";
+    WriteBytes(outside, "precious");
+    fs::create_symlink(outside, recordings / "link.wav");
+    core().SampleBrowser().DeleteRecording(recordings / "link.wav");
     EXPECT_TRUE(fs::is_symlink(recordings / "link.wav"));
+    EXPECT_EQ(ReadText(outside), "precious");
 }
 
 }  // namespace
