@@ -185,7 +185,7 @@ void ZelkSampleEditorViewWin::SyncSamplerPanel() {
 
 // Undo, paste and restores change the sample behind the dialog too.
 void ZelkSampleEditorViewWin::SyncWaveformDialog() {
-    core_.SampleEditor().RefreshWaveformSamples();
+    if (core_.SampleEditor().IsOpen()) core_.SampleEditor().RefreshWaveformSamples();
     core_.SampleEditor().SyncWaveformDialog();
 }
 
