@@ -125,6 +125,9 @@ TEST_F(SampleDialogsViewTest, BrowseAuditionAndLoadAFileIntoTheSelectedSlot) {
     EXPECT_TRUE(Browser().canGoUp);
     ClickAt(Browser().Layout().audition.getCenter());
     EXPECT_TRUE(Browser().auditionOn);
+    ClickAt(Browser().Layout().channel.getCenter());
+    EXPECT_EQ(Browser().channelLabel, "RIGHT");
+    EXPECT_TRUE(editor->Core().SampleBrowser().State().useRightChannel);
 
     ClickFile("tone.wav");
     EXPECT_EQ(Slot().display_file_name, "tone");
