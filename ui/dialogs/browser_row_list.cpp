@@ -29,13 +29,42 @@ void Cross(CDrawContext* context, double left, double top, double size, const CC
     context->drawLine(CPoint(left, top + size), CPoint(left + size, top));
 }
 
-void DrawIcon(CDrawContext* context, const CRect& rect, bool folder, const CColor& text) {
+void DrawWaveIcon(CDrawContext* context, const CPoint& c, const CColor& text) {
+    context->setFrameColor(ScaleAlpha(text, 0.85));
+    context->setLineWidth(1.4);
+    const double reach[] = {2, 4, 6};
+    for (int i = 0; i < 3; ++i) {
+        const double x = c.x - 4 + 4 * i;
+        context->drawLine(CPoint(x, c.y - reach[i]), CPoint(x, c.y + reach[i]));
+    }
+}
+
+void DrawIcon(CDrawContext* context, const CRect& rect, bool folder, const CColor& text, bool sampleRows) {
     const CPoint c = rect.getCenter();
-    if (folder) {
+    if (!folder && sampleRows) {
+        DrawWaveIcon(context, c, text);
+    } else if (folder) {
         FillRoundRect(context, CRect(c.x - 6, c.y - 4.5, c.x + 6, c.y + 4.5), 1.5, ScaleAlpha(text, 0.8));
     } else {
         StrokeInsetRoundRect(context, CRect(c.x - 4, c.y - 5.5, c.x + 4, c.y + 5.5), 1.5, ScaleAlpha(text, 0.85), 1);
     }
+}
+
+void DrawDetail(CDrawContext* context, const CRect& row, const std::string& detail, bool highlighted) {
+    context->setFont(MakeUiFont(11.2));
+    context->setFontColor(highlighted ? kHighlightDetail : kDetail);
+    context->drawString(detail.c_str(), CRect(row.right - 72, row.top, row.right - 10, row.bottom), kRightText);
+}
+
+// Crosses centred at right - 21 (roots) and right - 86 (files), and a size
+// on any row that has one.
+void DrawSampleRowExtras(CDrawContext* context, const CRect& row, const vst3::BrowserRow& entry, bool highlighted,
+                         bool files, const CColor& text) {
+    if (entry.deletable) {
+        const double cx = files ? row.right - 86 : row.right - 21;
+        Cross(context, cx - 4, row.top + 14, 8, files ? kPresetCross : text);
+    }
+    if (!entry.detail.empty()) DrawDetail(context, row, entry.detail, highlighted);
 }
 
 void DrawRow(CDrawContext* context, const CRect& row, const vst3::BrowserRow& entry, bool highlighted,
@@ -46,10 +75,11 @@ void DrawRow(CDrawContext* context, const CRect& row, const vst3::BrowserRow& en
         context->drawRect(row, kDrawFilled);
     }
     const CColor text = highlighted ? kHighlightText : kRowText;
-    CRect textRect(row.left + 12, row.top, row.right - (entry.deletable ? 34 : 12), row.bottom);
+    CRect textRect(row.left + 12, row.top, row.right - (entry.deletable || style.sampleRows ? 34 : 12), row.bottom);
     if (files) {
         textRect = CRect(row.left + 34, row.top, row.right - 100, row.bottom);
-        DrawIcon(context, CRect(row.left + 10, row.top, row.left + 26, row.bottom), entry.isFolder, text);
+        DrawIcon(context, CRect(row.left + 10, row.top, row.left + 26, row.bottom), entry.isFolder, text,
+                 style.sampleRows);
     }
     context->setFont(highlighted && !files ? MakeSemiboldFont(14.4) : MakeUiFont(14.4));
     context->setFontColor(text);
@@ -57,9 +87,11 @@ void DrawRow(CDrawContext* context, const CRect& row, const vst3::BrowserRow& en
         return context->getStringWidth(std::string(s).c_str());
     });
     context->drawString(name.c_str(), textRect, kLeftText);
-    if (!files && entry.deletable)
+    if (style.sampleRows) {
+        DrawSampleRowExtras(context, row, entry, highlighted, files, text);
+    } else if (!files && entry.deletable) {
         Cross(context, style.split - 25, row.top + 14, 8, highlighted ? kHighlightCross : text);
-    if (files && !entry.isFolder) {
+    } else if (files && !entry.isFolder) {
         if (entry.deletable) Cross(context, row.right - 90.5, row.top + 13.5, 9, kPresetCross);
         context->setFont(MakeUiFont(11.2));
         context->setFontColor(highlighted ? kHighlightDetail : kDetail);

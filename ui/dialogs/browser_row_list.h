@@ -26,6 +26,9 @@ struct RowListStyle {
     std::string_view highlightName;  // the right column's highlighted preset
     int pressedRow = -1;             // highlighted while the pointer is over it
     std::string_view emptyText;      // shown when the column has no rows
+    // The sample browser's rows: a waveform file icon, its own cross places,
+    // a size on any row that has one.
+    bool sampleRows = false;
 };
 
 void DrawRowList(VSTGUI::CDrawContext* context, const VSTGUI::CRect& area, const std::vector<vst3::BrowserRow>& rows,

@@ -12,6 +12,8 @@ namespace zelk::vst3 {
 struct SampleBrowserModel {
     virtual ~SampleBrowserModel() = default;
     virtual void Changed() {}
+    // Brings a file row into view.
+    virtual void ScrollToRow(int row) { (void)row; }
 
     bool open = false;
     std::vector<BrowserRow> folderRows;
@@ -22,6 +24,8 @@ struct SampleBrowserModel {
     bool insideSubfolder = false;
     std::string channelLabel = "LEFT";
     bool auditionOn = false;
+    int slot = 0;    // the slot the title names, 0-based
+    int level = 71;  // the audition level bar, 0..100
 };
 
 }  // namespace zelk::vst3

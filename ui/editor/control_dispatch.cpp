@@ -2,8 +2,9 @@
 
 #include <array>
 
-#include "ui/editor/slot_control_dispatch.h"
+#include "ui/editor/sample_controls.h"
 #include "ui/editor/sequencer_edit_dispatch.h"
+#include "ui/editor/slot_control_dispatch.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
@@ -17,6 +18,7 @@ constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&ApplySlotControl),
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
     static_cast<ControlFamilyHandler>(&ApplySequencerEditControl),
+    static_cast<ControlFamilyHandler>(&ApplySampleControl),
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "ui/editor/preset_browser_commands.h"
 #include "ui/editor/preset_size_estimate.h"
 #include "ui/editor/sample_browser_commands.h"
+#include "ui/editor/sample_editor_commands.h"
 #include "ui/editor/sent_slot_params.h"
 #include "ui/editor/undo_history.h"
 
@@ -64,6 +65,7 @@ public:
     EditorViews& Views();
     PresetBrowserCommands& PresetBrowser() { return presetBrowser_; }
     SampleBrowserCommands& SampleBrowser() { return sampleBrowser_; }
+    SampleEditorCommands& SampleEditor() { return sampleEditor_; }
     PresetSizeEstimate& PresetSize() { return presetSize_; }
 
     double NowMs() const;
@@ -169,6 +171,8 @@ public:
     void ExpireVolumeDisplay() { volumeDisplayExpiryMs_ = 0.0; }
     // The waveform is drawn again from the slot's sample.
     void ForgetWaveform() { waveformCacheKey_.clear(); }
+    // Which slot and sample the sample editor shows.
+    std::string& WaveformCacheKey() { return waveformCacheKey_; }
 
 private:
     friend class UndoSuspendGuard;
@@ -212,6 +216,7 @@ private:
     double lastUndoPushMs_ = 0.0;
     PresetBrowserCommands presetBrowser_{*this};
     SampleBrowserCommands sampleBrowser_{*this};
+    SampleEditorCommands sampleEditor_{*this};
     UndoHistory undoHistory_{*this};
 };
 

@@ -28,7 +28,11 @@ constexpr TextFieldLook kPresetNameLook{
     12.5, UiPalette::PresetNameFieldText};
 constexpr TextFieldLook kPromptLook{4,  UiPalette::PromptFieldFill, UiPalette::PromptFieldFrame, &winui::MakeUiFont,
                                     14, UiPalette::PromptFieldText};
+constexpr TextFieldLook kSampleNameLook{
+    6,    UiPalette::SampleNameFieldFill, UiPalette::SampleNameFieldFrame, &winui::MakeUiFont,
+    11.6, UiPalette::SampleNameFieldText};
 constexpr double kTextFieldInset = 10.0;
+constexpr double kSampleNameInset = 8.0;
 
 // Made on a 1 x 1 spot, empty, hidden and deaf to the mouse; its dialog's
 // placement moves it over the dialog while it is needed.
@@ -75,6 +79,13 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
     frame.addView(presetBrowser_);
     presetNameField_ = MakeTextField(ControlTag::kPresetNameField, listener, kPresetNameLook);
     frame.addView(presetNameField_);
+    waveformDialog_ = new winui::WaveformDialog(WholeWindow());
+    frame.addView(waveformDialog_);
+    sampleNameField_ = MakeTextField(ControlTag::kSampleNameField, listener, kSampleNameLook);
+    sampleNameField_->setTextInset(VSTGUI::CPoint(kSampleNameInset, 0));
+    frame.addView(sampleNameField_);
+    loadSampleDialog_ = new winui::LoadSampleDialog(WholeWindow());
+    frame.addView(loadSampleDialog_);
     box_ = new winui::ModalDialog(WholeWindow());
     frame.addView(box_);
     promptField_ = MakeTextField(ControlTag::kPromptField, listener, kPromptLook);
@@ -85,6 +96,12 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
     presetBinding_->Connect(core.PresetBrowser());
     core.Services().messages = &*messages_;
     core.Services().presetBrowser = &*presetBinding_;
+    sampleEditorBinding_.emplace(waveformDialog_, sampleNameField_);
+    sampleEditorBinding_->Connect(core);
+    core.Services().sampleEditor = &*sampleEditorBinding_;
+    sampleBrowserBinding_.emplace(loadSampleDialog_);
+    sampleBrowserBinding_->Connect(core.SampleBrowser());
+    core.Services().loadSampleDialog = &*sampleBrowserBinding_;
     RegisterLayers(core, stack);
 }
 
@@ -137,6 +154,11 @@ void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
          .escape = [samples] { samples->CloseLoadSampleDialog(); },
          .confirm = [samples] { samples->CloseLoadSampleDialog(); },
          .step = [samples](int direction) { return samples->StepLoadDialogSelection(direction); }});
+    SampleEditorCommands* editor = &core.SampleEditor();
+    stack.SetLayer(DialogLayer::kSampleEditor, {.isOpen = [editor] { return editor->IsOpen(); },
+                                                .escape = [editor] { editor->CloseWaveformDialog(); },
+                                                .confirm = [editor] { editor->CloseWaveformDialog(); },
+                                                .step = {}});
 }
 
 void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, DialogStack& stack) {
@@ -147,6 +169,16 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     if (chordBinding_ && core.Services().chordMemory == &*chordBinding_) core.Services().chordMemory = nullptr;
     chordBinding_.reset();
     chordMemory_ = nullptr;
+    stack.SetLayer(DialogLayer::kSampleEditor, {});
+    if (sampleEditorBinding_ && core.Services().sampleEditor == &*sampleEditorBinding_)
+        core.Services().sampleEditor = nullptr;
+    if (sampleBrowserBinding_ && core.Services().loadSampleDialog == &*sampleBrowserBinding_)
+        core.Services().loadSampleDialog = nullptr;
+    sampleEditorBinding_.reset();
+    sampleBrowserBinding_.reset();
+    waveformDialog_ = nullptr;
+    sampleNameField_ = nullptr;
+    loadSampleDialog_ = nullptr;
     if (core.Services().messages == Messages()) core.Services().messages = windowless;
     if (presetBinding_ && core.Services().presetBrowser == &*presetBinding_) core.Services().presetBrowser = nullptr;
     messages_.reset();
@@ -173,19 +205,23 @@ bool EditorOverlays::TextFieldChanged(VSTGUI::CControl* control) {
 void EditorOverlays::FitToHeight(double height) {
     if (!Built()) return;
     const CRect size(0, 0, kBaseWidth, height);
-    for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(box_)}) {
+    for (VSTGUI::CView* overlay :
+         {static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(waveformDialog_),
+          static_cast<VSTGUI::CView*>(loadSampleDialog_), static_cast<VSTGUI::CView*>(box_)}) {
         if (overlay->getViewSize() == size) continue;
         overlay->setViewSize(size);
         overlay->setMouseableArea(size);
     }
     messages_->UpdateModalTextEdit();
     if (presetBrowser_->isOpen()) presetBinding_->Changed();
+    if (waveformDialog_->isOpen()) sampleEditorBinding_->ShowNameField(sampleNameField_->getText().getString());
 }
 
 void EditorOverlays::PutAwayClosedFields(EditorCore& core) {
     if (!Built()) return;
     if (ShownField(promptField_) && !box_->isOpen()) messages_->UpdateModalTextEdit();
     if (ShownField(presetNameField_) && !presetBrowser_->isOpen()) core.PresetBrowser().UpdatePresetBrowserTextEdit();
+    if (ShownField(sampleNameField_) && !waveformDialog_->isOpen()) core.SampleEditor().UpdateWaveformNameEdit();
 }
 
 }  // namespace zelk::vst3

@@ -1,8 +1,9 @@
 // The window's overlays over the panels, added last so they draw on top:
-// the preset browser with its name field, then the modal box with the
-// prompt's field. While built, the core asks its questions on the box and
-// fills the browser, and the dialog stack knows their layers. The frame
-// owns the views; the editor keeps plain pointers.
+// the preset browser with its name field, the sample editor with its name
+// field, the sample browser, then the modal box with the prompt's field.
+// While built, the core asks its questions on the box and fills the
+// browsers, and the dialog stack knows their layers. The frame owns the
+// views; the editor keeps plain pointers.
 #pragma once
 
 #include <optional>
@@ -11,13 +12,17 @@
 #include "sdk/vstgui/cframe.h"
 #include "sdk/vstgui/ctextedit.h"
 #include "ui/dialogs/chord_memory_panel.h"
+#include "ui/dialogs/load_sample_dialog.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/dialogs/preset_browser.h"
+#include "ui/dialogs/waveform_dialog.h"
 #include "ui/editor/chord_memory_binding.h"
 #include "ui/editor/dialog_stack.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/modal_messages.h"
 #include "ui/editor/preset_browser_binding.h"
+#include "ui/editor/sample_browser_binding.h"
+#include "ui/editor/sample_editor_binding.h"
 
 namespace zelk::vst3 {
 
@@ -45,6 +50,9 @@ public:
     winui::PresetBrowser* PresetBrowserView() const { return presetBrowser_; }
     winui::ChordMemoryPanel* ChordMemoryPanelView() const { return chordMemory_; }
     VSTGUI::CTextEdit* PresetNameField() const { return presetNameField_; }
+    winui::WaveformDialog* SampleEditorView() const { return waveformDialog_; }
+    VSTGUI::CTextEdit* SampleNameField() const { return sampleNameField_; }
+    winui::LoadSampleDialog* SampleBrowserView() const { return loadSampleDialog_; }
 
 private:
     void RegisterLayers(EditorCore& core, DialogStack& stack);
@@ -54,10 +62,15 @@ private:
     std::optional<ChordMemoryBinding> chordBinding_;
     winui::PresetBrowser* presetBrowser_ = nullptr;
     VSTGUI::CTextEdit* presetNameField_ = nullptr;
+    winui::WaveformDialog* waveformDialog_ = nullptr;
+    VSTGUI::CTextEdit* sampleNameField_ = nullptr;
+    winui::LoadSampleDialog* loadSampleDialog_ = nullptr;
     winui::ModalDialog* box_ = nullptr;
     VSTGUI::CTextEdit* promptField_ = nullptr;
     std::optional<ModalMessages> messages_;
     std::optional<PresetBrowserBinding> presetBinding_;
+    std::optional<SampleEditorBinding> sampleEditorBinding_;
+    std::optional<SampleBrowserBinding> sampleBrowserBinding_;
 };
 
 }  // namespace zelk::vst3

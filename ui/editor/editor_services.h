@@ -11,6 +11,7 @@
 #include "ui/dialogs/chord_memory_model.h"
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
+#include "ui/dialogs/waveform_dialog_model.h"
 
 namespace zelk::vst3 {
 
@@ -103,6 +104,7 @@ struct EditorServices {
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
     ChordMemoryView* chordMemory = nullptr;
+    WaveformDialogModel* sampleEditor = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty
 };
 

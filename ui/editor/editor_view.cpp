@@ -189,6 +189,12 @@ void ZelkSampleEditorViewWin::SyncSamplerPanel() {
     RefreshSequencerHeader();
 }
 
+// Undo, paste and restores change the sample behind the dialog too.
+void ZelkSampleEditorViewWin::SyncWaveformDialog() {
+    if (core_.SampleEditor().IsOpen()) core_.SampleEditor().RefreshWaveformSamples();
+    core_.SampleEditor().SyncWaveformDialog();
+}
+
 void ZelkSampleEditorViewWin::RefreshSequencerHeader() { window_.ShowModulation(timer_.ModulationOffsets()); }
 
 void ZelkSampleEditorViewWin::ApplySequencerVisibility() {

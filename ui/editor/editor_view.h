@@ -73,6 +73,7 @@ private:
     void SyncSamplerPanel() override;
     void RefreshSequencerHeader() override;
     void ApplySequencerVisibility() override;
+    void SyncWaveformDialog() override;
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;

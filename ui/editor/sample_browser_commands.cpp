@@ -223,6 +223,7 @@ void SampleBrowserCommands::RefreshLoadDialog() {
     dialog->insideSubfolder = !state.folderStack.empty();
     dialog->channelLabel = state.useRightChannel ? "RIGHT" : "LEFT";
     dialog->auditionOn = state.auditionOn;
+    dialog->slot = core_.SelectedSlotIndex();
     dialog->Changed();
 }
 
@@ -291,7 +292,59 @@ bool SampleBrowserCommands::StepLoadDialogSelection(int direction) {
     state_.lastClickTime = 0.0;
     LoadSampleFromDialog(static_cast<int>(files[*target]));
     state_.lastClickedName.clear();
+    if (Model() != nullptr && Model()->open) Model()->ScrollToRow(static_cast<int>(files[*target]));
     return true;
+}
+
+void SampleBrowserCommands::OpenLoadSampleDialog() {
+    SampleBrowserModel* dialog = Model();
+    if (dialog == nullptr) return;
+    state_.folderStack.clear();
+    state_.lastLoadedName.clear();
+    state_.lastLoadedPath.clear();
+    dialog->open = true;
+    RefreshLoadDialog();
+}
+
+void SampleBrowserCommands::LoadDialogFolderUp() {
+    if (state_.folderStack.empty()) return;
+    state_.folderStack.pop_back();
+    state_.lastLoadedName.clear();
+    state_.lastLoadedPath.clear();
+    RefreshLoadDialog();
+}
+
+void SampleBrowserCommands::ToggleLoadDialogChannel() {
+    state_.useRightChannel = !state_.useRightChannel;
+    RefreshLoadDialog();
+}
+
+void SampleBrowserCommands::ToggleLoadDialogAudition() {
+    state_.auditionOn = !state_.auditionOn;
+    if (state_.auditionOn)
+        core_.RestartAudition();
+    else
+        core_.StopAudition();
+    RefreshLoadDialog();
+}
+
+void SampleBrowserCommands::DeleteRecordingFromDialog(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= state_.currentEntries.size()) return;
+    if (core_.Services().messages == nullptr) return;
+    const fs::path path = state_.currentEntries[static_cast<std::size_t>(index)];
+    core_.Services().messages->AskConfirm("Delete recording", "Delete \"" + MakeValidUtf8(FileNameText(path)) + "\" ?",
+                                          "Delete", [this, path] { DeleteRecording(path); });
+}
+
+void SampleBrowserCommands::DeleteRecording(const fs::path& path) {
+    // The row may have changed on disk since it was listed: only a plain
+    // file below the recordings folder goes, never a link or a folder.
+    const fs::path recordings = RecordingsFolderPath();
+    std::error_code error;
+    const bool regular = fs::is_regular_file(fs::symlink_status(path, error));
+    if (regular && IsBelowFolder(path, recordings) && path.lexically_normal() != recordings.lexically_normal())
+        fs::remove(path, error);
+    RefreshLoadDialog();
 }
 
 }  // namespace zelk::vst3

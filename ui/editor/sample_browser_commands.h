@@ -55,6 +55,17 @@ public:
     // loaded as by a click that never counts as a double click. False when
     // the folder lists no file, so the key goes elsewhere.
     bool StepLoadDialogSelection(int direction);
+    // The LOAD chip: shows the browser for the selected slot at the top of
+    // the root it had, with nothing highlighted.
+    void OpenLoadSampleDialog();
+    // The browser's up row, channel and audition switches.
+    void LoadDialogFolderUp();
+    void ToggleLoadDialogChannel();
+    void ToggleLoadDialogAudition();
+    // A file row's delete cross: asks, then deletes the file if it is still
+    // a regular file inside the recordings folder.
+    void DeleteRecordingFromDialog(int index);
+    void DeleteRecording(const std::filesystem::path& path);
 
 private:
     friend struct SampleBrowserTestAccess;

@@ -25,7 +25,9 @@ std::optional<std::string> ChooseWavTarget(EditorCore& core, const std::string& 
     FileChooserRequest request;
     request.mode = FileChooserMode::kSaveFile;
     request.title = title;
-    const std::string name = core.SlotSampleDisplayName();
+    // The name may come from a shared preset: no separator may lead the
+    // chooser into another folder.
+    const std::string name = CleanTypedName(core.SlotSampleDisplayName(), true);
     request.defaultFileName = (name.empty() ? "slot " + std::to_string(core.SelectedSlotIndex() + 1) : name) + ".wav";
     request.fileTypeDescription = "WAV audio";
     request.fileTypeExtension = "wav";

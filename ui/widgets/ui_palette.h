@@ -99,6 +99,9 @@ struct UiPalette {
     static constexpr VSTGUI::CColor SaveChipText{0x2a, 0x0f, 0x10, 0xff};
     static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
     static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
+    static constexpr VSTGUI::CColor SampleNameFieldFill{0x0e, 0x10, 0x13, 0xff};
+    static constexpr VSTGUI::CColor SampleNameFieldFrame{0x63, 0x6d, 0x78, 0x4d};
+    static constexpr VSTGUI::CColor SampleNameFieldText{0xdb, 0xdf, 0xe6, 0xe6};
 };
 
 }  // namespace zelk::vst3::winui

@@ -1,0 +1,288 @@
+#include "ui/dialogs/load_sample_dialog.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "ui/dialogs/preset_browser_layout.h"
+
+namespace zelk::vst3::winui {
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr double kLevelClickMs = 350.0;
+constexpr std::int32_t kMaxLevel = 100;
+
+// A callback may replace itself or reopen the dialog: call a copy.
+template <typename F, typename... Args>
+void Call(const F& callback, Args... args) {
+    const F copy = callback;
+    if (copy) copy(args...);
+}
+
+double NowMs() {
+    using namespace std::chrono;
+    return std::floor(duration<double, std::milli>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+std::string FormatDecibels(std::int32_t volume) {
+    const std::int32_t v = std::clamp(volume, 0, kMaxLevel);
+    if (v <= 0) return "-inf dB";
+    if (v >= kMaxLevel) return "0.0 dB";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f dB", 20.0 * std::log10(v / 100.0));
+    return text;
+}
+
+LoadSampleDialog::LoadSampleDialog(const CRect& size) : CView(size) { setVisible(false); }
+
+void LoadSampleDialog::show(std::int32_t forSlot) {
+    slot = forSlot;
+    folderScroll = 0;
+    fileScroll = 0;
+    open = true;
+    setVisible(true);
+    setMouseEnabled(true);
+    invalid();
+}
+
+void LoadSampleDialog::setEntries(std::vector<BrowserEntry> newFolders, std::vector<BrowserEntry> newFiles,
+                                  std::int32_t newSelectedFolder, const std::string& newCurrentFileName,
+                                  const std::string& newPathText, bool newCanGoUp) {
+    folders = std::move(newFolders);
+    files = std::move(newFiles);
+    selectedFolder = newSelectedFolder;
+    currentFileName = newCurrentFileName;
+    pathText = newPathText;
+    canGoUp = newCanGoUp;
+    invalid();
+}
+
+void LoadSampleDialog::setSlot(std::int32_t value) {
+    if (slot == value) return;
+    slot = value;
+    invalid();
+}
+
+void LoadSampleDialog::setLevel(std::int32_t value) {
+    if (level == value) return;
+    level = value;
+    invalid();
+}
+
+void LoadSampleDialog::setAuditionOn(bool value) {
+    if (auditionOn == value) return;
+    auditionOn = value;
+    invalid();
+}
+
+void LoadSampleDialog::setChannelLabel(const std::string& value) {
+    if (channelLabel == value) return;
+    channelLabel = value;
+    invalid();
+}
+
+void LoadSampleDialog::ResetPressed() {
+    pressedPart = kSamplePartNone;
+    pressedRow = -1;
+    pressedInside = true;
+}
+
+void LoadSampleDialog::hide() {
+    if (!open) return;
+    open = false;
+    ResetPressed();
+    setVisible(false);
+    invalid();
+}
+
+void LoadSampleDialog::scrollToRow(std::int32_t row) {
+    if (!open || row < 0 || static_cast<std::size_t>(row) >= files.size()) return;
+    const double height = Layout().fileRows.getHeight();
+    const double y = kBrowserRowHeight * row;
+    if (y >= fileScroll && y + kBrowserRowHeight <= fileScroll + height) return;
+    const double wanted = y >= fileScroll ? y + kBrowserRowHeight - height : y;
+    fileScroll = ClampScroll(wanted, static_cast<int>(files.size()), height);
+    invalid();
+}
+
+LoadSampleHit LoadSampleDialog::HitTest(const CPoint& p) const {
+    const LoadSampleDialogLayout l = Layout();
+    if (!Contains(l.box, p)) return {};
+    if (Contains(l.close, p)) return {kSamplePartClose, -1};
+    if (Contains(l.add, p)) return {kSamplePartAdd, -1};
+    if (Contains(l.channel, p)) return {kSamplePartChannel, -1};
+    if (Contains(l.audition, p)) return {kSamplePartAudition, -1};
+    if (canGoUp && !pathText.empty()) {
+        const CRect& h = l.rightHeader;
+        const double right = std::min(h.left + 62 + 5.8 * static_cast<double>(pathText.size()), h.right - 111);
+        if (p.x >= h.left + 56 && p.x < right && p.y >= h.top && p.y < h.bottom) return {kSamplePartPathText, -1};
+    }
+    if (canGoUp && Contains(l.upRow, p)) return {kSamplePartUpRow, -1};
+    const int root = RowAt(l.folderRows, folderScroll, static_cast<int>(folders.size()), p);
+    if (root >= 0) {
+        if (folders[static_cast<std::size_t>(root)].deletable && p.x >= l.split - 30 && p.x < l.split - 12)
+            return {kSamplePartRemoveRoot, root};
+        return {kSamplePartRoot, root};
+    }
+    const int file = RowAt(l.fileRows, fileScroll, static_cast<int>(files.size()), p);
+    if (file >= 0) {
+        const BrowserEntry& row = files[static_cast<std::size_t>(file)];
+        if (row.deletable && !row.isFolder && p.x >= l.list.right - 100 && p.x < l.list.right - 72)
+            return {kSamplePartDeleteFile, file};
+        return {kSamplePartFile, file};
+    }
+    return {};
+}
+
+void LoadSampleDialog::AskLevel(std::int32_t wanted) {
+    const std::int32_t value = std::clamp(wanted, 0, kMaxLevel);
+    if (value != level) Call(onLevelChanged, static_cast<int>(value));
+}
+
+void LoadSampleDialog::onMouseWheelEvent(MouseWheelEvent& event) {
+    if (!open) return;
+    // Nothing beneath the open browser turns, wherever the wheel is.
+    event.consumed = true;
+    if (event.deltaY == 0) return;
+    const bool precise = (event.flags & MouseWheelEvent::PreciseDeltas) != 0;
+    const LoadSampleDialogLayout l = Layout();
+    const CPoint& p = event.mousePosition;
+    if (auditionOn && Contains(LevelBarHitArea(l), p)) {
+        const bool shift = event.modifiers.has(ModifierKey::Shift);
+        double steps = event.deltaY * (shift ? 100.0 / 144.0 : 100.0 / 48.0);
+        if (precise) steps /= 3.0;
+        steps += levelWheelCarry;
+        const double whole = std::trunc(steps);
+        levelWheelCarry = steps - whole;
+        if (whole != 0) AskLevel(level + static_cast<std::int32_t>(whole));
+        return;
+    }
+    double delta = event.deltaY * kBrowserRowHeight;
+    if (precise) delta /= 3.0;
+    if (Contains(l.fileRows, p)) {
+        fileScroll = ClampScroll(fileScroll - delta, static_cast<int>(files.size()), l.fileRows.getHeight());
+    } else if (Contains(l.folderRows, p)) {
+        folderScroll = ClampScroll(folderScroll - delta, static_cast<int>(folders.size()), l.folderRows.getHeight());
+    } else {
+        return;
+    }
+    invalid();
+}
+
+CMouseEventResult LoadSampleDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
+    if (!open) return kMouseEventNotHandled;
+    if (!(buttons & kLButton)) return kMouseEventHandled;
+    const LoadSampleDialogLayout l = Layout();
+    if (!Contains(l.box, where)) {
+        hide();
+        Call(onClosed);
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    if (auditionOn && Contains(LevelBarHitArea(l), where)) {
+        levelDragging = true;
+        levelDragMoved = false;
+        dragStart = where;
+        dragStartLevel = level;
+        return kMouseEventHandled;
+    }
+    const LoadSampleHit hit = HitTest(where);
+    pressedPart = hit.part;
+    pressedRow = hit.row;
+    pressedInside = true;
+    invalid();
+    return kMouseEventHandled;
+}
+
+CMouseEventResult LoadSampleDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+    if (!open || !(buttons & kLButton)) return kMouseEventNotHandled;
+    if (levelDragging) {
+        const double d = std::round((where.x - dragStart.x) * 2.0 / 3.0 - (where.y - dragStart.y) * 5.0 / 12.0);
+        if (d != 0) {
+            levelDragMoved = true;
+            AskLevel(dragStartLevel + static_cast<std::int32_t>(d));
+        }
+        return kMouseEventHandled;
+    }
+    if (pressedPart == kSamplePartNone) return kMouseEventNotHandled;
+    const bool inside = HitTest(where) == LoadSampleHit{pressedPart, pressedRow};
+    if (inside != pressedInside) {
+        pressedInside = inside;
+        invalid();
+    }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult LoadSampleDialog::onMouseUp(CPoint& where, const CButtonState&) {
+    if (!open) return kMouseEventNotHandled;
+    if (levelDragging && !levelDragMoved) {
+        levelDragging = false;
+        const double now = NowMs();
+        if (now - lastLevelClickMs >= kLevelClickMs) {
+            lastLevelClickMs = now;
+        } else {
+            lastLevelClickMs = 0;
+            if (level != kDefaultAuditionLevel) Call(onLevelChanged, static_cast<int>(kDefaultAuditionLevel));
+        }
+        return kMouseEventHandled;
+    }
+    levelDragging = false;
+    levelDragMoved = false;
+    const LoadSampleHit pressed{pressedPart, pressedRow};
+    ResetPressed();
+    if (pressed.part == kSamplePartNone) return kMouseEventHandled;
+    invalid();
+    if (HitTest(where) == pressed) Report(pressed);
+    return kMouseEventHandled;
+}
+
+CMouseEventResult LoadSampleDialog::onMouseCancel() {
+    levelDragging = false;
+    ResetPressed();
+    invalid();
+    return kMouseEventHandled;
+}
+
+void LoadSampleDialog::Report(const LoadSampleHit& hit) {
+    switch (hit.part) {
+        case kSamplePartClose:
+            hide();
+            Call(onClosed);
+            break;
+        case kSamplePartAdd:
+            Call(onAddFolder);
+            break;
+        case kSamplePartChannel:
+            Call(onToggleChannel);
+            break;
+        case kSamplePartAudition:
+            Call(onToggleAudition);
+            break;
+        case kSamplePartPathText:
+        case kSamplePartUpRow:
+            Call(onUp);
+            break;
+        case kSamplePartRoot:
+            Call(onFolderClicked, hit.row);
+            break;
+        case kSamplePartRemoveRoot:
+            Call(onRemoveFolder, hit.row);
+            break;
+        case kSamplePartFile:
+            Call(onFileClicked, hit.row);
+            break;
+        case kSamplePartDeleteFile:
+            Call(onDeleteFile, hit.row);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace zelk::vst3::winui
