@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/editor/slot_control_dispatch.h"
+#include "ui/editor/sequencer_edit_dispatch.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
@@ -15,6 +16,7 @@ constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&CancelCopySlotForControl),
     static_cast<ControlFamilyHandler>(&ApplySlotControl),
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
+    static_cast<ControlFamilyHandler>(&ApplySequencerEditControl),
 };
 
 }  // namespace
