@@ -3,7 +3,8 @@
 // do, and the engine's sound and the saved state show the result: the slot
 // title sounds the slot until its release, a record pad records "Sampling
 // In" and the take lands in its slot on a tick, copying slot 1 onto slot 3
-// copies its track, clearing resets the slot, and undo restores each.
+// copies its track, clearing resets the slot and its track, and undo
+// restores each.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -63,7 +64,8 @@ protected:
             sequencer.tracks[static_cast<std::size_t>(t)].patterns.assign(8, SequencerPattern{});
             sequencer.tracks[static_cast<std::size_t>(t)].patterns[0].lanes[0].lastStep = 4 + t;
         }
-        const std::string text = StateDocumentToJsonText(PresetToJsonText(preset), SequencerToJson(sequencer).dump(), true);
+        const std::string text =
+            StateDocumentToJsonText(PresetToJsonText(preset), SequencerToJson(sequencer).dump(), true);
         TheEngine().Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               static_cast<std::int64_t>(text.size()));
         TheEngine().Documents().RaiseStateCounter();
@@ -116,10 +118,12 @@ protected:
     static nlohmann::json TrackPatterns(const nlohmann::json& state, int track) {
         return state["zelk_steps"]["tracks"][static_cast<std::size_t>(track)]["patterns"];
     }
-    // Steps of the history apart, as a user's clicks are.
-    void Later() {
-        editor->Core().StartNewUndoStep();
+    // The first pattern's gate lane length of a track in the saved state.
+    static int GateLastStep(const nlohmann::json& state, int track) {
+        return TrackPatterns(state, track)[0]["lanes"][1]["lastStep"].get<int>();
     }
+    // Steps of the history apart, as a user's clicks are.
+    void Later() { editor->Core().StartNewUndoStep(); }
 
     ProcessBlockAdapter adapter;
     std::vector<float> output[2];
@@ -193,6 +197,8 @@ TEST_F(SlotCommandsViewTest, ClearingResetsTheSlotSilencesItAndUndoRestoresIt) {
     nlohmann::json state = Saved();
     EXPECT_EQ(state["zelk_sample"]["slots"][1]["filter_lpf"], 100);
     EXPECT_EQ(state["zelk_sample"]["slots"][1]["sample_length_smpl"], 0);
+    EXPECT_EQ(GateLastStep(state, 1), 16) << "its track's patterns are cleared";
+    EXPECT_EQ(GateLastStep(state, 2), 6) << "no other track's";
     Report(ControlTag::kSlotTitle, 1.0f);
     EXPECT_LT(Render(5), 1e-6f);
     Report(ControlTag::kSlotTitle, 0.0f);
@@ -201,6 +207,7 @@ TEST_F(SlotCommandsViewTest, ClearingResetsTheSlotSilencesItAndUndoRestoresIt) {
     Click(ControlTag::kUndo);
     state = Saved();
     EXPECT_EQ(state["zelk_sample"]["slots"][1]["filter_lpf"], 61);
+    EXPECT_EQ(GateLastStep(state, 1), 5);
     Report(ControlTag::kSlotTitle, 1.0f);
     EXPECT_GT(Render(5), 0.05f);
     Report(ControlTag::kSlotTitle, 0.0f);

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "ui/editor/slot_control_dispatch.h"
 #include "ui/editor/sequencer_edit_dispatch.h"
+#include "ui/editor/slot_control_dispatch.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
