@@ -76,6 +76,14 @@ private:
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;
+    void RefreshTopBar() override;
+    void RefreshUndoButtons(bool canUndo, bool canRedo) override;
+    void RefreshSoloIndicator(bool anySoloed) override;
+    void ShowSlotPadsDimmed(bool dimmed) override;
+    void ShowCopySlotMode(bool on) override;
+    void ShowRecordLed(int slot, bool on) override;
+    void ShowFollowSlot(bool on) override;
+    void ShowStepRecord(bool on) override;
     // EditorMessages while the window is closed: the overlays' modal box
     // asks while it is open; without it a question is not asked (its
     // callback never runs) and an alert not shown.
