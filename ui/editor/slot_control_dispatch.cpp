@@ -138,9 +138,11 @@ bool ApplyTopBarChip(EditorCore& core, std::int32_t tag, bool pressed) {
     }
 }
 
-// Tags of the selected slot's rows that no control acts on.
+// The gaps between the selected slot's tags: no control acts on them.
 bool IsSilentSlotTag(std::int32_t tag) {
-    return (tag >= 2003 && tag <= 2009) || (tag >= 2014 && tag <= 2019) || (tag >= 2022 && tag <= 2029);
+    return (tag > ControlTag::kOutput && tag < ControlTag::kVoiceMode) ||
+           (tag > ControlTag::kLoopMode && tag < ControlTag::kChannel) ||
+           (tag > ControlTag::kRootKey && tag < ControlTag::kEditSample);
 }
 
 }  // namespace
