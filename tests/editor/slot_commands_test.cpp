@@ -437,6 +437,24 @@ TEST_F(SlotCommandsTest, TopBarChipsToggleTheSequencerTheFollowChipAndTheHistory
     EXPECT_EQ(core().SelectedSlotRecord().filter_lpf, 40);
 }
 
+TEST_F(SlotCommandsTest, ThePresetChipsAndThePresetNameOpenTheBrowserOnAPress) {
+    struct Case {
+        std::int32_t tag;
+        int mode;
+    };
+    for (const Case& c : {Case{ControlTag::kPresetsLoad, vst3::kPresetBrowserLoad},
+                          Case{ControlTag::kPresetsSave, vst3::kPresetBrowserSave},
+                          Case{ControlTag::kPresetNameButton, vst3::kPresetBrowserLoad}}) {
+        SCOPED_TRACE(c.tag);
+        core().PresetBrowser().ClosePresetBrowser();
+        DispatchControl(core(), c.tag, 0.0);
+        EXPECT_FALSE(editor.presetBrowser.open) << "a release does nothing";
+        DispatchControl(core(), c.tag, 1.0);
+        EXPECT_TRUE(editor.presetBrowser.open);
+        EXPECT_EQ(editor.presetBrowser.mode, c.mode);
+    }
+}
+
 TEST_F(SlotCommandsTest, TheBypassOfTheIndividualOutputsToggles) {
     vst3::ToggleBypassIndividualOuts(core());
     EXPECT_TRUE(core().State().bypassIndividualOuts);
