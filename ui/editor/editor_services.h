@@ -65,8 +65,6 @@ public:
     virtual void AuditionStopped() {}
     // The Undo and Redo buttons dimmed where the history has no step.
     virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
-    // The top bar's step-record chip.
-    virtual void ShowStepRecord(bool on) { (void)on; }
     // What the timer shows: the input level (the meter redraws only for a
     // visible change), the slots sounding (bit s for slot s), the selected
     // slot's modulation, the play position, and the status line's end.

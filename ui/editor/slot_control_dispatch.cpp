@@ -9,6 +9,7 @@
 #include "ui/editor/control_tags.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/slot_commands.h"
+#include "ui/editor/step_record.h"
 
 namespace zelk::vst3 {
 
@@ -78,7 +79,10 @@ void ApplySlotTitle(EditorCore& core, bool pressed) {
         core.ReleaseSlotNote();
         return;
     }
-    core.HoldSlotNote(core.SelectedSlotIndex(), core.SelectedSlotRecord().root_key);
+    const int slot = core.SelectedSlotIndex();
+    const SlotRecord& record = core.SelectedSlotRecord();
+    core.HoldSlotNote(slot, record.root_key);
+    StepRecordFromPad(core, slot, record.root_key, record.channel);
 }
 
 void StepInputMode(EditorCore& core) {
@@ -134,9 +138,11 @@ bool ApplyTopBarChip(EditorCore& core, std::int32_t tag, bool pressed) {
     }
 }
 
-// Tags of the selected slot's rows that no control acts on.
+// The gaps between the selected slot's tags: no control acts on them.
 bool IsSilentSlotTag(std::int32_t tag) {
-    return (tag >= 2003 && tag <= 2009) || (tag >= 2014 && tag <= 2019) || (tag >= 2022 && tag <= 2029);
+    return (tag > ControlTag::kOutput && tag < ControlTag::kVoiceMode) ||
+           (tag > ControlTag::kLoopMode && tag < ControlTag::kChannel) ||
+           (tag > ControlTag::kRootKey && tag < ControlTag::kEditSample);
 }
 
 }  // namespace

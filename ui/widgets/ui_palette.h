@@ -85,6 +85,8 @@ struct UiPalette {
     static constexpr VSTGUI::CColor PromptFieldFill{0x16, 0x18, 0x1c, 0xff};
     static constexpr VSTGUI::CColor PromptFieldFrame{0x8a, 0x8f, 0x98, 0x1a};
     static constexpr VSTGUI::CColor PromptFieldText{0xd7, 0xd9, 0xdd, 0xff};
+    static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
+    static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
     static constexpr VSTGUI::CColor White{0xff, 0xff, 0xff, 0xff};
     static constexpr VSTGUI::CColor TopBarPressedText{0x10, 0x10, 0x12, 0xff};
     static constexpr VSTGUI::CColor PadTextLit{0x13, 0x14, 0x17, 0xf2};
@@ -97,8 +99,6 @@ struct UiPalette {
     static constexpr VSTGUI::CColor EditChipText{0x10, 0x1d, 0x29, 0xff};
     static constexpr VSTGUI::CColor LoadChipText{0x19, 0x1a, 0x1b, 0xff};
     static constexpr VSTGUI::CColor SaveChipText{0x2a, 0x0f, 0x10, 0xff};
-    static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
-    static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
     static constexpr VSTGUI::CColor SampleNameFieldFill{0x0e, 0x10, 0x13, 0xff};
     static constexpr VSTGUI::CColor SampleNameFieldFrame{0x63, 0x6d, 0x78, 0x4d};
     static constexpr VSTGUI::CColor SampleNameFieldText{0xdb, 0xdf, 0xe6, 0xe6};
