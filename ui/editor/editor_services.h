@@ -90,6 +90,8 @@ public:
     // The lanes in length mode while the mode is not 0; the "Last A" chip lit
     // for mode 1, "Last L" for mode 2.
     virtual void ShowLaneEditMode(int mode) { (void)mode; }
+    // The top bar's step-record chip.
+    virtual void ShowStepRecord(bool on) { (void)on; }
     // The settings dialog's sequencer colour (0xRRGGBB).
     virtual void ShowSettingsColor(std::int32_t colour) { (void)colour; }
 };
