@@ -56,10 +56,12 @@ bool ShownField(const VSTGUI::CTextEdit* field) { return field != nullptr && fie
 
 void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
                            ModalMessages::StatusLine statusLine, DialogStack& stack) {
+    menus_.BuildSettingsAndPopup(frame, WholeWindow());
     presetBrowser_ = new winui::PresetBrowser(WholeWindow());
     frame.addView(presetBrowser_);
     presetNameField_ = MakeTextField(ControlTag::kPresetNameField, listener, kPresetNameLook);
     frame.addView(presetNameField_);
+    menus_.BuildAbout(frame, WholeWindow());
     box_ = new winui::ModalDialog(WholeWindow());
     frame.addView(box_);
     promptField_ = MakeTextField(ControlTag::kPromptField, listener, kPromptLook);
@@ -74,6 +76,7 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
 }
 
 void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
+    menus_.RegisterLayers(core, stack);
     ModalMessages* messages = &*messages_;
     winui::ModalDialog* box = box_;
     stack.SetLayer(DialogLayer::kModalBox, {.isOpen = [box] { return box->isOpen(); },
@@ -108,6 +111,7 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     stack.SetLayer(DialogLayer::kModalBox, {});
     stack.SetLayer(DialogLayer::kPresetBrowser, {});
     stack.SetLayer(DialogLayer::kSampleBrowser, {});
+    menus_.Forget(core, stack);
     if (core.Services().messages == Messages()) core.Services().messages = windowless;
     if (presetBinding_ && core.Services().presetBrowser == &*presetBinding_) core.Services().presetBrowser = nullptr;
     messages_.reset();
@@ -134,6 +138,7 @@ bool EditorOverlays::TextFieldChanged(VSTGUI::CControl* control) {
 void EditorOverlays::FitToHeight(double height) {
     if (!Built()) return;
     const CRect size(0, 0, kBaseWidth, height);
+    menus_.FitToHeight(size);
     for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(box_)}) {
         if (overlay->getViewSize() == size) continue;
         overlay->setViewSize(size);

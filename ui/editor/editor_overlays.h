@@ -14,6 +14,7 @@
 #include "ui/dialogs/preset_browser.h"
 #include "ui/editor/dialog_stack.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/menu_overlays.h"
 #include "ui/editor/modal_messages.h"
 #include "ui/editor/preset_browser_binding.h"
 
@@ -42,9 +43,12 @@ public:
     VSTGUI::CTextEdit* PromptField() const { return promptField_; }
     winui::PresetBrowser* PresetBrowserView() const { return presetBrowser_; }
     VSTGUI::CTextEdit* PresetNameField() const { return presetNameField_; }
+    MenuOverlays& Menus() { return menus_; }
 
 private:
     void RegisterLayers(EditorCore& core, DialogStack& stack);
+
+    MenuOverlays menus_;
 
     winui::PresetBrowser* presetBrowser_ = nullptr;
     VSTGUI::CTextEdit* presetNameField_ = nullptr;

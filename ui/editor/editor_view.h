@@ -76,6 +76,16 @@ private:
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;
+    std::optional<MenuAnchor> AnchorRect(std::int32_t tag) override;
+    double CurrentZoom() override { return zoom_.zoom; }
+    void ChooseZoom(double zoom) override;
+    void OpenAboutBox(const std::string& version) override;
+    void OpenSettingsDialog(std::int32_t colour, bool useSequencer) override;
+    // The settings dialog's new UI max width: stored in the preferences,
+    // and the window kept within the cap it sets.
+    void SetUiMaxWidth(std::int32_t width);
+    // The frame at the zoom, the host's window resized to match.
+    void ApplyZoom(double zoom);
     // EditorMessages while the window is closed: the overlays' modal box
     // asks while it is open; without it a question is not asked (its
     // callback never runs) and an alert not shown.

@@ -85,6 +85,12 @@ struct UiPalette {
     static constexpr VSTGUI::CColor PromptFieldFill{0x16, 0x18, 0x1c, 0xff};
     static constexpr VSTGUI::CColor PromptFieldFrame{0x8a, 0x8f, 0x98, 0x1a};
     static constexpr VSTGUI::CColor PromptFieldText{0xd7, 0xd9, 0xdd, 0xff};
+    static constexpr VSTGUI::CColor PopupDimming{0x00, 0x00, 0x00, 0x8c};
+    static constexpr VSTGUI::CColor PopupFill{0x00, 0x00, 0x00, 0xff};
+    static constexpr VSTGUI::CColor PopupSwatchRing{0xff, 0xff, 0xff, 0x99};
+    static constexpr VSTGUI::CColor AboutLink{0x0a, 0x84, 0xff, 0xff};
+    static constexpr VSTGUI::CColor AboutDimming{0x00, 0x00, 0x00, 0x99};
+    static constexpr VSTGUI::CColor SettingsDimming{0x00, 0x00, 0x00, 0x8c};
 };
 
 }  // namespace zelk::vst3::winui
