@@ -85,6 +85,16 @@ public:
     // width and the sequencer flag; opened when it is closed.
     virtual void OpenSettingsDialog(std::int32_t colour, bool useSequencer) { (void)colour, (void)useSequencer; }
     virtual void RefreshMidiLearnOverlay() {}
+    // The slot commands' indicators: the COPY chip on while copy-slot mode
+    // waits, the six slot pads dimmed (the blink phase) or normal, record
+    // pad s's lamp, the follow chip, the top bar's solo chip shown while
+    // any slot is soloed, and the sequencer panel's copy and swap lamps.
+    virtual void ShowCopySlotMode(bool on) { (void)on; }
+    virtual void ShowSlotPadsDimmed(bool dimmed) { (void)dimmed; }
+    virtual void ShowRecordLed(int slot, bool on) { (void)slot, (void)on; }
+    virtual void ShowFollowSlot(bool on) { (void)on; }
+    virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
+    virtual void UpdateIndicatorLeds() {}
 };
 
 // The window parts the commands reach; any of them may be missing.

@@ -5,6 +5,8 @@
 
 #include "document/records/slot_params.h"
 #include "ui/editor/mapped_parameter_changes.h"
+#include "ui/editor/slot_commands.h"
+#include "ui/editor/slot_recordings.h"
 
 namespace zelk::vst3 {
 
@@ -14,12 +16,16 @@ void EditorTimer::Tick() {
     PollSlotActivity();
     core_.Views().RefreshTopBar();
     core_.SyncSelectedSlotChannel();
+    core_.ResendDroppedReleases();
+    PollRecordingBuffers(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
     core_.PushCurrentScene();
     PollModulation();
+    AdvanceWaitingModes(core_);
     core_.Views().RefreshPlayhead();
     core_.Views().ExpireStatusText(core_.NowMs());
+    core_.Views().RefreshSoloIndicator(AnySlotSoloed(core_));
 }
 
 void EditorTimer::PollStateCounter() {
