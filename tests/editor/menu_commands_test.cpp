@@ -11,6 +11,7 @@
 #include "ui/editor/control_tags.h"
 #include "ui/editor/menu_commands.h"
 #include "ui/editor/sequencer_selection.h"
+#include "ui/editor/slot_commands.h"
 
 namespace zelk::test {
 namespace {
@@ -189,6 +190,24 @@ TEST_F(MenuCommandsTest, TheOpenersMarkTheCurrentValueAndNeedWhatTheyShow) {
     core().Services().popupList = nullptr;
     vst3::ShowMainMenu(core());
     EXPECT_EQ(core().State().dropdownPurpose, DropdownPurpose::kNone);
+}
+
+TEST_F(MenuCommandsTest, OpeningTheMainOrZoomMenuOrLearningEndsCopySlotMode) {
+    for (void (*open)(vst3::EditorCore&) : {&vst3::ShowMainMenu, &vst3::ShowZoomMenu}) {
+        vst3::BeginCopySlot(core());
+        ASSERT_GE(core().State().copySlotSource, 0);
+        open(core());
+        EXPECT_EQ(core().State().copySlotSource, -1);
+        EXPECT_TRUE(list.open);
+    }
+    vst3::ShowMainMenu(core());
+    const int learnRow =
+        6;  // "MIDI Learn" below Initialize, Initialize sequencer, a separator, copy, paste, a separator
+    ASSERT_EQ(list.rows[learnRow].label, "MIDI Learn");
+    vst3::BeginCopySlot(core());
+    vst3::OnDropdownSelected(core(), learnRow);
+    EXPECT_TRUE(core().State().midiLearnMode);
+    EXPECT_EQ(core().State().copySlotSource, -1);
 }
 
 }  // namespace

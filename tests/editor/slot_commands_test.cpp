@@ -154,10 +154,8 @@ TEST_F(SlotCommandsTest, CopySlotModeEndsWithoutACopy) {
         bool ends;
     };
     const Case cases[] = {
-        {"the source pad", ControlTag::kSlotPad + 1, true},
-        {"the COPY chip again", ControlTag::kCopySlot, true},
-        {"another chip", ControlTag::kVoiceMode, true},
-        {"a top-bar chip", ControlTag::kFollowSlot, true},
+        {"the source pad", ControlTag::kSlotPad + 1, true}, {"the COPY chip again", ControlTag::kCopySlot, true},
+        {"another chip", ControlTag::kVoiceMode, true},     {"a top-bar chip", ControlTag::kFollowSlot, true},
         {"a release of the COPY chip", -1, false},
     };
     FillSlot(1, "Kick", 1000);

@@ -213,17 +213,20 @@ TEST_F(SlotSoundTest, EmptiedSlotsAreSilent) {
         void (*empty)(SlotSoundTest& test);
     };
     const Case cases[] = {
-        {"cleared", [](SlotSoundTest& t) {
+        {"cleared",
+         [](SlotSoundTest& t) {
              vst3::SelectSlot(t.core(), 0);
              DispatchControl(t.core(), ControlTag::kClearSlot, 1.0);
              t.editor.messages.Confirm();
          }},
-        {"an empty slot copied onto it", [](SlotSoundTest& t) {
+        {"an empty slot copied onto it",
+         [](SlotSoundTest& t) {
              vst3::SelectSlot(t.core(), 5);
              DispatchControl(t.core(), ControlTag::kCopySlot, 1.0);
              DispatchControl(t.core(), ControlTag::kSlotPad + 0, 1.0);
          }},
-        {"a preset with an empty slot loaded", [](SlotSoundTest& t) {
+        {"a preset with an empty slot loaded",
+         [](SlotSoundTest& t) {
              const auto path = t.scratch.path() / "Empty.json";
              WriteBytes(path, R"({"preset_name":"Empty","slots":[{"filter_lpf":50}]})");
              ASSERT_TRUE(vst3::LoadPresetFile(t.core(), path));

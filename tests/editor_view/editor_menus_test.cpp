@@ -199,6 +199,10 @@ TEST_F(EditorMenusTest, WithoutTheSequencerAndWithAnIndividualOutputTheRowsShift
                                                   "Export/Import  >", "-", "Settings", "About"}));
     EXPECT_EQ(Core().State().menuRowActions, (std::vector<int>{1, 0, 3, 4, 0, 6, 0, 5, 0, 7, 0, 8, 9}));
     EXPECT_EQ(Core().State().exportImportRow, 9);
+    ClickRow("Bypass individual outputs");
+    EXPECT_TRUE(Core().State().bypassIndividualOuts);
+    PressMenuChip();
+    EXPECT_TRUE(List()->items[RowOf("Bypass individual outputs")].marked);
     ClickRow("Settings");
     EXPECT_FALSE(Settings()->sequencerShown);
     EXPECT_EQ(Settings()->color, Core().SharedSequencerColor());

@@ -13,6 +13,7 @@
 #include "ui/editor/preset_file_commands.h"
 #include "ui/editor/sequencer_selection.h"
 #include "ui/editor/slot_clipboard_commands.h"
+#include "ui/editor/slot_commands.h"
 
 namespace zelk::vst3 {
 namespace {
@@ -130,6 +131,7 @@ void ChooseZoom(EditorCore& core, int row) {
 
 void ToggleMidiLearn(EditorCore& core) {
     EditorState& state = core.State();
+    if (!state.midiLearnMode) CancelCopySlotMode(core);
     state.midiLearnMode = !state.midiLearnMode;
     state.learnTarget = -1;
     core.Views().RefreshMidiLearnOverlay();
@@ -142,6 +144,9 @@ void RunMainMenuAction(EditorCore& core, int action) {
             break;
         case kMenuPasteSlot:
             PasteSlotFromClipboard(core);
+            break;
+        case kMenuBypassOutputs:
+            ToggleBypassIndividualOuts(core);
             break;
         case kMenuMidiLearn:
             ToggleMidiLearn(core);
@@ -216,6 +221,7 @@ int NearestZoomStep(double zoom) {
 
 void ShowMainMenu(EditorCore& core) {
     if (core.Services().popupList == nullptr) return;
+    CancelCopySlotMode(core);
     std::vector<DropdownItem> rows = MainMenuRows(core);
     Open(core, P::kMainMenu, kMenuAccent, kMenuChipRect, std::move(rows),
          {.columns = 1, .width = kMainMenuWidth, .offsetX = kMainMenuOffsetX});
@@ -234,6 +240,7 @@ void ShowExportImportMenu(EditorCore& core) {
 
 void ShowZoomMenu(EditorCore& core) {
     if (core.Services().popupList == nullptr) return;
+    CancelCopySlotMode(core);
     const int marked = NearestZoomStep(core.Views().CurrentZoom());
     Open(core, P::kZoom, kMenuAccent, kLogoRect, ChoiceRows(kZoomChoices, kZoomChoices[marked].value),
          {.columns = 1, .width = kZoomMenuWidth});
