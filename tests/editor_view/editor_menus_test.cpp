@@ -193,6 +193,9 @@ TEST_F(EditorMenusTest, TheMainMenuShowsWhatAppliesAndItsRowsAct) {
 
 TEST_F(EditorMenusTest, WithoutTheSequencerAndWithAnIndividualOutputTheRowsShift) {
     Open(false, 2);
+    for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(List()), static_cast<VSTGUI::CView*>(Settings()),
+                                   static_cast<VSTGUI::CView*>(About())})
+        EXPECT_EQ(overlay->getViewSize(), CRect(0, 0, 1024, 335)) << "the overlays cover the shorter window";
     PressMenuChip();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Initialize", "-", "Copy slot 1", "Paste into slot 1", "-",
                                                   "MIDI Learn", "-", "Bypass individual outputs", "-",
