@@ -183,11 +183,16 @@ TEST_F(EditorMenusTest, TheMainMenuShowsWhatAppliesAndItsRowsAct) {
     EXPECT_TRUE(Escape());
     EXPECT_FALSE(Settings()->isOpen());
 
-    // Escape closes an open menu and forgets what it was for.
+    // Escape closes an open menu and forgets what it was for, before the
+    // browser beneath it.
+    Core().PresetBrowser().OpenPresetBrowser(vst3::kPresetBrowserLoad);
     PressMenuChip();
     EXPECT_TRUE(Escape());
     EXPECT_FALSE(List()->isOpen());
     EXPECT_EQ(Core().State().dropdownPurpose, DropdownPurpose::kNone);
+    EXPECT_TRUE(editor->Overlays().PresetBrowserView()->isOpen());
+    EXPECT_TRUE(Escape());
+    EXPECT_FALSE(editor->Overlays().PresetBrowserView()->isOpen());
     EXPECT_FALSE(Escape());
 }
 

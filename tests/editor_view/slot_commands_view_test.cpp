@@ -63,7 +63,8 @@ protected:
             sequencer.tracks[static_cast<std::size_t>(t)].patterns.assign(8, SequencerPattern{});
             sequencer.tracks[static_cast<std::size_t>(t)].patterns[0].lanes[0].lastStep = 4 + t;
         }
-        const std::string text = StateDocumentToJsonText(PresetToJsonText(preset), SequencerToJson(sequencer).dump(), true);
+        const std::string text =
+            StateDocumentToJsonText(PresetToJsonText(preset), SequencerToJson(sequencer).dump(), true);
         TheEngine().Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               static_cast<std::int64_t>(text.size()));
         TheEngine().Documents().RaiseStateCounter();
@@ -117,9 +118,7 @@ protected:
         return state["zelk_steps"]["tracks"][static_cast<std::size_t>(track)]["patterns"];
     }
     // Steps of the history apart, as a user's clicks are.
-    void Later() {
-        editor->Core().StartNewUndoStep();
-    }
+    void Later() { editor->Core().StartNewUndoStep(); }
 
     ProcessBlockAdapter adapter;
     std::vector<float> output[2];
