@@ -115,12 +115,13 @@ TEST_F(EditorKeysTest, TheBrowserOpensOverThePanelsStepsLoadsAndItsLoadsUndo) {
     for (int i = 0; i < 20; ++i) WriteBytes(Root() / ("Z" + std::to_string(10 + i) + ".json"), PresetWith(0, 50));
     OpenAtZoomOne();
 
-    // The overlays are the frame's last views: settings, popup list, browser,
-    // name field, About box, box, prompt field.
+    // The overlays are the frame's last views: settings, popup list, chord
+    // memory, browser, name field, About box, box, prompt field.
     VSTGUI::CFrame* frame = Frame();
     const std::int32_t n = frame->getNbViews();
-    EXPECT_EQ(frame->getView(n - 7), editor->Overlays().Menus().Settings());
-    EXPECT_EQ(frame->getView(n - 6), editor->Overlays().Menus().PopupList());
+    EXPECT_EQ(frame->getView(n - 8), editor->Overlays().Menus().Settings());
+    EXPECT_EQ(frame->getView(n - 7), editor->Overlays().Menus().PopupList());
+    EXPECT_EQ(frame->getView(n - 6), editor->Overlays().ChordMemoryPanelView());
     EXPECT_EQ(frame->getView(n - 5), Browser());
     EXPECT_EQ(frame->getView(n - 4), editor->Overlays().PresetNameField());
     EXPECT_EQ(frame->getView(n - 3), editor->Overlays().Menus().About());

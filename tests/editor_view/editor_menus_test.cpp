@@ -300,6 +300,15 @@ TEST_F(EditorMenusTest, TheSettingsWidthGoesToThePreferencesAndCapsTheZoom) {
     EXPECT_TRUE(Escape());
     EXPECT_FALSE(List()->isOpen());
     EXPECT_TRUE(Settings()->isOpen());
+
+    // A colour chosen goes to every track, the preferences and the dialog.
+    ClickAt(Centre(swatch));
+    DragToRow("5394a7", "6ea49b");
+    EXPECT_FALSE(List()->isOpen());
+    EXPECT_EQ(Core().Document().sequencerDocument.tracks[0].accent_color, 0x6EA49B);
+    EXPECT_EQ(Core().SharedSequencerColor(), 0x6EA49B);
+    EXPECT_EQ(LoadPreferences().drums_shared_color_hex, 0x6EA49B);
+    EXPECT_EQ(Settings()->color, 0x6EA49B);
     EXPECT_TRUE(Escape());
     EXPECT_FALSE(Settings()->isOpen());
 }

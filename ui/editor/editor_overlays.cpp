@@ -52,11 +52,26 @@ CRect WholeWindow() { return CRect(0, 0, kBaseWidth, kBaseHeightWithSequencer); 
 
 bool ShownField(const VSTGUI::CTextEdit* field) { return field != nullptr && field->isVisible(); }
 
+// The panels' settings and chord memory controls scale by this inside the window's zoom.
+constexpr double kSmallOverlayScale = 0.8;
+
+const VSTGUI::CView* FindTagged(const VSTGUI::CViewContainer& container, std::int32_t tag) {
+    for (std::uint32_t i = 0; i < container.getNbViews(); ++i) {
+        const VSTGUI::CView* view = container.getView(i);
+        if (const auto* control = dynamic_cast<const VSTGUI::CControl*>(view); control && control->getTag() == tag)
+            return view;
+        if (const auto* inner = dynamic_cast<const VSTGUI::CViewContainer*>(view))
+            if (const VSTGUI::CView* found = FindTagged(*inner, tag)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
                            ModalMessages::StatusLine statusLine, DialogStack& stack) {
     menus_.BuildSettingsAndPopup(frame, WholeWindow());
+    BuildChordMemory(frame, core, stack);
     presetBrowser_ = new winui::PresetBrowser(WholeWindow());
     frame.addView(presetBrowser_);
     presetNameField_ = MakeTextField(ControlTag::kPresetNameField, listener, kPresetNameLook);
@@ -73,6 +88,26 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
     core.Services().messages = &*messages_;
     core.Services().presetBrowser = &*presetBinding_;
     RegisterLayers(core, stack);
+}
+
+void EditorOverlays::BuildChordMemory(VSTGUI::CFrame& frame, EditorCore& core, DialogStack& stack) {
+    chordMemory_ = new winui::ChordMemoryPanel(WholeWindow(), kSmallOverlayScale);
+    frame.addView(chordMemory_);
+    VSTGUI::CFrame* window = &frame;
+    chordBinding_.emplace(chordMemory_, [window] {
+        const VSTGUI::CView* control = FindTagged(*window, ControlTag::kChordMemory);
+        return control != nullptr ? control->getViewSize() : CRect();
+    });
+    chordBinding_->Connect(core);
+    core.Services().chordMemory = &*chordBinding_;
+    winui::ChordMemoryPanel* panel = chordMemory_;
+    EditorCore* owner = &core;
+    const auto close = [panel, owner] {
+        panel->hide();
+        owner->Views().RefreshSequencerPanel();
+    };
+    stack.SetLayer(DialogLayer::kChordMemory,
+                   {.isOpen = [panel] { return panel->isOpen(); }, .escape = close, .confirm = close, .step = {}});
 }
 
 void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
@@ -112,6 +147,10 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     stack.SetLayer(DialogLayer::kPresetBrowser, {});
     stack.SetLayer(DialogLayer::kSampleBrowser, {});
     menus_.Forget(core, stack);
+    stack.SetLayer(DialogLayer::kChordMemory, {});
+    if (chordBinding_ && core.Services().chordMemory == &*chordBinding_) core.Services().chordMemory = nullptr;
+    chordBinding_.reset();
+    chordMemory_ = nullptr;
     if (core.Services().messages == Messages()) core.Services().messages = windowless;
     if (presetBinding_ && core.Services().presetBrowser == &*presetBinding_) core.Services().presetBrowser = nullptr;
     messages_.reset();

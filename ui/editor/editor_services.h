@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/dialogs/chord_memory_model.h"
 #include "ui/dialogs/popup_list_model.h"
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
@@ -95,6 +96,17 @@ public:
     virtual void ShowFollowSlot(bool on) { (void)on; }
     virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
     virtual void UpdateIndicatorLeds() {}
+    // The sequencer panel's parts that edits of the current pattern touch.
+    virtual void RefreshStepViews() {}
+    virtual void RefreshContentMarks() {}
+    virtual void UpdateLaunchProgress() {}
+    // The lanes in length mode while the mode is not 0; the "Last A" chip lit
+    // for mode 1, "Last L" for mode 2.
+    virtual void ShowLaneEditMode(int mode) { (void)mode; }
+    // The top bar's step-record chip.
+    virtual void ShowStepRecord(bool on) { (void)on; }
+    // The settings dialog's sequencer colour (0xRRGGBB).
+    virtual void ShowSettingsColor(std::int32_t colour) { (void)colour; }
 };
 
 // The window parts the commands reach; any of them may be missing.
@@ -105,7 +117,8 @@ struct EditorServices {
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
     PopupListModel* popupList = nullptr;  // the one popup list every menu opens on
-    std::function<double()> clock;        // SteadyClockMs when empty
+    ChordMemoryView* chordMemory = nullptr;
+    std::function<double()> clock;  // SteadyClockMs when empty
 };
 
 }  // namespace zelk::vst3

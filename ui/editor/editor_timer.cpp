@@ -4,9 +4,11 @@
 #include <string>
 
 #include "document/records/slot_params.h"
+#include "ui/editor/chord_memory.h"
 #include "ui/editor/mapped_parameter_changes.h"
 #include "ui/editor/slot_commands.h"
 #include "ui/editor/slot_recordings.h"
+#include "ui/editor/step_record.h"
 
 namespace zelk::vst3 {
 
@@ -18,6 +20,7 @@ void EditorTimer::Tick() {
     core_.SyncSelectedSlotChannel();
     core_.ResendDroppedReleases();
     PollRecordingBuffers(core_);
+    PollStepRecordInput(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
     core_.PushCurrentScene();
@@ -31,6 +34,7 @@ void EditorTimer::Tick() {
 void EditorTimer::PollStateCounter() {
     if (!core_.EngineRestored()) return;
     core_.PullStateFromEngine();
+    CloseChordMemoryPanel(core_);
     EditorViews& views = core_.Views();
     views.RefreshTopBar();
     views.SyncSamplerPanel();

@@ -249,6 +249,10 @@ void ZelkSampleEditorViewWin::OpenAboutBox(const std::string& version) {
     if (winui::AboutDialog* about = overlays_.Menus().About()) about->show(version);
 }
 
+void ZelkSampleEditorViewWin::ShowSettingsColor(std::int32_t colour) {
+    if (winui::SettingsDialog* settings = overlays_.Menus().Settings()) settings->setColor(colour);
+}
+
 void ZelkSampleEditorViewWin::OpenSettingsDialog(std::int32_t colour, bool useSequencer) {
     winui::SettingsDialog* settings = overlays_.Menus().Settings();
     if (settings == nullptr) return;

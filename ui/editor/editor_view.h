@@ -81,6 +81,7 @@ private:
     void ChooseZoom(double zoom) override;
     void OpenAboutBox(const std::string& version) override;
     void OpenSettingsDialog(std::int32_t colour, bool useSequencer) override;
+    void ShowSettingsColor(std::int32_t colour) override;
     // The settings dialog's new UI max width: stored in the preferences,
     // and the window kept within the cap it sets.
     void SetUiMaxWidth(std::int32_t width);

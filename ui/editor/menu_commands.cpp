@@ -11,6 +11,7 @@
 #include "ui/editor/editor_core.h"
 #include "ui/editor/menu_choices.h"
 #include "ui/editor/preset_file_commands.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_selection.h"
 #include "ui/editor/slot_clipboard_commands.h"
 #include "ui/editor/slot_commands.h"
@@ -32,6 +33,7 @@ constexpr double kColorMenuWidth = 130.0;
 constexpr double kTargetMenuWidth = 170.0;
 constexpr double kTargetMenuOffsetX = 40.0;
 constexpr double kTargetMenuOffsetY = -25.0;
+constexpr int kColorRows = static_cast<int>(kSequencerColorChoices.size());
 
 DropdownItem Row(std::string label, bool marked = false) {
     DropdownItem item;
@@ -323,6 +325,10 @@ void OnDropdownSelected(EditorCore& core, int row) {
             ChooseZoom(core, row);
             break;
         case P::kSequencerColor:
+            // Any row, folded into the six.
+            ApplySequencerColor(
+                core, kSequencerColorChoices[static_cast<std::size_t>(((row % kColorRows) + kColorRows) % kColorRows)]);
+            break;
         case P::kNone:
             break;
     }

@@ -91,6 +91,8 @@ struct UiPalette {
     static constexpr VSTGUI::CColor AboutLink{0x0a, 0x84, 0xff, 0xff};
     static constexpr VSTGUI::CColor AboutDimming{0x00, 0x00, 0x00, 0x99};
     static constexpr VSTGUI::CColor SettingsDimming{0x00, 0x00, 0x00, 0x8c};
+    static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
+    static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
 };
 
 }  // namespace zelk::vst3::winui
