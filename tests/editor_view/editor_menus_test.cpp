@@ -99,9 +99,7 @@ protected:
         control->setValue(0);
         editor->valueChanged(control);
     }
-    void PressMenuChip() {
-        Press(menuChip_ ? menuChip_ : (menuChip_ = Button(ControlTag::kMainMenu, {982, 11, 1014, 39})));
-    }
+    void PressMenuChip() { ClickAt(CPoint(998, 25)); }  // the top bar's menu chip
     std::vector<std::string> Labels() {
         std::vector<std::string> labels;
         for (const DropdownItem& item : List()->items) labels.push_back(item.separator ? "-" : item.label);
@@ -131,8 +129,6 @@ protected:
         Frame()->platformOnMouseUp(Pixel(end), VSTGUI::kLButton);
     }
     bool Escape() { return editor->onKeyDown(0, kHostEscape, 0) == Steinberg::kResultTrue; }
-
-    VSTGUI::CControl* menuChip_ = nullptr;
 };
 
 TEST_F(EditorMenusTest, TheMainMenuShowsWhatAppliesAndItsRowsAct) {
@@ -186,7 +182,7 @@ TEST_F(EditorMenusTest, TheMainMenuShowsWhatAppliesAndItsRowsAct) {
     // Escape closes an open menu and forgets what it was for, before the
     // browser beneath it.
     Core().PresetBrowser().OpenPresetBrowser(vst3::kPresetBrowserLoad);
-    PressMenuChip();
+    vst3::ShowMainMenu(Core());
     EXPECT_TRUE(Escape());
     EXPECT_FALSE(List()->isOpen());
     EXPECT_EQ(Core().State().dropdownPurpose, DropdownPurpose::kNone);
@@ -234,7 +230,7 @@ TEST_F(EditorMenusTest, ExportImportOpensBesideItsRowAndItsRowsRunTheCommands) {
 
 TEST_F(EditorMenusTest, TheZoomMenuMarksTheNearestStepAndResizesTheWindow) {
     Open(true);
-    vst3::ShowZoomMenu(Core());  // the logo's click
+    ClickAt(CPoint(50, 20));  // the logo
     ASSERT_TRUE(List()->isOpen());
     EXPECT_EQ(Labels(), (std::vector<std::string>{"100%", "125%", "150%", "175%", "200%"}));
     EXPECT_TRUE(List()->items[0].marked);

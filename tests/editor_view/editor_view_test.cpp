@@ -52,7 +52,7 @@ TEST_F(EditorViewTest, OnAFakeEngineTheMeterActivityAndStatusFollowItsReadings) 
     ASSERT_NE(window.InputMeter(), nullptr);
     EXPECT_TRUE(window.InputMeter()->isActive());
     EXPECT_DOUBLE_EQ(window.InputMeter()->getLevel(), -4.0);
-    for (int s = 0; s < 6; ++s) EXPECT_EQ(window.ActivityRules()[s]->isVisible(), (0b100101 >> s & 1) != 0) << s;
+    for (int s = 0; s < 6; ++s) EXPECT_EQ(window.ActivityRule(s)->isVisible(), (0b100101 >> s & 1) != 0) << s;
     EXPECT_EQ(window.StatusLabel()->getNameText(), "LPF");
     EXPECT_EQ(window.StatusLabel()->getValueText(), "40");
     ExpectMatchesReference(Frame(), 1.0, "editor_fake_1x.png", fonts->path());

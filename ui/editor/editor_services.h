@@ -65,6 +65,8 @@ public:
     virtual void AuditionStopped() {}
     // The Undo and Redo buttons dimmed where the history has no step.
     virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
+    // The top bar's step-record chip.
+    virtual void ShowStepRecord(bool on) { (void)on; }
     // What the timer shows: the input level (the meter redraws only for a
     // visible change), the slots sounding (bit s for slot s), the selected
     // slot's modulation, the play position, and the status line's end.
@@ -103,8 +105,6 @@ public:
     // The lanes in length mode while the mode is not 0; the "Last A" chip lit
     // for mode 1, "Last L" for mode 2.
     virtual void ShowLaneEditMode(int mode) { (void)mode; }
-    // The top bar's step-record chip.
-    virtual void ShowStepRecord(bool on) { (void)on; }
     // The settings dialog's sequencer colour (0xRRGGBB).
     virtual void ShowSettingsColor(std::int32_t colour) { (void)colour; }
 };

@@ -78,6 +78,11 @@ struct EditorState {
     double lastStepPosition = 0.0;
     bool lastStepPositionValid = false;
 
+    // Drag painting of the mute chips: the state the drag writes, bit s set
+    // once slot s was passed.
+    bool dragPaintValue = false;
+    std::int32_t dragPaintMask = 0;
+
     bool stepRecordOn = false;
     std::vector<PendingStepRecord> pendingStepRecords;
     double lastStepRecordPosition = 0.0;

@@ -9,6 +9,9 @@
 #include "library/user_folders.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/menu_commands.h"
+#include "ui/editor/mute_paint.h"
+#include "ui/editor/slot_commands.h"
+#include "ui/editor/value_control_dispatch.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -80,7 +83,10 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     InstallResizeCallback();
     core_.OpenDocument();
 
-    window_.Build(*frame, this);
+    WindowCallbacks callbacks;
+    callbacks.logoClicked = [this] { ShowZoomMenu(core_); };
+    callbacks.mutePaint = [this](int slot, bool press) { PaintSlotMute(core_, slot, press); };
+    window_.Build(*frame, this, std::move(callbacks));
     // The overlays last: they draw over the panels.
     overlays_.Build(
         *frame, this, core_, [this](const std::string& name, const std::string& value) { ShowStatusText(name, value); },
@@ -89,6 +95,7 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     fileChooser_.emplace(frame, core_.Services().messages);
     core_.Services().chooser = &*fileChooser_;
     SyncSamplerPanel();
+    RefreshTopBar();
     frame->registerKeyboardHook(this);
     core_.PushMidiMappings();
     core_.ResetUndoHistory();
@@ -207,6 +214,36 @@ void ZelkSampleEditorViewWin::ShowStatusText(const std::string& name, const std:
     window_.SetStatusTexts(name, value);
     statusExpiryMs_ = core_.NowMs() + kStatusShownMs;
 }
+
+void ZelkSampleEditorViewWin::RefreshTopBar() {
+    if (!window_.Built()) return;
+    const DocumentHolder& document = core_.Document();
+    TopBarContent content;
+    content.presetName = document.samplerDocument.preset_name;
+    content.sizeText = core_.PresetSize().Text(document);
+    content.sequencerOn = document.useSequencer;
+    content.masterKnobValue =
+        ValueControlShownValue(document.samplerDocument, core_.SelectedSlotIndex(), ControlTag::kMasterVolume)
+            .value_or(0);
+    content.anySlotSoloed = AnySlotSoloed(core_);
+    window_.Top().Refresh(content);
+}
+
+void ZelkSampleEditorViewWin::RefreshUndoButtons(bool canUndo, bool canRedo) {
+    window_.Top().RefreshUndoButtons(canUndo, canRedo);
+}
+
+void ZelkSampleEditorViewWin::RefreshSoloIndicator(bool anySoloed) { window_.Top().RefreshSoloIndicator(anySoloed); }
+
+void ZelkSampleEditorViewWin::ShowSlotPadsDimmed(bool dimmed) { window_.Slots().DimSlotPads(dimmed); }
+
+void ZelkSampleEditorViewWin::ShowCopySlotMode(bool on) { window_.Sampler().ShowCopySlotWaiting(on); }
+
+void ZelkSampleEditorViewWin::ShowRecordLed(int slot, bool on) { window_.Slots().ShowRecording(slot, on); }
+
+void ZelkSampleEditorViewWin::ShowFollowSlot(bool on) { window_.Top().ShowFollowSlot(on); }
+
+void ZelkSampleEditorViewWin::ShowStepRecord(bool on) { window_.Top().ShowStepRecord(on); }
 
 void ZelkSampleEditorViewWin::ExpireStatusText(double nowMs) {
     if (statusExpiryMs_ <= 0.0 || nowMs < statusExpiryMs_) return;

@@ -87,6 +87,14 @@ private:
     void SetUiMaxWidth(std::int32_t width);
     // The frame at the zoom, the host's window resized to match.
     void ApplyZoom(double zoom);
+    void RefreshTopBar() override;
+    void RefreshUndoButtons(bool canUndo, bool canRedo) override;
+    void RefreshSoloIndicator(bool anySoloed) override;
+    void ShowSlotPadsDimmed(bool dimmed) override;
+    void ShowCopySlotMode(bool on) override;
+    void ShowRecordLed(int slot, bool on) override;
+    void ShowFollowSlot(bool on) override;
+    void ShowStepRecord(bool on) override;
     // EditorMessages while the window is closed: the overlays' modal box
     // asks while it is open; without it a question is not asked (its
     // callback never runs) and an alert not shown.

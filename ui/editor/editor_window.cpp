@@ -1,9 +1,9 @@
 #include "ui/editor/editor_window.h"
 
-#include "ui/widgets/caption.h"
+#include <utility>
+
 #include "ui/widgets/group_label.h"
 #include "ui/widgets/last_changed_label.h"
-#include "ui/widgets/led.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/rec_meter.h"
 #include "ui/widgets/rule.h"
@@ -14,16 +14,13 @@
 namespace zelk::vst3 {
 namespace {
 
-using VSTGUI::CColor;
 using VSTGUI::CRect;
 using winui::UiPalette;
 
 // Layout is given as x, y, width, height in the unzoomed window.
 CRect Box(double x, double y, double w, double h) { return CRect(x, y, x + w, y + h); }
-double SlotColumnX(int slot) { return 185.34 + 39.985 * slot; }
 
 constexpr double kPanelRadius = 8.0;
-constexpr CColor kLogoColour{0xD0, 0xD0, 0xD3, 0xFF};
 
 struct GroupLabelPlace {
     const char* text;
@@ -44,22 +41,14 @@ View* Add(VSTGUI::CFrame& frame, View* view) {
 
 }  // namespace
 
-void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
-    BuildTopBar(frame);
-    BuildSamplerPanel(frame, listener);
+void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, WindowCallbacks callbacks) {
+    topBar_.Build(frame, listener, std::move(callbacks.logoClicked));
+    BuildSamplerPanel(frame, listener, std::move(callbacks.mutePaint));
     BuildSequencerPanel(frame);
 }
 
-void EditorWindow::BuildTopBar(VSTGUI::CFrame& frame) {
-    auto* logo = new winui::Caption(Box(18, 2, 95, 40), "zelk", winui::MakeBoldFont(32).get(), kLogoColour, 11.0,
-                                    winui::kAlignLeft);
-    logo->setMouseEnabled(false);
-    Add(frame, logo);
-    statusLabel_ = Add(frame, new winui::LastChangedLabel(Box(20, 35, 210, 14)));
-    statusLabel_->setMouseEnabled(false);
-}
-
-void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
+void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener,
+                                     SlotColumns::MutePaint mutePaint) {
     Add(frame, new winui::Panel(Box(10, 49.98, 1004, 275.02), kPanelRadius));
     Add(frame, new winui::Rule(Box(11, 228, 1002, 1), UiPalette::Hairline));
     for (double x : kColumnDividers) Add(frame, new winui::Rule(Box(x, 72.98, 1, 132.02), UiPalette::Hairline));
@@ -67,14 +56,7 @@ void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlList
         frame, new winui::RecMeter(Box(28.59, 72.98, 114.86, 43.77), CRect(9.8, 6.6, 105.07, 15.6),
                                    CRect(9.8, 17.52, 105.07, 23.92), CRect(10.6, 28.79, 104.27, 34.38), 11.33, 13.72));
     samplerPanel_.BuildInputSection(frame, listener);
-    for (int i = 0; i < kWindowSlotCount; ++i) {
-        const double x = SlotColumnX(i);
-        const auto s = static_cast<std::size_t>(i);
-        selectLeds_[s] = Add(frame, new winui::Led(Box(x + 7.19, 72.98, 16, 4)));
-        activityRules_[s] = Add(frame, new winui::Rule(Box(x + 7.19, 112.78, 16, 4), UiPalette::SamplerRule));
-        activityRules_[s]->setVisible(false);
-        recordLeds_[s] = Add(frame, new winui::Led(Box(x + 7.19, 126.37, 16, 4)));
-    }
+    slotColumns_.Build(frame, listener, std::move(mutePaint));
     samplerPanel_.BuildSampleSection(frame, listener);
     for (const GroupLabelPlace& g : kGroupLabels) Add(frame, new winui::GroupLabel(Box(g.x, 236, g.width, 9), g.text));
     samplerPanel_.BuildSettingsRows(frame, listener);
@@ -86,20 +68,16 @@ void EditorWindow::BuildSequencerPanel(VSTGUI::CFrame& frame) {
 }
 
 void EditorWindow::Forget() {
-    statusLabel_ = nullptr;
+    topBar_.Forget();
     recMeter_ = nullptr;
-    selectLeds_.fill(nullptr);
-    activityRules_.fill(nullptr);
-    recordLeds_.fill(nullptr);
+    slotColumns_.Forget();
     sequencerPanelViews_.clear();
     samplerPanel_.Forget();
 }
 
 void EditorWindow::SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName) {
     if (slot < 0 || slot >= kWindowSlotCount) return;
-    for (int i = 0; i < kWindowSlotCount; ++i) {
-        if (winui::Led* led = selectLeds_[static_cast<std::size_t>(i)]) led->setOn(i == slot);
-    }
+    slotColumns_.Sync(preset, slot);
     samplerPanel_.Sync(preset, slot, sampleName);
 }
 
@@ -107,22 +85,14 @@ void EditorWindow::ShowInputLevel(double levelDb, bool inputOn) {
     if (recMeter_ != nullptr) recMeter_->setLevel(levelDb, inputOn);
 }
 
-void EditorWindow::ShowSlotActivity(std::int32_t bits) {
-    for (int i = 0; i < kWindowSlotCount; ++i) {
-        winui::Rule* rule = activityRules_[static_cast<std::size_t>(i)];
-        const bool sounding = (bits & (1 << i)) != 0;
-        if (rule == nullptr || rule->isVisible() == sounding) continue;
-        rule->setVisible(sounding);
-        rule->invalid();
-    }
-}
+void EditorWindow::ShowSlotActivity(std::int32_t bits) { slotColumns_.ShowActivity(bits); }
 
 void EditorWindow::SetStatusTexts(const std::string& name, const std::string& value) {
-    if (statusLabel_ != nullptr) statusLabel_->setTexts(name, value);
+    if (winui::LastChangedLabel* label = topBar_.StatusLabel()) label->setTexts(name, value);
 }
 
 void EditorWindow::ClearStatus() {
-    if (statusLabel_ != nullptr) statusLabel_->clear();
+    if (winui::LastChangedLabel* label = topBar_.StatusLabel()) label->clear();
 }
 
 void EditorWindow::ShowSequencerPanel(bool shown) {

@@ -1,36 +1,44 @@
 // The views of the editor window that exist so far, built once into the
-// frame in drawing order: the top bar's logo and status line, the sampler
-// panel's frame with the input meter, the slot lamps and activity bars and
-// the group labels, and the sequencer panel's background. The editor keeps
+// frame in drawing order: the top bar, the sampler panel's frame with the
+// input meter, the slot columns, the panel's controls and group labels, and
+// the sequencer panel's background. The editor keeps
 // plain pointers to the views it updates; the frame owns them all.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "sdk/vstgui/cframe.h"
 #include "ui/editor/sampler_panel.h"
+#include "ui/editor/slot_columns.h"
+#include "ui/editor/top_bar.h"
 
 namespace zelk::vst3 {
 
 namespace winui {
 class LastChangedLabel;
-class Led;
 class RecMeter;
 class Rule;
 }  // namespace winui
 
-inline constexpr int kWindowSlotCount = 6;
+inline constexpr int kWindowSlotCount = kSlotColumnCount;
+
+// What the window's views call besides the control listener.
+struct WindowCallbacks {
+    std::function<void()> logoClicked;
+    SlotColumns::MutePaint mutePaint;
+};
 
 class EditorWindow {
 public:
     // The controls report to listener.
-    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener);
+    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, WindowCallbacks callbacks = {});
     // The frame let its views go.
     void Forget();
-    bool Built() const { return statusLabel_ != nullptr; }
+    bool Built() const { return topBar_.StatusLabel() != nullptr; }
 
     void ShowInputLevel(double levelDb, bool inputOn);
     void ShowSlotActivity(std::int32_t bits);
@@ -45,20 +53,22 @@ public:
     void ShowSequencerPanel(bool shown);
 
     winui::RecMeter* InputMeter() const { return recMeter_; }
-    winui::LastChangedLabel* StatusLabel() const { return statusLabel_; }
-    const std::array<winui::Rule*, kWindowSlotCount>& ActivityRules() const { return activityRules_; }
+    winui::LastChangedLabel* StatusLabel() const { return topBar_.StatusLabel(); }
+    winui::Rule* ActivityRule(int slot) const { return slotColumns_.ActivityRule(slot); }
     const std::vector<VSTGUI::CView*>& SequencerPanelViews() const { return sequencerPanelViews_; }
+    TopBar& Top() { return topBar_; }
+    const TopBar& Top() const { return topBar_; }
+    SlotColumns& Slots() { return slotColumns_; }
+    const SlotColumns& Slots() const { return slotColumns_; }
+    SamplerPanel& Sampler() { return samplerPanel_; }
 
 private:
-    void BuildTopBar(VSTGUI::CFrame& frame);
-    void BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener);
+    void BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, SlotColumns::MutePaint mutePaint);
     void BuildSequencerPanel(VSTGUI::CFrame& frame);
 
-    winui::LastChangedLabel* statusLabel_ = nullptr;
+    TopBar topBar_;
     winui::RecMeter* recMeter_ = nullptr;
-    std::array<winui::Led*, kWindowSlotCount> selectLeds_{};
-    std::array<winui::Rule*, kWindowSlotCount> activityRules_{};
-    std::array<winui::Led*, kWindowSlotCount> recordLeds_{};
+    SlotColumns slotColumns_;
     std::vector<VSTGUI::CView*> sequencerPanelViews_;
     SamplerPanel samplerPanel_;
 };

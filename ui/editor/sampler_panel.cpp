@@ -4,6 +4,7 @@
 
 #include "document/records/limits.h"
 #include "sdk/vstgui/ctextlabel.h"
+#include "ui/editor/text_label_maker.h"
 #include "ui/editor/value_control_factory.h"
 #include "ui/widgets/caption.h"
 #include "ui/widgets/draw_helpers.h"
@@ -42,6 +43,7 @@ constexpr KnobModulation kKnobModulations[] = {{6, 4}, {8, 5}, {9, 6}, {10, 7}, 
 constexpr int kStartTarget = 1;
 constexpr int kEndTarget = 2;
 constexpr int kLoopTarget = 3;
+constexpr int kLoopModeTarget = 10;
 // The sliders count in tenths of a percent.
 constexpr int kSliderModulationScale = 10;
 
@@ -75,18 +77,6 @@ winui::Caption* DisplayCaption(const CRect& rect, const char* text) {
     return caption;
 }
 
-VSTGUI::CTextLabel* MakeTextLabel(const CRect& rect, const char* text, VSTGUI::CFontRef font,
-                                  const VSTGUI::CColor& colour, VSTGUI::CHoriTxtAlign alignment) {
-    auto* label = new VSTGUI::CTextLabel(rect, text);
-    label->setFont(font);
-    label->setFontColor(colour);
-    label->setBackColor(VSTGUI::CColor{0xff, 0xff, 0xff, 0x00});
-    label->setFrameColor(VSTGUI::CColor{0xff, 0xff, 0xff, 0x00});
-    label->setHoriAlign(alignment);
-    label->setMouseEnabled(false);
-    return label;
-}
-
 void Show(VSTGUI::CControl* control, const PresetRecord& preset, int slot) {
     if (control != nullptr) ShowDocumentValue(*control, preset, slot);
 }
@@ -103,14 +93,19 @@ C* SamplerPanel::AddControl(VSTGUI::CFrame& frame, std::int32_t tag, const CRect
 }
 
 void SamplerPanel::BuildInputSection(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
+    AddInputSwitch(frame, listener);
     inputLevelKnob_ = AddControl<winui::Knob>(frame, ControlTag::kInputLevel, Box(31.09, 154.75, 42, 48), listener);
     monitorLevelKnob_ = AddControl<winui::Knob>(frame, ControlTag::kMonitorLevel, Box(99.09, 154.75, 42, 48), listener);
 }
 
 void SamplerPanel::BuildSampleSection(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
+    AddSlotTitle(frame, listener);
     sampleNameLabel_ =
         Add(frame, MakeTextLabel(Box(461.55, 135.98, 164, 19.19), "", winui::MakeSemiboldFont(11.5).get(),
                                  winui::ScaleAlpha(UiPalette::TextPrimary, kSampleNameAlpha), VSTGUI::kLeftText));
+    for (const std::int32_t tag : {ControlTag::kEditSample, ControlTag::kCopySlot, ControlTag::kClearSlot,
+                                   ControlTag::kLoadSample, ControlTag::kSaveSample})
+        AddChip(frame, listener, tag);
     Add(frame, SectionCaption(Box(721.98, 75.98, 273.42, 11), "START"));
     startSlider_ =
         AddControl<winui::HSlider>(frame, ControlTag::kStartSlider, Box(721.98, 90.97, 232.42, 12.8), listener);
@@ -119,6 +114,7 @@ void SamplerPanel::BuildSampleSection(VSTGUI::CFrame& frame, VSTGUI::IControlLis
         AddControl<winui::MiniKnob>(frame, ControlTag::kRandomStart, Box(970.41, 90.38, 14, 14), listener);
     Add(frame, SectionCaption(Box(721.98, 120.3, 273.42, 11), "END"));
     endSlider_ = AddControl<winui::HSlider>(frame, ControlTag::kEndSlider, Box(721.98, 136.28, 232.42, 12.8), listener);
+    AddChip(frame, listener, ControlTag::kLoopMode);
     loopCaption_ = Add(frame, SectionCaption(Box(721.98, 166.61, 273.42, 11), "LOOP"));
     loopSlider_ =
         AddControl<winui::HSlider>(frame, ControlTag::kLoopSlider, Box(721.98, 181.59, 232.42, 12.8), listener);
@@ -129,10 +125,16 @@ void SamplerPanel::BuildSampleSection(VSTGUI::CFrame& frame, VSTGUI::IControlLis
 void SamplerPanel::BuildSettingsRows(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
     channelDisplay_ = AddControl<winui::SegDisplay>(frame, ControlTag::kChannel, Box(28.59, 257, 48, 35), listener);
     Add(frame, DisplayCaption(Box(28.59, 300, 48, 10), "CHANNEL"));
+    AddChip(frame, listener, ControlTag::kSlotMute);
+    AddChip(frame, listener, ControlTag::kSlotSolo);
     Add(frame, DisplayCaption(Box(182, 263.2, 27.33, 10), "ROOT"));
     rootKeyDisplay_ = AddControl<winui::SegDisplay>(frame, ControlTag::kRootKey, Box(182, 283.3, 27.2, 24.6), listener);
+    AddChip(frame, listener, ControlTag::kVoiceMode);
     portamentoKnob_ = AddControl<winui::MiniKnob>(frame, ControlTag::kPortamento, Box(291.83, 245.2, 14, 14), listener);
+    AddChip(frame, listener, ControlTag::kLfoPhase);
+    AddChip(frame, listener, ControlTag::kLfoTarget);
     velToLpfKnob_ = AddControl<winui::MiniKnob>(frame, ControlTag::kVelToLpf, Box(684.88, 245.2, 14, 14), listener);
+    AddChip(frame, listener, ControlTag::kOutput);
     velToLevelKnob_ = AddControl<winui::MiniKnob>(frame, ControlTag::kVelToLevel, Box(971.91, 245.2, 14, 14), listener);
     for (int k = 0; k < kSlotKnobCount; ++k) {
         slotKnobs_[static_cast<std::size_t>(k)] = AddControl<winui::Knob>(
@@ -156,6 +158,7 @@ VSTGUI::CControl* SamplerPanel::ValueControl(std::int32_t tag) const {
 void SamplerPanel::Sync(const PresetRecord& preset, int slot, const std::string& sampleName) {
     if (slot < 0 || slot >= kSlotCount) return;
     const SlotRecord& record = preset.slots[static_cast<std::size_t>(slot)];
+    SyncChips(preset, slot);
     Show(inputLevelKnob_, preset, slot);
     Show(monitorLevelKnob_, preset, slot);
     if (monitorLevelKnob_ != nullptr)
@@ -200,6 +203,7 @@ void SamplerPanel::ShowModulation(const ModulationOffsets& offsets) {
     if (startSlider_ != nullptr) startSlider_->setModulation(kSliderModulationScale * offset(kStartTarget));
     if (endSlider_ != nullptr) endSlider_->setModulation(kSliderModulationScale * offset(kEndTarget));
     if (loopSlider_ != nullptr) loopSlider_->setModulation(kSliderModulationScale * offset(kLoopTarget));
+    ShowLoopModeModulation(offset(kLoopModeTarget));
 }
 
 }  // namespace zelk::vst3

@@ -93,6 +93,18 @@ struct UiPalette {
     static constexpr VSTGUI::CColor SettingsDimming{0x00, 0x00, 0x00, 0x8c};
     static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
     static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
+    static constexpr VSTGUI::CColor White{0xff, 0xff, 0xff, 0xff};
+    static constexpr VSTGUI::CColor TopBarPressedText{0x10, 0x10, 0x12, 0xff};
+    static constexpr VSTGUI::CColor PadTextLit{0x13, 0x14, 0x17, 0xf2};
+    static constexpr VSTGUI::CColor PadText{0x2a, 0x2d, 0x33, 0xcc};
+    static constexpr VSTGUI::CColor InputSwitchBorderOff{0x2c, 0x31, 0x3c, 0xff};
+    static constexpr VSTGUI::CColor InputSwitchOn{0x4a, 0x2b, 0x2b, 0xff};
+    static constexpr VSTGUI::CColor InputSwitchDotOff{0x4a, 0x4f, 0x58, 0xff};
+    static constexpr VSTGUI::CColor ModeChipText{0x8a, 0x8f, 0x98, 0xe6};
+    static constexpr VSTGUI::CColor LoopModeFrameOn{0x78, 0xc4, 0xd2, 0xb8};
+    static constexpr VSTGUI::CColor EditChipText{0x10, 0x1d, 0x29, 0xff};
+    static constexpr VSTGUI::CColor LoadChipText{0x19, 0x1a, 0x1b, 0xff};
+    static constexpr VSTGUI::CColor SaveChipText{0x2a, 0x0f, 0x10, 0xff};
 };
 
 }  // namespace zelk::vst3::winui
