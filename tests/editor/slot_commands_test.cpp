@@ -12,7 +12,9 @@
 #include "tests/editor/slot_views.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
+#include "ui/editor/document_reset.h"
 #include "ui/editor/editor_timer.h"
+#include "ui/editor/sequencer_defaults.h"
 #include "ui/editor/slot_commands.h"
 #include "ui/editor/slot_recordings.h"
 
@@ -243,6 +245,11 @@ TEST_F(SlotCommandsTest, TheSlotPadsBlinkEveryFifteenTicksWhileCopySlotWaits) {
 }
 
 TEST_F(SlotCommandsTest, ClearAsksThenResetsTheSlotKeepingHowItIsPlayed) {
+    AttachSequencer();
+    SequencerTrack& track = core().Document().sequencerDocument.tracks[1];
+    track.control_a_target = ControlTarget::kPan;
+    track.control_b_target = ControlTarget::kLevel;
+    const SequencerTrack before = track;
     FillSlot(1, "Kick", 1000);
     SlotRecord& slot = Slot(1);
     slot.channel = 5;
@@ -270,10 +277,42 @@ TEST_F(SlotCommandsTest, ClearAsksThenResetsTheSlotKeepingHowItIsPlayed) {
     EXPECT_TRUE(SameSlotRecord(slot, fresh));
     EXPECT_TRUE(PushedSamples().empty());
     ASSERT_FALSE(PushedBlocks().empty());
+    // Its track's patterns with it, and no other track's.
+    for (const SequencerPattern& pattern : Track(1).patterns) EXPECT_EQ(pattern, vst3::MakeDefaultPattern());
+    EXPECT_TRUE(Track(1).outputChord.empty());
+    EXPECT_EQ(Track(1).control_a_target, ControlTarget::kOff);
+    EXPECT_EQ(Track(1).control_b_target, ControlTarget::kOff);
+    EXPECT_EQ(Track(2).patterns[0].resolution, 4);
+
     core().Undo();
     EXPECT_EQ(Slot(1).display_file_name, "Kick");
     EXPECT_EQ(Slot(1).root_key, 48);
     EXPECT_FALSE(Slot(1).sample_data.empty());
+    EXPECT_EQ(Track(1), before) << "slot and track are one step";
+}
+
+TEST_F(SlotCommandsTest, TheSlotTitlePlaysItsRootKeyAndStepRecordsOnlyASampledSlot) {
+    AttachSequencer();
+    core().Document().useSequencer = true;
+    core().State().stepRecordOn = true;
+    FillSlot(2, "Kick", 1000);
+    for (int slot : {2, 3}) {
+        Slot(slot).channel = 1;  // the track's channel
+        Slot(slot).root_key = 50 + slot;
+    }
+    struct Case {
+        int slot;
+        bool recorded;  // with the transport stopped, step recording asks for it
+    };
+    for (const Case& c : {Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.slot);
+        vst3::SelectSlot(core(), c.slot);
+        editor.messages.statusName.clear();
+        editor.messages.statusValue.clear();
+        DispatchControl(core(), ControlTag::kSlotTitle, 1.0);
+        EXPECT_EQ(editor.messages.statusValue, c.recorded ? "WAIT FOR TRANSPORT" : "");
+        DispatchControl(core(), ControlTag::kSlotTitle, 0.0);
+    }
 }
 
 TEST_F(SlotCommandsTest, AllSoloOffActsOnlyWhenASlotIsSoloed) {
@@ -474,6 +513,56 @@ TEST_F(SlotCommandsTest, AFinishedTakeLandsInItsSlotAsAFileAndAStepOfItsOwn) {
     EXPECT_EQ(editor.messages.alerts[0].title, "Recording stopped");
     EXPECT_EQ(editor.messages.alerts[0].message, "Slots are limited to 30 seconds each.");
     EXPECT_EQ(Slot(4).sample_length_smpl, 50) << "the slot has the take all the same";
+}
+
+TEST_F(SlotCommandsTest, InitializeAsksThenResetsTheWholeDocumentAsOneStep) {
+    AttachSequencer();
+    core().Document().samplerDocument.preset_name = "Mine";
+    FillSlot(1, "Kick", 1000);
+    core().Document().useSequencer = true;
+    core().SetSharedSequencerColor(0x123456);
+    editor.nowMs += 1000.0;
+    vst3::InitializeDocument(core());
+    EXPECT_EQ(editor.messages.confirmTitle, "Initialize");
+    EXPECT_EQ(editor.messages.confirmMessage, "Reset the whole document ?");
+    EXPECT_EQ(editor.messages.confirmLabelText, "Initialize");
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Mine") << "nothing before the answer";
+    editor.messages.Confirm();
+
+    const DocumentHolder& document = core().Document();
+    EXPECT_EQ(document.samplerDocument.preset_name, "New Preset");
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Slot(i).channel, i + 1);
+        EXPECT_EQ(Slot(i).key, 60 + i);
+        EXPECT_TRUE(Slot(i).sample_data.empty());
+    }
+    EXPECT_FALSE(document.useSequencer);
+    EXPECT_FALSE(editor.engine->GetSequencer().UseSequencer());
+    EXPECT_TRUE(document.sequencerAttached);
+    ASSERT_EQ(document.sequencerDocument.tracks.size(), 6u);
+    for (const SequencerTrack& track : document.sequencerDocument.tracks) EXPECT_EQ(track.accent_color, 0x123456);
+    EXPECT_EQ(document.sequencerDocument.tracks[0].patterns[0], vst3::MakeDefaultPattern());
+
+    core().Undo();
+    EXPECT_EQ(core().Document().samplerDocument.preset_name, "Mine");
+    EXPECT_EQ(Slot(1).display_file_name, "Kick");
+    EXPECT_EQ(Track(3).patterns[0].resolution, 5);
+}
+
+TEST_F(SlotCommandsTest, InitializeSequencerKeepsTheSamplerPart) {
+    AttachSequencer();
+    FillSlot(1, "Kick", 1000);
+    core().Document().useSequencer = true;
+    editor.nowMs += 1000.0;
+    vst3::InitializeSequencerDocument(core());
+    EXPECT_EQ(editor.messages.confirmTitle, "Initialize sequencer");
+    EXPECT_EQ(editor.messages.confirmMessage, "Reset every pattern and scene ?");
+    editor.messages.Confirm();
+    EXPECT_EQ(Slot(1).display_file_name, "Kick");
+    EXPECT_TRUE(core().Document().useSequencer);
+    EXPECT_EQ(Track(3).patterns[0], vst3::MakeDefaultPattern());
+    core().Undo();
+    EXPECT_EQ(Track(3).patterns[0].resolution, 5);
 }
 
 TEST(RecordingFileName, SlotAndLocalTimeToTheMillisecond) {

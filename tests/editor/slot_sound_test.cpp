@@ -4,7 +4,7 @@
 // release); a record pad records "Sampling In" and the take lands in its
 // slot; a stop the full queue dropped still ends the recording; and slots
 // emptied by clearing, copying an empty slot or loading a preset with an
-// empty slot stay silent.
+// empty slot or initializing the document stay silent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "tests/editor/slot_views.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
+#include "ui/editor/document_reset.h"
 #include "ui/editor/editor_timer.h"
 #include "ui/editor/preset_loading.h"
 #include "ui/editor/slot_commands.h"
@@ -114,6 +115,10 @@ protected:
                 vst3::SelectSlot(core(), 5);
                 DispatchControl(core(), ControlTag::kCopySlot, 1.0);
                 DispatchControl(core(), ControlTag::kSlotPad + 0, 1.0);
+                break;
+            case 3:
+                vst3::InitializeDocument(core());
+                editor.messages.Confirm();
                 break;
             default: {
                 const auto path = scratch.path() / "Empty.json";
@@ -228,8 +233,9 @@ TEST_F(SlotSoundTest, AStopTheFullQueueDroppedStillEndsTheRecording) {
 }
 
 TEST_F(SlotSoundTest, EmptiedSlotsAreSilent) {
-    const char* const ways[] = {"cleared", "an empty slot copied onto it", "a preset with an empty slot loaded"};
-    for (int way = 0; way < 3; ++way) {
+    const char* const ways[] = {"cleared", "an empty slot copied onto it", "a preset with an empty slot loaded",
+                                "the document initialized"};
+    for (int way = 0; way < 4; ++way) {
         SCOPED_TRACE(ways[way]);
         FillSlot(0);
         ASSERT_TRUE(SoundsWhileTitleHeld(0));

@@ -163,6 +163,18 @@ TEST_F(EditorMenusTest, TheMainMenuShowsWhatAppliesAndItsRowsAct) {
     ClickRow("Exit MIDI Learn");
     EXPECT_FALSE(Core().State().midiLearnMode);
 
+    // The resets ask first.
+    PressMenuChip();
+    ClickRow("Initialize sequencer");
+    ASSERT_TRUE(editor->Overlays().Box()->isOpen());
+    EXPECT_EQ(editor->Overlays().Box()->title, "Initialize sequencer");
+    editor->Overlays().Box()->cancel();
+    PressMenuChip();
+    ClickRow("Initialize");
+    ASSERT_TRUE(editor->Overlays().Box()->isOpen());
+    EXPECT_EQ(editor->Overlays().Box()->title, "Initialize");
+    editor->Overlays().Box()->cancel();
+
     PressMenuChip();
     ClickRow("About");
     ASSERT_TRUE(About()->isOpen());

@@ -1,9 +1,10 @@
-// The slot commands in the opened window over the real engine: controls of
-// the slot tags report to the editor view as the window's pads and chips
-// do, and the engine's sound and the saved state show the result: the slot
+// The slot commands in the opened window over the real engine, the window's
+// pads and chips driven with the mouse in its pixels; the engine's sound and
+// the saved state show the result: the slot
 // title sounds the slot until its release, a record pad records "Sampling
 // In" and the take lands in its slot on a tick, copying slot 1 onto slot 3
-// copies its track, clearing resets the slot, and undo restores each.
+// copies its track, clearing resets the slot and its track, and undo
+// restores each.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,6 +20,13 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "tests/editor_view/editor_view_fixture.h"
 #include "ui/editor/control_tags.h"
+#include "ui/editor/editor_window.h"
+#include "ui/editor/sampler_panel.h"
+#include "ui/widgets/chip.h"
+#include "ui/widgets/input_toggle.h"
+#include "ui/widgets/model_title.h"
+#include "ui/widgets/pad_button.h"
+#include "ui/widgets/top_bar_chip.h"
 
 namespace zelk::test {
 namespace {
@@ -76,15 +84,46 @@ protected:
         ASSERT_TRUE(Attach());
         host.Loop().FireTimers();
     }
-    // What a pad or chip reports to the window's listener.
-    void Report(std::int32_t tag, float value) {
-        VSTGUI::CControl control(VSTGUI::CRect(0, 0, 10, 10), editor, tag);
-        control.setValue(value);
-        editor->valueChanged(&control);
+    // The window's pad, chip or button of a tag.
+    VSTGUI::CControl* ControlOf(std::int32_t tag) {
+        vst3::EditorWindow& window = editor->Window();
+        const vst3::SamplerChips& chips = window.Sampler().Chips();
+        if (tag >= ControlTag::kSlotPad && tag < ControlTag::kSlotPad + 6)
+            return window.Slots().SlotPad(tag - ControlTag::kSlotPad);
+        if (tag >= ControlTag::kRecordPad && tag < ControlTag::kRecordPad + 6)
+            return window.Slots().RecordPad(tag - ControlTag::kRecordPad);
+        switch (tag) {
+            case ControlTag::kCopySlot:
+                return chips.copySlot;
+            case ControlTag::kClearSlot:
+                return chips.clearSlot;
+            case ControlTag::kSlotTitle:
+                return chips.slotTitle;
+            case ControlTag::kInputMode:
+                return chips.inputMode;
+            case ControlTag::kUndo:
+                return window.Top().UndoChip();
+            default:
+                return nullptr;
+        }
+    }
+    // The mouse on that control in the window's pixels: down, or up.
+    void Mouse(std::int32_t tag, bool down) {
+        VSTGUI::CControl* control = ControlOf(tag);
+        ASSERT_NE(control, nullptr) << tag;
+        ASSERT_EQ(control->getTag(), tag);
+        const VSTGUI::CPoint centre = control->getViewSize().getCenter();
+        const double zoom = Frame()->getZoom();
+        const VSTGUI::CPoint at(centre.x * zoom, centre.y * zoom);
+        if (down) {
+            Frame()->platformOnMouseDown(at, VSTGUI::CButtonState(VSTGUI::kLButton));
+        } else {
+            Frame()->platformOnMouseUp(at, VSTGUI::CButtonState(VSTGUI::kLButton));
+        }
     }
     void Click(std::int32_t tag) {
-        Report(tag, 1.0f);
-        Report(tag, 0.0f);
+        Mouse(tag, true);
+        Mouse(tag, false);
     }
     float Render(int blocks) {
         float peak = 0.0f;
@@ -117,6 +156,10 @@ protected:
     static nlohmann::json TrackPatterns(const nlohmann::json& state, int track) {
         return state["zelk_steps"]["tracks"][static_cast<std::size_t>(track)]["patterns"];
     }
+    // The first pattern's gate lane length of a track in the saved state.
+    static int GateLastStep(const nlohmann::json& state, int track) {
+        return TrackPatterns(state, track)[0]["lanes"][1]["lastStep"].get<int>();
+    }
     // Steps of the history apart, as a user's clicks are.
     void Later() { editor->Core().StartNewUndoStep(); }
 
@@ -135,9 +178,9 @@ TEST_F(SlotCommandsViewTest, TheSlotTitleSoundsTheSlotUntilItsRelease) {
     OpenProject();
     Click(ControlTag::kSlotPad + 1);
     Render(2);
-    Report(ControlTag::kSlotTitle, 1.0f);
+    Mouse(ControlTag::kSlotTitle, true);
     EXPECT_GT(Render(5), 0.05f);
-    Report(ControlTag::kSlotTitle, 0.0f);
+    Mouse(ControlTag::kSlotTitle, false);
     Render(50);
     EXPECT_LT(Render(2), 1e-6f);
 }
@@ -149,9 +192,9 @@ TEST_F(SlotCommandsViewTest, ARecordPadRecordsTheInputAndTheTakeLandsOnATick) {
     editor->Core().PushRecordingInput();
     inputLevel = 0.5f;
     Render(1);
-    Report(ControlTag::kRecordPad + 4, 1.0f);
+    Mouse(ControlTag::kRecordPad + 4, true);
     Render(20);
-    Report(ControlTag::kRecordPad + 4, 0.0f);
+    Mouse(ControlTag::kRecordPad + 4, false);
     Render(1);
     host.Loop().FireTimers();
     const nlohmann::json slot = Saved()["zelk_sample"]["slots"][4];
@@ -192,17 +235,20 @@ TEST_F(SlotCommandsViewTest, ClearingResetsTheSlotSilencesItAndUndoRestoresIt) {
     nlohmann::json state = Saved();
     EXPECT_EQ(state["zelk_sample"]["slots"][1]["filter_lpf"], 100);
     EXPECT_EQ(state["zelk_sample"]["slots"][1]["sample_length_smpl"], 0);
-    Report(ControlTag::kSlotTitle, 1.0f);
+    EXPECT_EQ(GateLastStep(state, 1), 16) << "its track's patterns are cleared";
+    EXPECT_EQ(GateLastStep(state, 2), 6) << "no other track's";
+    Mouse(ControlTag::kSlotTitle, true);
     EXPECT_LT(Render(5), 1e-6f);
-    Report(ControlTag::kSlotTitle, 0.0f);
+    Mouse(ControlTag::kSlotTitle, false);
 
     Later();
     Click(ControlTag::kUndo);
     state = Saved();
     EXPECT_EQ(state["zelk_sample"]["slots"][1]["filter_lpf"], 61);
-    Report(ControlTag::kSlotTitle, 1.0f);
+    EXPECT_EQ(GateLastStep(state, 1), 5);
+    Mouse(ControlTag::kSlotTitle, true);
     EXPECT_GT(Render(5), 0.05f);
-    Report(ControlTag::kSlotTitle, 0.0f);
+    Mouse(ControlTag::kSlotTitle, false);
 }
 
 }  // namespace

@@ -65,8 +65,6 @@ public:
     virtual void AuditionStopped() {}
     // The Undo and Redo buttons dimmed where the history has no step.
     virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
-    // The top bar's step-record chip.
-    virtual void ShowStepRecord(bool on) { (void)on; }
     // What the timer shows: the input level (the meter redraws only for a
     // visible change), the slots sounding (bit s for slot s), the selected
     // slot's modulation, the play position, and the status line's end.
@@ -91,20 +89,22 @@ public:
     // The slot commands' indicators: the COPY chip on while copy-slot mode
     // waits, the six slot pads dimmed (the blink phase) or normal, record
     // pad s's lamp, the follow chip, the top bar's solo chip shown while
-    // any slot is soloed, and the sequencer panel's copy and swap lamps.
+    // any slot is soloed.
     virtual void ShowCopySlotMode(bool on) { (void)on; }
     virtual void ShowSlotPadsDimmed(bool dimmed) { (void)dimmed; }
     virtual void ShowRecordLed(int slot, bool on) { (void)slot, (void)on; }
     virtual void ShowFollowSlot(bool on) { (void)on; }
     virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
-    virtual void UpdateIndicatorLeds() {}
     // The sequencer panel's parts that edits of the current pattern touch.
     virtual void RefreshStepViews() {}
     virtual void RefreshContentMarks() {}
     virtual void UpdateLaunchProgress() {}
+    virtual void UpdateIndicatorLeds() {}
     // The lanes in length mode while the mode is not 0; the "Last A" chip lit
     // for mode 1, "Last L" for mode 2.
     virtual void ShowLaneEditMode(int mode) { (void)mode; }
+    // The top bar's step-record chip.
+    virtual void ShowStepRecord(bool on) { (void)on; }
     // The settings dialog's sequencer colour (0xRRGGBB).
     virtual void ShowSettingsColor(std::int32_t colour) { (void)colour; }
 };

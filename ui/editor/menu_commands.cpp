@@ -8,6 +8,7 @@
 #include "ui/dialogs/color_hex.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
+#include "ui/editor/document_reset.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/menu_choices.h"
 #include "ui/editor/preset_file_commands.h"
@@ -141,6 +142,12 @@ void ToggleMidiLearn(EditorCore& core) {
 
 void RunMainMenuAction(EditorCore& core, int action) {
     switch (action) {
+        case kMenuInitialize:
+            InitializeDocument(core);
+            break;
+        case kMenuInitializeSequencer:
+            InitializeSequencerDocument(core);
+            break;
         case kMenuCopySlot:
             CopySlotToClipboard(core);
             break;

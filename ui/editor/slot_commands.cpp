@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_commands.h"
 
 namespace zelk::vst3 {
 
@@ -116,6 +117,8 @@ void ResetSlotToDefaults(EditorCore& core) {
     core.PresetSize().Forget();
     core.ForgetWaveform();
     core.PushSamplerState();
+    // Its track is cleared with it (nothing without a sequencer or such a track).
+    ResetTrackPatterns(core, core.SelectedSlotIndex());
     core.Views().SyncSamplerPanel();
     core.Views().RefreshTopBar();
 }

@@ -9,6 +9,7 @@
 #include "ui/editor/control_tags.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/slot_commands.h"
+#include "ui/editor/step_record.h"
 
 namespace zelk::vst3 {
 
@@ -78,7 +79,10 @@ void ApplySlotTitle(EditorCore& core, bool pressed) {
         core.ReleaseSlotNote();
         return;
     }
-    core.HoldSlotNote(core.SelectedSlotIndex(), core.SelectedSlotRecord().root_key);
+    const int slot = core.SelectedSlotIndex();
+    const SlotRecord& record = core.SelectedSlotRecord();
+    core.HoldSlotNote(slot, record.root_key);
+    StepRecordFromPad(core, slot, record.root_key, record.channel);
 }
 
 void StepInputMode(EditorCore& core) {

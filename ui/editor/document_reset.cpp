@@ -1,0 +1,79 @@
+#include "ui/editor/document_reset.h"
+
+#include <string>
+
+#include "document/preset_json.h"
+#include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_defaults.h"
+
+namespace zelk::vst3 {
+
+namespace {
+
+// A fresh sequencer document, attached, every track in the shared colour.
+void ResetSequencer(EditorCore& core) {
+    DocumentHolder& document = core.Document();
+    document.sequencerDocument = MakeDefaultSequencerDocument(kEditorTrackCount);
+    for (SequencerTrack& track : document.sequencerDocument.tracks) track.accent_color = core.SharedSequencerColor();
+    document.sequencerAttached = true;
+    document.keptSequencerText.reset();
+    core.SetPatternChoice(DefaultPatternChoice());
+}
+
+void CompileAndCommitSequencer(EditorCore& core) {
+    core.CompileSequencerImage();
+    core.PushSequencerState();
+    core.PushUndoSnapshot();
+}
+
+void ApplyInitializedDocument(EditorCore& core) {
+    core.StopAudition();
+    core.SampleBrowser().CloseLoadSampleDialog();
+    ResetDocument(core);
+    core.PresetSize().Forget();
+    core.ForgetWaveform();
+    core.PushAllSlotSamplesToEngine();
+    core.Link().SetUseSequencer(false);
+    core.PushSamplerState();
+    core.PushRecordingInput();
+    if (core.Document().sequencerAttached) CompileAndCommitSequencer(core);
+    EditorViews& views = core.Views();
+    views.ApplySequencerVisibility();
+    views.RefreshTopBar();
+    views.SyncSamplerPanel();
+    views.RefreshSequencerPanel();
+    views.RefreshPlayhead();
+}
+
+}  // namespace
+
+void ResetDocument(EditorCore& core) {
+    DocumentHolder& document = core.Document();
+    PresetRecord preset;
+    std::string otherVersion;
+    ParsePresetJson("{\"slots\": []}", preset, otherVersion);
+    document.samplerDocument = std::move(preset);
+    // A new document writes nothing of the project's unreadable part back.
+    document.keptPresetPart.reset();
+    ResetSequencer(core);
+    document.useSequencer = false;
+}
+
+void InitializeDocument(EditorCore& core) {
+    EditorMessages* messages = core.Services().messages;
+    if (messages == nullptr) return;
+    messages->AskConfirm("Initialize", "Reset the whole document ?", "Initialize",
+                         [&core] { ApplyInitializedDocument(core); });
+}
+
+void InitializeSequencerDocument(EditorCore& core) {
+    EditorMessages* messages = core.Services().messages;
+    if (messages == nullptr) return;
+    messages->AskConfirm("Initialize sequencer", "Reset every pattern and scene ?", "Initialize", [&core] {
+        ResetSequencer(core);
+        CompileAndCommitSequencer(core);
+        core.Views().RefreshSequencerPanel();
+    });
+}
+
+}  // namespace zelk::vst3
