@@ -3,6 +3,7 @@
 // (a file path, another scheme) could start a program.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zelk {
@@ -15,5 +16,9 @@ bool IsOpenableWebLink(std::string_view link);
 // shell's "open" verb) without waiting. False when the link is refused or
 // could not be handed over.
 bool OpenWebLink(std::string_view link);
+
+// Why no link can be opened at all (Linux: xdg-open is not installed), for
+// the user; empty when links can be handed over.
+std::string WebLinkOpenerProblem();
 
 }  // namespace zelk

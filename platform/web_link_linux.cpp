@@ -4,10 +4,20 @@
 #include "platform/web_link.h"
 
 namespace zelk {
+namespace {
+
+constexpr const char* kOpener = "xdg-open";
+
+}  // namespace
 
 bool OpenWebLink(std::string_view link) {
     if (!IsOpenableWebLink(link)) return false;
-    return StartHelperProgram("xdg-open", {std::string(link)});
+    return StartHelperProgram(kOpener, {std::string(link)});
+}
+
+std::string WebLinkOpenerProblem() {
+    if (IsHelperProgramInstalled(kOpener)) return {};
+    return std::string(kOpener) + " is not installed; install the xdg-utils package to open links.";
 }
 
 }  // namespace zelk

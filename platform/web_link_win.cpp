@@ -17,4 +17,7 @@ bool OpenWebLink(std::string_view link) {
     return result > 32;
 }
 
+// The shell's "open" verb is always there.
+std::string WebLinkOpenerProblem() { return {}; }
+
 }  // namespace zelk

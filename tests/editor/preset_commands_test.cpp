@@ -398,6 +398,12 @@ TEST_F(FactoryPresetsTest, OpeningToSaveLeavesTheFactoryAndDisarmsTheQuestion) {
     EXPECT_FALSE(core().PresetBrowser().State().factoryPresetsSelected);
     EXPECT_FALSE(core().PresetBrowser().State().overwritePending);
     EXPECT_EQ(editor.presetBrowser.nameField, std::string(30, 'n'));
+    // A name whose 30th byte lies inside a letter is cut before that letter.
+    core().PresetBrowser().OpenPresetBrowser(kPresetBrowserSave);
+    ASSERT_FALSE(editor.presetBrowser.open) << "the same chip closes it";
+    core().Document().samplerDocument.preset_name = std::string(29, 'n') + "\xC3\xA9";
+    core().PresetBrowser().OpenPresetBrowser(kPresetBrowserSave);
+    EXPECT_EQ(editor.presetBrowser.nameField, std::string(29, 'n'));
 }
 
 TEST_F(FactoryPresetsTest, SaveModeListsNoFactoryRow) {

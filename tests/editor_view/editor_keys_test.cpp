@@ -115,15 +115,20 @@ TEST_F(EditorKeysTest, TheBrowserOpensOverThePanelsStepsLoadsAndItsLoadsUndo) {
     for (int i = 0; i < 20; ++i) WriteBytes(Root() / ("Z" + std::to_string(10 + i) + ".json"), PresetWith(0, 50));
     OpenAtZoomOne();
 
-    // The overlays are the frame's last views: browser, name field, sample
-    // editor, its name field, sample browser, box, prompt field.
+    // The overlays are the frame's last views: settings, popup list, chord
+    // memory, preset browser, its name field, sample editor, its name field,
+    // sample browser, About box, box, prompt field.
     VSTGUI::CFrame* frame = Frame();
     const std::int32_t n = frame->getNbViews();
-    EXPECT_EQ(frame->getView(n - 7), Browser());
-    EXPECT_EQ(frame->getView(n - 6), editor->Overlays().PresetNameField());
-    EXPECT_EQ(frame->getView(n - 5), editor->Overlays().SampleEditorView());
-    EXPECT_EQ(frame->getView(n - 4), editor->Overlays().SampleNameField());
-    EXPECT_EQ(frame->getView(n - 3), editor->Overlays().SampleBrowserView());
+    EXPECT_EQ(frame->getView(n - 11), editor->Overlays().Menus().Settings());
+    EXPECT_EQ(frame->getView(n - 10), editor->Overlays().Menus().PopupList());
+    EXPECT_EQ(frame->getView(n - 9), editor->Overlays().ChordMemoryPanelView());
+    EXPECT_EQ(frame->getView(n - 8), Browser());
+    EXPECT_EQ(frame->getView(n - 7), editor->Overlays().PresetNameField());
+    EXPECT_EQ(frame->getView(n - 6), editor->Overlays().SampleEditorView());
+    EXPECT_EQ(frame->getView(n - 5), editor->Overlays().SampleNameField());
+    EXPECT_EQ(frame->getView(n - 4), editor->Overlays().SampleBrowserView());
+    EXPECT_EQ(frame->getView(n - 3), editor->Overlays().Menus().About());
     EXPECT_EQ(frame->getView(n - 2), Box());
     EXPECT_EQ(frame->getView(n - 1), editor->Overlays().PromptField());
 

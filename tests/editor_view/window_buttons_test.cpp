@@ -107,8 +107,12 @@ TEST_F(WindowButtonsTest, EveryButtonReportsToTheEditorByItsRule) {
         }
         EXPECT_EQ(values, c.reported);
         // Momentary and held controls are back at 0 once released.
-        if (c.control != Chips().slotSolo) EXPECT_EQ(c.control->getValue(), 0.f);
+        if (c.control != Chips().slotSolo) {
+            EXPECT_EQ(c.control->getValue(), 0.f);
+        }
         editor->Core().ReleaseHeldInputs();
+        // A menu or browser the button opened is closed before the next press.
+        editor->Dialogs().CloseTopmostDialog(Frame());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/editor/menu_commands.h"
 #include "ui/editor/sample_controls.h"
 #include "ui/editor/sequencer_edit_dispatch.h"
 #include "ui/editor/slot_control_dispatch.h"
@@ -17,6 +18,7 @@ constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&CancelCopySlotForControl),
     static_cast<ControlFamilyHandler>(&ApplySlotControl),
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
+    static_cast<ControlFamilyHandler>(&ApplyMenuControl),
     static_cast<ControlFamilyHandler>(&ApplySequencerEditControl),
     static_cast<ControlFamilyHandler>(&ApplySampleControl),
 };

@@ -74,6 +74,7 @@ const VSTGUI::CView* FindTagged(const VSTGUI::CViewContainer& container, std::in
 
 void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
                            ModalMessages::StatusLine statusLine, DialogStack& stack) {
+    menus_.BuildSettingsAndPopup(frame, WholeWindow());
     BuildChordMemory(frame, core, stack);
     presetBrowser_ = new winui::PresetBrowser(WholeWindow());
     frame.addView(presetBrowser_);
@@ -86,6 +87,7 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
     frame.addView(sampleNameField_);
     loadSampleDialog_ = new winui::LoadSampleDialog(WholeWindow());
     frame.addView(loadSampleDialog_);
+    menus_.BuildAbout(frame, WholeWindow());
     box_ = new winui::ModalDialog(WholeWindow());
     frame.addView(box_);
     promptField_ = MakeTextField(ControlTag::kPromptField, listener, kPromptLook);
@@ -126,6 +128,7 @@ void EditorOverlays::BuildChordMemory(VSTGUI::CFrame& frame, EditorCore& core, D
 }
 
 void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
+    menus_.RegisterLayers(core, stack);
     ModalMessages* messages = &*messages_;
     winui::ModalDialog* box = box_;
     stack.SetLayer(DialogLayer::kModalBox, {.isOpen = [box] { return box->isOpen(); },
@@ -165,6 +168,7 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     stack.SetLayer(DialogLayer::kModalBox, {});
     stack.SetLayer(DialogLayer::kPresetBrowser, {});
     stack.SetLayer(DialogLayer::kSampleBrowser, {});
+    menus_.Forget(core, stack);
     stack.SetLayer(DialogLayer::kChordMemory, {});
     if (chordBinding_ && core.Services().chordMemory == &*chordBinding_) core.Services().chordMemory = nullptr;
     chordBinding_.reset();
@@ -205,6 +209,7 @@ bool EditorOverlays::TextFieldChanged(VSTGUI::CControl* control) {
 void EditorOverlays::FitToHeight(double height) {
     if (!Built()) return;
     const CRect size(0, 0, kBaseWidth, height);
+    menus_.FitToHeight(size);
     for (VSTGUI::CView* overlay :
          {static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(waveformDialog_),
           static_cast<VSTGUI::CView*>(loadSampleDialog_), static_cast<VSTGUI::CView*>(box_)}) {

@@ -19,6 +19,7 @@
 #include "ui/editor/chord_memory_binding.h"
 #include "ui/editor/dialog_stack.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/menu_overlays.h"
 #include "ui/editor/modal_messages.h"
 #include "ui/editor/preset_browser_binding.h"
 #include "ui/editor/sample_browser_binding.h"
@@ -53,10 +54,13 @@ public:
     winui::WaveformDialog* SampleEditorView() const { return waveformDialog_; }
     VSTGUI::CTextEdit* SampleNameField() const { return sampleNameField_; }
     winui::LoadSampleDialog* SampleBrowserView() const { return loadSampleDialog_; }
+    MenuOverlays& Menus() { return menus_; }
 
 private:
     void RegisterLayers(EditorCore& core, DialogStack& stack);
     void BuildChordMemory(VSTGUI::CFrame& frame, EditorCore& core, DialogStack& stack);
+
+    MenuOverlays menus_;
 
     winui::ChordMemoryPanel* chordMemory_ = nullptr;
     std::optional<ChordMemoryBinding> chordBinding_;

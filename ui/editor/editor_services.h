@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/dialogs/chord_memory_model.h"
+#include "ui/dialogs/popup_list_model.h"
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
 #include "ui/dialogs/waveform_dialog_model.h"
@@ -73,6 +74,19 @@ public:
     virtual void RefreshSequencerHeader() {}
     virtual void RefreshPlayhead() {}
     virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
+    // Menus: where the control of that tag (or the lane view of that lane
+    // kind) lies, to open a menu beside it; nothing while it is not built.
+    virtual std::optional<MenuAnchor> AnchorRect(std::int32_t tag) { return (void)tag, std::nullopt; }
+    virtual std::optional<MenuAnchor> LaneRect(int laneType) { return (void)laneType, std::nullopt; }
+    // The window's zoom, and a zoom step chosen from the zoom menu (the
+    // window keeps it within its cap and resizes).
+    virtual double CurrentZoom() { return 0.0; }
+    virtual void ChooseZoom(double zoom) { (void)zoom; }
+    virtual void OpenAboutBox(const std::string& version) { (void)version; }
+    // The settings dialog with the current colour, the window's UI max
+    // width and the sequencer flag; opened when it is closed.
+    virtual void OpenSettingsDialog(std::int32_t colour, bool useSequencer) { (void)colour, (void)useSequencer; }
+    virtual void RefreshMidiLearnOverlay() {}
     // The slot commands' indicators: the COPY chip on while copy-slot mode
     // waits, the six slot pads dimmed (the blink phase) or normal, record
     // pad s's lamp, the follow chip, the top bar's solo chip shown while
@@ -103,6 +117,7 @@ struct EditorServices {
     EditorViews* views = nullptr;
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
+    PopupListModel* popupList = nullptr;  // the one popup list every menu opens on
     ChordMemoryView* chordMemory = nullptr;
     WaveformDialogModel* sampleEditor = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty

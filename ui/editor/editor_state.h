@@ -94,6 +94,9 @@ struct EditorState {
     bool bypassIndividualOuts = false;
     DropdownPurpose dropdownPurpose = DropdownPurpose::kNone;
     int dropdownContext = 0;
+    std::vector<int> menuRowActions;     // the open main menu's action per row
+    std::vector<int> submenuRowActions;  // the Export/Import submenu's
+    int exportImportRow = -1;            // the main-menu row the submenu opens beside
 };
 
 }  // namespace zelk::vst3

@@ -8,6 +8,7 @@
 #include "library/preferences.h"
 #include "library/user_folders.h"
 #include "ui/editor/control_dispatch.h"
+#include "ui/editor/menu_commands.h"
 #include "ui/editor/mute_paint.h"
 #include "ui/editor/slot_commands.h"
 #include "ui/editor/value_control_dispatch.h"
@@ -83,12 +84,14 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     core_.OpenDocument();
 
     WindowCallbacks callbacks;
+    callbacks.logoClicked = [this] { ShowZoomMenu(core_); };
     callbacks.mutePaint = [this](int slot, bool press) { PaintSlotMute(core_, slot, press); };
     window_.Build(*frame, this, std::move(callbacks));
     // The overlays last: they draw over the panels.
     overlays_.Build(
         *frame, this, core_, [this](const std::string& name, const std::string& value) { ShowStatusText(name, value); },
         dialogs_);
+    overlays_.Menus().Connect(core_, [this](std::int32_t width) { SetUiMaxWidth(width); });
     fileChooser_.emplace(frame, core_.Services().messages);
     core_.Services().chooser = &*fileChooser_;
     SyncSamplerPanel();
@@ -252,6 +255,54 @@ void ZelkSampleEditorViewWin::ExpireStatusText(double nowMs) {
     if (statusExpiryMs_ <= 0.0 || nowMs < statusExpiryMs_) return;
     statusExpiryMs_ = 0.0;
     window_.ClearStatus();
+}
+
+std::optional<MenuAnchor> ZelkSampleEditorViewWin::AnchorRect(std::int32_t tag) {
+    if (frame == nullptr) return std::nullopt;
+    for (std::uint32_t i = 0; i < frame->getNbViews(); ++i) {
+        const auto* control = dynamic_cast<const VSTGUI::CControl*>(frame->getView(i));
+        if (control == nullptr || control->getTag() != tag || !control->isVisible()) continue;
+        const VSTGUI::CRect r = control->getViewSize();
+        return MenuAnchor{r.left, r.top, r.right, r.bottom};
+    }
+    return std::nullopt;
+}
+
+void ZelkSampleEditorViewWin::ApplyZoom(double zoom) {
+    WindowZoom& sized = Sized();
+    sized.zoom = zoom;
+    if (frame != nullptr) frame->setZoom(sized.FrameZoom());
+    ApplyFrameScale(kBaseWidth, sized.BaseHeight());
+}
+
+void ZelkSampleEditorViewWin::ChooseZoom(double zoom) { ApplyZoom(Sized().ChosenZoom(zoom)); }
+
+void ZelkSampleEditorViewWin::SetUiMaxWidth(std::int32_t width) {
+    const std::int32_t w = std::clamp(width, kMinUiMaxWidth, kMaxUiMaxWidth);
+    if (w == zoom_.uiMaxWidth) return;
+    zoom_.uiMaxWidth = w;
+    Preferences preferences = LoadPreferences();
+    preferences.drums_ui_max_width = w;
+    SavePreferences(preferences);
+    if (winui::SettingsDialog* settings = overlays_.Menus().Settings()) settings->setUiMaxWidth(w);
+    ApplyZoom(Sized().ChosenZoom(zoom_.zoom));
+}
+
+void ZelkSampleEditorViewWin::OpenAboutBox(const std::string& version) {
+    if (winui::AboutDialog* about = overlays_.Menus().About()) about->show(version);
+}
+
+void ZelkSampleEditorViewWin::ShowSettingsColor(std::int32_t colour) {
+    if (winui::SettingsDialog* settings = overlays_.Menus().Settings()) settings->setColor(colour);
+}
+
+void ZelkSampleEditorViewWin::OpenSettingsDialog(std::int32_t colour, bool useSequencer) {
+    winui::SettingsDialog* settings = overlays_.Menus().Settings();
+    if (settings == nullptr) return;
+    settings->setColor(colour);
+    settings->setUiMaxWidth(zoom_.uiMaxWidth);
+    settings->setSequencerShown(useSequencer);
+    settings->show();
 }
 
 }  // namespace zelk::vst3

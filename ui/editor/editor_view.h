@@ -77,6 +77,17 @@ private:
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;
+    std::optional<MenuAnchor> AnchorRect(std::int32_t tag) override;
+    double CurrentZoom() override { return zoom_.zoom; }
+    void ChooseZoom(double zoom) override;
+    void OpenAboutBox(const std::string& version) override;
+    void OpenSettingsDialog(std::int32_t colour, bool useSequencer) override;
+    void ShowSettingsColor(std::int32_t colour) override;
+    // The settings dialog's new UI max width: stored in the preferences,
+    // and the window kept within the cap it sets.
+    void SetUiMaxWidth(std::int32_t width);
+    // The frame at the zoom, the host's window resized to match.
+    void ApplyZoom(double zoom);
     void RefreshTopBar() override;
     void RefreshUndoButtons(bool canUndo, bool canRedo) override;
     void RefreshSoloIndicator(bool anySoloed) override;

@@ -20,6 +20,11 @@ double WindowZoom::ClampZoom(double z) const {
     return std::clamp(z, kMinZoom, UiZoom());
 }
 
+double WindowZoom::ChosenZoom(double z) const {
+    const double cap = UiZoom();
+    return cap < z ? cap : std::max(z, kMinZoom);
+}
+
 double WindowZoom::ZoomForWidth(double widthPixels) const { return ClampZoom(widthPixels / contentScale / kBaseWidth); }
 
 Steinberg::ViewRect WindowZoom::ZoomedRect(double baseWidth, double baseHeight) const {

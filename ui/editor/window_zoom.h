@@ -32,6 +32,9 @@ struct WindowZoom {
     double UiZoom() const;
     double BaseHeight() const;
     double ClampZoom(double z) const;
+    // A zoom the user chose: the cap when it is below z, else z raised to
+    // the smallest zoom.
+    double ChosenZoom(double z) const;
     // The zoom that a host width in pixels stands for.
     double ZoomForWidth(double widthPixels) const;
     double FrameZoom() const { return zoom * contentScale; }
