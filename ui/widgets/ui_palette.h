@@ -85,6 +85,10 @@ struct UiPalette {
     static constexpr VSTGUI::CColor PromptFieldFill{0x16, 0x18, 0x1c, 0xff};
     static constexpr VSTGUI::CColor PromptFieldFrame{0x8a, 0x8f, 0x98, 0x1a};
     static constexpr VSTGUI::CColor PromptFieldText{0xd7, 0xd9, 0xdd, 0xff};
+    static constexpr VSTGUI::CColor LanePlayColumn{0x2a, 0x2a, 0x2a, 0xff};
+    static constexpr VSTGUI::CColor LaneBeatLine{0x55, 0x55, 0x55, 0xff};
+    static constexpr VSTGUI::CColor SwingTrack{0x20, 0x24, 0x2d, 0xff};
+    static constexpr VSTGUI::CColor LaneChipActiveFrame{0x66, 0x66, 0x66, 0xff};
 };
 
 }  // namespace zelk::vst3::winui
