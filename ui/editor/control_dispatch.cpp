@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/editor/sequencer_panel_commands.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
@@ -11,6 +12,7 @@ namespace {
 // The families in the order they are tried; a tag belongs to one family.
 constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
+    static_cast<ControlFamilyHandler>(&ApplySequencerPanelControl),
 };
 
 }  // namespace

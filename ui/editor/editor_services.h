@@ -71,6 +71,11 @@ public:
     virtual void RefreshSequencerHeader() {}
     virtual void RefreshPlayhead() {}
     virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
+    // The sequencer panel's parts that edits of the current pattern touch.
+    virtual void RefreshStepViews() {}
+    virtual void RefreshContentMarks() {}
+    virtual void UpdateLaunchProgress() {}
+    virtual void UpdateIndicatorLeds() {}
 };
 
 // The window parts the commands reach; any of them may be missing.

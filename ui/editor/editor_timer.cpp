@@ -18,6 +18,7 @@ void EditorTimer::Tick() {
     PollLastControlChange();
     core_.PushCurrentScene();
     PollModulation();
+    core_.Views().UpdateLaunchProgress();
     core_.Views().RefreshPlayhead();
     core_.Views().ExpireStatusText(core_.NowMs());
 }

@@ -8,6 +8,8 @@
 #include "library/preferences.h"
 #include "library/user_folders.h"
 #include "ui/editor/control_dispatch.h"
+#include "ui/editor/sequencer_lane_binding.h"
+#include "ui/widgets/swing_knob.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -79,7 +81,8 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     InstallResizeCallback();
     core_.OpenDocument();
 
-    window_.Build(*frame, this);
+    window_.Build(*frame, this, core_.State().selectedLane);
+    BindSequencerLanes(window_.Sequencer(), core_);
     // The overlays last: they draw over the panels.
     overlays_.Build(
         *frame, this, core_, [this](const std::string& name, const std::string& value) { ShowStatusText(name, value); },
@@ -87,6 +90,8 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     fileChooser_.emplace(frame, core_.Services().messages);
     core_.Services().chooser = &*fileChooser_;
     SyncSamplerPanel();
+    RefreshSequencerPanel();
+    RefreshPlayhead();
     frame->registerKeyboardHook(this);
     core_.PushMidiMappings();
     core_.ResetUndoHistory();
@@ -170,7 +175,9 @@ void ZelkSampleEditorViewWin::OnTimer() {
 void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl* control) {
     if (control == nullptr) return;
     if (overlays_.TextFieldChanged(control)) return;
-    DispatchControl(core_, control->getTag(), control->getValue());
+    // The swing knob keeps its amount apart from the control value.
+    const auto* swing = dynamic_cast<const winui::SwingKnob*>(control);
+    DispatchControl(core_, control->getTag(), swing != nullptr ? swing->swing() : control->getValue());
 }
 
 void ZelkSampleEditorViewWin::onKeyboardEvent(VSTGUI::KeyboardEvent& event, VSTGUI::CFrame* keyFrame) {
@@ -195,6 +202,18 @@ void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     frame->invalid();
     ApplyFrameScale(kBaseWidth, sized.BaseHeight());
 }
+
+void ZelkSampleEditorViewWin::RefreshSequencerPanel() { window_.Sequencer().Refresh(core_, false); }
+
+void ZelkSampleEditorViewWin::RefreshStepViews() { window_.Sequencer().RefreshStepViews(core_); }
+
+void ZelkSampleEditorViewWin::RefreshContentMarks() { window_.Sequencer().RefreshContentMarks(core_); }
+
+void ZelkSampleEditorViewWin::RefreshPlayhead() { window_.Sequencer().RefreshPlayhead(core_); }
+
+void ZelkSampleEditorViewWin::UpdateLaunchProgress() { window_.Sequencer().UpdateLaunchProgress(core_); }
+
+void ZelkSampleEditorViewWin::UpdateIndicatorLeds() { window_.Sequencer().UpdateIndicatorLeds(core_); }
 
 void ZelkSampleEditorViewWin::ShowInputLevel(double levelDb, bool inputOn) { window_.ShowInputLevel(levelDb, inputOn); }
 

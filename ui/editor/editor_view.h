@@ -73,6 +73,12 @@ private:
     void SyncSamplerPanel() override;
     void RefreshSequencerHeader() override;
     void ApplySequencerVisibility() override;
+    void RefreshSequencerPanel() override;
+    void RefreshStepViews() override;
+    void RefreshContentMarks() override;
+    void RefreshPlayhead() override;
+    void UpdateLaunchProgress() override;
+    void UpdateIndicatorLeds() override;
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;

@@ -44,10 +44,10 @@ View* Add(VSTGUI::CFrame& frame, View* view) {
 
 }  // namespace
 
-void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
+void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, int selectedLane) {
     BuildTopBar(frame);
     BuildSamplerPanel(frame, listener);
-    BuildSequencerPanel(frame);
+    BuildSequencerPanel(frame, listener, selectedLane);
 }
 
 void EditorWindow::BuildTopBar(VSTGUI::CFrame& frame) {
@@ -80,9 +80,9 @@ void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlList
     samplerPanel_.BuildSettingsRows(frame, listener);
 }
 
-void EditorWindow::BuildSequencerPanel(VSTGUI::CFrame& frame) {
+void EditorWindow::BuildSequencerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, int selectedLane) {
     sequencerPanelViews_.clear();
-    sequencerPanelViews_.push_back(Add(frame, new winui::Panel(Box(10, 386.6, 1004, 357.6), kPanelRadius)));
+    sequencerPanel_.Build(frame, listener, selectedLane, sequencerPanelViews_);
 }
 
 void EditorWindow::Forget() {
@@ -93,6 +93,7 @@ void EditorWindow::Forget() {
     recordLeds_.fill(nullptr);
     sequencerPanelViews_.clear();
     samplerPanel_.Forget();
+    sequencerPanel_.Forget();
 }
 
 void EditorWindow::SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName) {

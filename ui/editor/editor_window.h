@@ -1,7 +1,7 @@
 // The views of the editor window that exist so far, built once into the
 // frame in drawing order: the top bar's logo and status line, the sampler
 // panel's frame with the input meter, the slot lamps and activity bars and
-// the group labels, and the sequencer panel's background. The editor keeps
+// the group labels, and the sequencer panel. The editor keeps
 // plain pointers to the views it updates; the frame owns them all.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "sdk/vstgui/cframe.h"
 #include "ui/editor/sampler_panel.h"
+#include "ui/editor/sequencer_panel.h"
 
 namespace zelk::vst3 {
 
@@ -26,8 +27,9 @@ inline constexpr int kWindowSlotCount = 6;
 
 class EditorWindow {
 public:
-    // The controls report to listener.
-    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener);
+    // The controls report to listener; the sequencer panel's bar lane
+    // starts with that lane's range.
+    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, int selectedLane = kLaneVelocity);
     // The frame let its views go.
     void Forget();
     bool Built() const { return statusLabel_ != nullptr; }
@@ -41,6 +43,8 @@ public:
     void SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName);
     void ShowModulation(const ModulationOffsets& offsets) { samplerPanel_.ShowModulation(offsets); }
     const SamplerPanel& Sampler() const { return samplerPanel_; }
+    SequencerPanel& Sequencer() { return sequencerPanel_; }
+    const SequencerPanel& Sequencer() const { return sequencerPanel_; }
     // The sequencer panel's views shown or hidden together.
     void ShowSequencerPanel(bool shown);
 
@@ -52,7 +56,7 @@ public:
 private:
     void BuildTopBar(VSTGUI::CFrame& frame);
     void BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener);
-    void BuildSequencerPanel(VSTGUI::CFrame& frame);
+    void BuildSequencerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, int selectedLane);
 
     winui::LastChangedLabel* statusLabel_ = nullptr;
     winui::RecMeter* recMeter_ = nullptr;
@@ -61,6 +65,7 @@ private:
     std::array<winui::Led*, kWindowSlotCount> recordLeds_{};
     std::vector<VSTGUI::CView*> sequencerPanelViews_;
     SamplerPanel samplerPanel_;
+    SequencerPanel sequencerPanel_;
 };
 
 }  // namespace zelk::vst3

@@ -50,6 +50,34 @@ std::optional<double> EngineLink::CurrentStepPosition() const {
     return position * 4.0;
 }
 
+bool EngineLink::IsPlaying() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->isPlaying != nullptr && h->isPlaying(h->engine);
+}
+
+std::optional<std::int64_t> EngineLink::TrackStep(int track) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getTrackStep == nullptr) return std::nullopt;
+    return h->getTrackStep(h->engine, track);
+}
+
+std::optional<double> EngineLink::BarPhase() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getBarPhase == nullptr) return std::nullopt;
+    return h->getBarPhase(h->engine);
+}
+
+std::optional<double> EngineLink::BeatsPerBar() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getBeatsPerBar == nullptr) return std::nullopt;
+    return h->getBeatsPerBar(h->engine);
+}
+
+bool EngineLink::IsResyncPending() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->isResyncPending != nullptr && h->isResyncPending(h->engine);
+}
+
 std::optional<float> EngineLink::InputLevel() const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->getInputLevel == nullptr) return std::nullopt;
@@ -180,6 +208,12 @@ void EngineLink::SetUseSequencer(bool on) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->setUseSequencer == nullptr) return;
     h->setUseSequencer(h->engine, on);
+}
+
+void EngineLink::RequestResync(bool on) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->requestResync == nullptr) return;
+    h->requestResync(h->engine, on);
 }
 
 void EngineLink::ReportSlotParam(int slot, int param, int value) const {

@@ -36,6 +36,12 @@ public:
     std::optional<std::string> StoredDocument() const;
     // The song position in sixteenth steps while the transport plays.
     std::optional<double> CurrentStepPosition() const;
+    // The transport as the sequencer follows it; false or nothing without the hooks.
+    bool IsPlaying() const;
+    std::optional<std::int64_t> TrackStep(int track) const;
+    std::optional<double> BarPhase() const;
+    std::optional<double> BeatsPerBar() const;
+    bool IsResyncPending() const;
     std::optional<float> InputLevel() const;
     // The slots that sounded since the last call, bit s for slot s.
     std::optional<std::int32_t> TakeSlotActivity() const;
@@ -69,6 +75,7 @@ public:
     void PushSequencerImage(const SequencerImage& image) const;
     void WriteSceneSnapshots(const SequencerDocument& sequencer) const;
     void SetUseSequencer(bool on) const;
+    void RequestResync(bool on) const;
 
     // Reports to the host.
     void ReportSlotParam(int slot, int param, int value) const;
