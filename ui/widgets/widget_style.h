@@ -35,5 +35,11 @@ struct WidgetStyle {
 
 // The sampler panel's "EDIT" chip.
 WidgetStyle MakeEditChipStyle();
+// The sampler panel's other chips: toggles (mute, solo), the sample
+// command buttons, the small settings chips and the loop mode chip.
+WidgetStyle MakeToggleChipStyle(const VSTGUI::CColor& activeFill);
+WidgetStyle MakeButtonChipStyle(const VSTGUI::CColor& fill, const VSTGUI::CColor& frame, const VSTGUI::CColor& text);
+WidgetStyle MakeSmallChipStyle();
+WidgetStyle MakeModeChipStyle();
 
 }  // namespace zelk::vst3::winui
