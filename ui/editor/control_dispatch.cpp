@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/editor/midi_learn_commands.h"
+#include "ui/editor/scene_controls.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
@@ -11,6 +13,8 @@ namespace {
 // The families in the order they are tried; a tag belongs to one family.
 constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
+    static_cast<ControlFamilyHandler>(&ApplySceneControl),
+    static_cast<ControlFamilyHandler>(&ApplyMidiLearnControl),
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
+#include "ui/dialogs/scene_editor_model.h"
 
 namespace zelk::vst3 {
 
@@ -71,6 +72,13 @@ public:
     virtual void RefreshSequencerHeader() {}
     virtual void RefreshPlayhead() {}
     virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
+    // The scene chips' launch progress, and the copy and swap chips with
+    // the blinking of the chips a waiting mode acts on.
+    virtual void UpdateLaunchProgress() {}
+    virtual void UpdateIndicatorLeds() {}
+    // The MIDI-learn overlays and the learn chip follow the mode, the
+    // assignments and the chosen target.
+    virtual void RefreshMidiLearnOverlay() {}
 };
 
 // The window parts the commands reach; any of them may be missing.
@@ -80,6 +88,7 @@ struct EditorServices {
     EditorViews* views = nullptr;
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
+    SceneEditorModel* sceneEditor = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty
 };
 

@@ -47,7 +47,9 @@ View* Add(VSTGUI::CFrame& frame, View* view) {
 void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener) {
     BuildTopBar(frame);
     BuildSamplerPanel(frame, listener);
+    learnOverlays_.BuildSampler(frame);
     BuildSequencerPanel(frame);
+    learnOverlays_.BuildScenes(frame, sequencerPanelViews_);
 }
 
 void EditorWindow::BuildTopBar(VSTGUI::CFrame& frame) {
@@ -93,6 +95,7 @@ void EditorWindow::Forget() {
     recordLeds_.fill(nullptr);
     sequencerPanelViews_.clear();
     samplerPanel_.Forget();
+    learnOverlays_.Forget();
 }
 
 void EditorWindow::SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName) {

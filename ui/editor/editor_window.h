@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sdk/vstgui/cframe.h"
+#include "ui/editor/midi_learn_overlays.h"
 #include "ui/editor/sampler_panel.h"
 
 namespace zelk::vst3 {
@@ -48,6 +49,7 @@ public:
     winui::LastChangedLabel* StatusLabel() const { return statusLabel_; }
     const std::array<winui::Rule*, kWindowSlotCount>& ActivityRules() const { return activityRules_; }
     const std::vector<VSTGUI::CView*>& SequencerPanelViews() const { return sequencerPanelViews_; }
+    MidiLearnOverlays& LearnOverlays() { return learnOverlays_; }
 
 private:
     void BuildTopBar(VSTGUI::CFrame& frame);
@@ -61,6 +63,7 @@ private:
     std::array<winui::Led*, kWindowSlotCount> recordLeds_{};
     std::vector<VSTGUI::CView*> sequencerPanelViews_;
     SamplerPanel samplerPanel_;
+    MidiLearnOverlays learnOverlays_;
 };
 
 }  // namespace zelk::vst3
