@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/editor/midi_learn_commands.h"
+#include "ui/editor/scene_controls.h"
 #include "ui/editor/sequencer_panel_commands.h"
 #include "ui/editor/value_control_dispatch.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
     static_cast<ControlFamilyHandler>(&ApplySequencerPanelControl),
+    static_cast<ControlFamilyHandler>(&ApplySceneControl),
+    static_cast<ControlFamilyHandler>(&ApplyMidiLearnControl),
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/editor/control_tags.h"
+#include "ui/editor/scene_commands.h"
 #include "ui/editor/window_zoom.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -28,6 +29,8 @@ constexpr TextFieldLook kPresetNameLook{
     12.5, UiPalette::PresetNameFieldText};
 constexpr TextFieldLook kPromptLook{4,  UiPalette::PromptFieldFill, UiPalette::PromptFieldFrame, &winui::MakeUiFont,
                                     14, UiPalette::PromptFieldText};
+// The scene name is typed in a field that looks as the prompt's.
+constexpr const TextFieldLook& kSceneNameLook = kPromptLook;
 constexpr double kTextFieldInset = 10.0;
 
 // Made on a 1 x 1 spot, empty, hidden and deaf to the mouse; its dialog's
@@ -56,6 +59,10 @@ bool ShownField(const VSTGUI::CTextEdit* field) { return field != nullptr && fie
 
 void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
                            ModalMessages::StatusLine statusLine, DialogStack& stack) {
+    sceneEditor_ = new winui::SceneEditorDialog(WholeWindow());
+    frame.addView(sceneEditor_);
+    sceneNameField_ = MakeTextField(ControlTag::kSceneNameField, listener, kSceneNameLook);
+    frame.addView(sceneNameField_);
     presetBrowser_ = new winui::PresetBrowser(WholeWindow());
     frame.addView(presetBrowser_);
     presetNameField_ = MakeTextField(ControlTag::kPresetNameField, listener, kPresetNameLook);
@@ -70,6 +77,9 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
     presetBinding_->Connect(core.PresetBrowser());
     core.Services().messages = &*messages_;
     core.Services().presetBrowser = &*presetBinding_;
+    sceneBinding_.emplace(sceneEditor_, sceneNameField_);
+    sceneBinding_->Connect(core);
+    core.Services().sceneEditor = &*sceneBinding_;
     RegisterLayers(core, stack);
 }
 
@@ -93,8 +103,13 @@ void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
                                 presets->ClosePresetBrowser();
                         },
                     .step = [presets](int direction) { return presets->StepPresetSelection(direction); }});
-    // The sample browser is the core's model until its view is built.
     EditorCore* owner = &core;
+    winui::SceneEditorDialog* scenes = sceneEditor_;
+    stack.SetLayer(DialogLayer::kSceneEditor, {.isOpen = [scenes] { return scenes->isOpen(); },
+                                               .escape = [owner] { CloseSceneEditor(*owner); },
+                                               .confirm = [owner] { ApplySceneEditor(*owner); },
+                                               .step = {}});
+    // The sample browser is the core's model until its view is built.
     SampleBrowserCommands* samples = &core.SampleBrowser();
     stack.SetLayer(
         DialogLayer::kSampleBrowser,
@@ -108,6 +123,11 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     stack.SetLayer(DialogLayer::kModalBox, {});
     stack.SetLayer(DialogLayer::kPresetBrowser, {});
     stack.SetLayer(DialogLayer::kSampleBrowser, {});
+    stack.SetLayer(DialogLayer::kSceneEditor, {});
+    if (sceneBinding_ && core.Services().sceneEditor == &*sceneBinding_) core.Services().sceneEditor = nullptr;
+    sceneBinding_.reset();
+    sceneEditor_ = nullptr;
+    sceneNameField_ = nullptr;
     if (core.Services().messages == Messages()) core.Services().messages = windowless;
     if (presetBinding_ && core.Services().presetBrowser == &*presetBinding_) core.Services().presetBrowser = nullptr;
     messages_.reset();
@@ -128,25 +148,29 @@ bool EditorOverlays::TextFieldChanged(VSTGUI::CControl* control) {
         messages_->FieldTextChanged();
         return true;
     }
+    if (control == sceneNameField_) return true;  // read when the scene editor is applied
     return false;
 }
 
 void EditorOverlays::FitToHeight(double height) {
     if (!Built()) return;
     const CRect size(0, 0, kBaseWidth, height);
-    for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(box_)}) {
+    for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(sceneEditor_),
+                                   static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(box_)}) {
         if (overlay->getViewSize() == size) continue;
         overlay->setViewSize(size);
         overlay->setMouseableArea(size);
     }
     messages_->UpdateModalTextEdit();
     if (presetBrowser_->isOpen()) presetBinding_->Changed();
+    sceneBinding_->PlaceNameField();
 }
 
 void EditorOverlays::PutAwayClosedFields(EditorCore& core) {
     if (!Built()) return;
     if (ShownField(promptField_) && !box_->isOpen()) messages_->UpdateModalTextEdit();
     if (ShownField(presetNameField_) && !presetBrowser_->isOpen()) core.PresetBrowser().UpdatePresetBrowserTextEdit();
+    if (ShownField(sceneNameField_) && !sceneEditor_->isOpen()) sceneBinding_->PlaceNameField();
 }
 
 }  // namespace zelk::vst3

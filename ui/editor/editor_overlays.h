@@ -1,6 +1,6 @@
 // The window's overlays over the panels, added last so they draw on top:
-// the preset browser with its name field, then the modal box with the
-// prompt's field. While built, the core asks its questions on the box and
+// the scene editor and the preset browser, each with its name field, then
+// the modal box with the prompt's field. While built, the core asks its questions on the box and
 // fills the browser, and the dialog stack knows their layers. The frame
 // owns the views; the editor keeps plain pointers.
 #pragma once
@@ -12,10 +12,12 @@
 #include "sdk/vstgui/ctextedit.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/dialogs/preset_browser.h"
+#include "ui/dialogs/scene_editor_dialog.h"
 #include "ui/editor/dialog_stack.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/modal_messages.h"
 #include "ui/editor/preset_browser_binding.h"
+#include "ui/editor/scene_editor_binding.h"
 
 namespace zelk::vst3 {
 
@@ -42,16 +44,21 @@ public:
     VSTGUI::CTextEdit* PromptField() const { return promptField_; }
     winui::PresetBrowser* PresetBrowserView() const { return presetBrowser_; }
     VSTGUI::CTextEdit* PresetNameField() const { return presetNameField_; }
+    winui::SceneEditorDialog* SceneEditorView() const { return sceneEditor_; }
+    VSTGUI::CTextEdit* SceneNameField() const { return sceneNameField_; }
 
 private:
     void RegisterLayers(EditorCore& core, DialogStack& stack);
 
+    winui::SceneEditorDialog* sceneEditor_ = nullptr;
+    VSTGUI::CTextEdit* sceneNameField_ = nullptr;
     winui::PresetBrowser* presetBrowser_ = nullptr;
     VSTGUI::CTextEdit* presetNameField_ = nullptr;
     winui::ModalDialog* box_ = nullptr;
     VSTGUI::CTextEdit* promptField_ = nullptr;
     std::optional<ModalMessages> messages_;
     std::optional<PresetBrowserBinding> presetBinding_;
+    std::optional<SceneEditorBinding> sceneBinding_;
 };
 
 }  // namespace zelk::vst3

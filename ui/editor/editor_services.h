@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
+#include "ui/dialogs/scene_editor_model.h"
 
 namespace zelk::vst3 {
 
@@ -76,6 +77,9 @@ public:
     virtual void RefreshContentMarks() {}
     virtual void UpdateLaunchProgress() {}
     virtual void UpdateIndicatorLeds() {}
+    // The MIDI-learn overlays and the learn chip follow the mode, the
+    // assignments and the chosen target.
+    virtual void RefreshMidiLearnOverlay() {}
 };
 
 // The window parts the commands reach; any of them may be missing.
@@ -85,6 +89,7 @@ struct EditorServices {
     EditorViews* views = nullptr;
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
+    SceneEditorModel* sceneEditor = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty
 };
 

@@ -8,6 +8,8 @@
 #include "library/preferences.h"
 #include "library/user_folders.h"
 #include "ui/editor/control_dispatch.h"
+#include "ui/editor/midi_learn_commands.h"
+#include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_lane_binding.h"
 #include "ui/widgets/swing_knob.h"
 #include "ui/widgets/ui_palette.h"
@@ -87,6 +89,11 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     overlays_.Build(
         *frame, this, core_, [this](const std::string& name, const std::string& value) { ShowStatusText(name, value); },
         dialogs_);
+    window_.LearnOverlays().Connect(core_);
+    dialogs_.SetLayer(DialogLayer::kMidiLearn, {.isOpen = [this] { return core_.State().midiLearnMode; },
+                                                .escape = [this] { ExitMidiLearn(core_); },
+                                                .confirm = {},
+                                                .step = {}});
     fileChooser_.emplace(frame, core_.Services().messages);
     core_.Services().chooser = &*fileChooser_;
     SyncSamplerPanel();
@@ -112,12 +119,16 @@ void PLUGIN_API ZelkSampleEditorViewWin::close() {
         refreshTimer_ = nullptr;
     }
     core_.ReleaseHeldInputs();
+    // Learning ends with the window, without a refresh.
+    core_.State().midiLearnMode = false;
+    core_.State().learnTarget = -1;
     core_.CloseDocument();
     core_.Link().SetResizeCallback(ResizeCallback{});
     core_.Services().chooser = nullptr;
     fileChooser_.reset();
     if (frame == nullptr) return;
     overlays_.Forget(core_, this, dialogs_);
+    dialogs_.SetLayer(DialogLayer::kMidiLearn, {});
     frame->unregisterKeyboardHook(this);
     frame->close();
     frame = nullptr;
@@ -195,6 +206,8 @@ void ZelkSampleEditorViewWin::RefreshSequencerHeader() { window_.ShowModulation(
 void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     const WindowZoom& sized = Sized();
     window_.ShowSequencerPanel(sized.useSequencer);
+    if (!sized.useSequencer) CloseSceneEditor(core_);
+    RefreshMidiLearnOverlay();
     if (frame == nullptr) return;
     // The frame ends where the window does, so no hidden panel lies below it.
     frame->setSize(kBaseWidth, sized.BaseHeight());
@@ -214,6 +227,10 @@ void ZelkSampleEditorViewWin::RefreshPlayhead() { window_.Sequencer().RefreshPla
 void ZelkSampleEditorViewWin::UpdateLaunchProgress() { window_.Sequencer().UpdateLaunchProgress(core_); }
 
 void ZelkSampleEditorViewWin::UpdateIndicatorLeds() { window_.Sequencer().UpdateIndicatorLeds(core_); }
+
+void ZelkSampleEditorViewWin::RefreshMidiLearnOverlay() {
+    window_.LearnOverlays().Refresh(core_, core_.Document().useSequencer);
+}
 
 void ZelkSampleEditorViewWin::ShowInputLevel(double levelDb, bool inputOn) { window_.ShowInputLevel(levelDb, inputOn); }
 

@@ -82,6 +82,7 @@ private:
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;
+    void RefreshMidiLearnOverlay() override;
     // EditorMessages while the window is closed: the overlays' modal box
     // asks while it is open; without it a question is not asked (its
     // callback never runs) and an alert not shown.

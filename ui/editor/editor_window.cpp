@@ -47,7 +47,9 @@ View* Add(VSTGUI::CFrame& frame, View* view) {
 void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, int selectedLane) {
     BuildTopBar(frame);
     BuildSamplerPanel(frame, listener);
+    learnOverlays_.BuildSampler(frame);
     BuildSequencerPanel(frame, listener, selectedLane);
+    learnOverlays_.BuildScenes(frame, sequencerPanelViews_);
 }
 
 void EditorWindow::BuildTopBar(VSTGUI::CFrame& frame) {
@@ -94,6 +96,7 @@ void EditorWindow::Forget() {
     sequencerPanelViews_.clear();
     samplerPanel_.Forget();
     sequencerPanel_.Forget();
+    learnOverlays_.Forget();
 }
 
 void EditorWindow::SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sdk/vstgui/cframe.h"
+#include "ui/editor/midi_learn_overlays.h"
 #include "ui/editor/sampler_panel.h"
 #include "ui/editor/sequencer_panel.h"
 
@@ -52,6 +53,7 @@ public:
     winui::LastChangedLabel* StatusLabel() const { return statusLabel_; }
     const std::array<winui::Rule*, kWindowSlotCount>& ActivityRules() const { return activityRules_; }
     const std::vector<VSTGUI::CView*>& SequencerPanelViews() const { return sequencerPanelViews_; }
+    MidiLearnOverlays& LearnOverlays() { return learnOverlays_; }
 
 private:
     void BuildTopBar(VSTGUI::CFrame& frame);
@@ -66,6 +68,7 @@ private:
     std::vector<VSTGUI::CView*> sequencerPanelViews_;
     SamplerPanel samplerPanel_;
     SequencerPanel sequencerPanel_;
+    MidiLearnOverlays learnOverlays_;
 };
 
 }  // namespace zelk::vst3

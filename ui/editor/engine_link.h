@@ -40,7 +40,6 @@ public:
     bool IsPlaying() const;
     std::optional<std::int64_t> TrackStep(int track) const;
     std::optional<double> BarPhase() const;
-    std::optional<double> BeatsPerBar() const;
     bool IsResyncPending() const;
     std::optional<float> InputLevel() const;
     // The slots that sounded since the last call, bit s for slot s.
@@ -76,6 +75,14 @@ public:
     void WriteSceneSnapshots(const SequencerDocument& sequencer) const;
     void SetUseSequencer(bool on) const;
     void RequestResync(bool on) const;
+    // Scene launches: whether the engine schedules them, the snapshot it
+    // switches to at that beat, and the launches it took or scheduled
+    // itself (a beat that is not finite: switched at once).
+    bool CanScheduleLaunch() const;
+    void ScheduleLaunch(const std::vector<std::int32_t>& snapshot, double beat) const;
+    std::optional<std::int32_t> PopSceneLaunch(double& beat) const;
+    // The host's bar in quarter notes; nothing without the entry.
+    std::optional<double> BeatsPerBar() const;
 
     // Reports to the host.
     void ReportSlotParam(int slot, int param, int value) const;
