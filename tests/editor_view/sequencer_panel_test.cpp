@@ -229,7 +229,12 @@ TEST_F(SequencerPanelTest, ThePanelOnItsFirstAndSecondPageMatchesItsReferences) 
     sequencer.tracks[0].patterns[2].lanes[kLaneGate].steps[0] = 1;
     sequencer.tracks[0].control_a_target = ControlTarget::kLpf;
     sequencer.swing_percent = 62;
+    sequencer.chordPresets[1].name = "Intro";
+    sequencer.chordPresets[1].patterns[0] = 1;  // the pattern with gates: a content mark
+    sequencer.chordPresets[2].patterns[0] = 2;  // an empty pattern: none
     Open(sequencer);
+    EXPECT_EQ(Panel().SceneChip(1)->text(), "Intro");
+    EXPECT_EQ(Panel().SceneChip(2)->text(), "Scene 3");
     const double scales[] = {1.0, 2.0};
     for (const double scale : scales)
         ExpectPanelMatches(Frame(), scale,

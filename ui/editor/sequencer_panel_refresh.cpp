@@ -7,6 +7,7 @@
 
 #include "engine/sequencer/step_timing.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_panel.h"
 #include "ui/editor/sequencer_selection.h"
 #include "ui/widgets/bar_lane.h"
@@ -159,7 +160,9 @@ void SequencerPanel::RefreshSelectionChips(const EditorCore& core) {
     for (int n = 0; n < kSceneChipCount; ++n) {
         const bool on = state.pendingSceneLaunch.active ? state.pendingSceneLaunch.target == n
                                                         : current.has_value() && *current == n;
-        SetChipValue(sceneChips_[static_cast<std::size_t>(n)], on);
+        winui::Chip* chip = sceneChips_[static_cast<std::size_t>(n)];
+        chip->setText(FormatSceneLabel(core, n));
+        SetChipValue(chip, on);
     }
 }
 
@@ -176,6 +179,11 @@ void SequencerPanel::RefreshContentMarks(const EditorCore& core) {
         const bool content = track != nullptr && static_cast<std::size_t>(k) < track->patterns.size() &&
                              !IsPatternEmpty(track->patterns[static_cast<std::size_t>(k)]);
         patternChips_[static_cast<std::size_t>(k)]->setBottomLineColor(content ? colour : kNoLine);
+    }
+    const DocumentHolder& document = core.Document();
+    for (int n = 0; n < kSceneChipCount; ++n) {
+        const bool content = document.sequencerAttached && SceneHasContent(document.sequencerDocument, n);
+        sceneChips_[static_cast<std::size_t>(n)]->setBottomLineColor(content ? UiPalette::AccentLight : kNoLine);
     }
 }
 
