@@ -5,6 +5,7 @@
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_controls.h"
 #include "ui/editor/sequencer_panel_commands.h"
+#include "ui/editor/sequencer_edit_dispatch.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
@@ -17,6 +18,7 @@ constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&ApplySequencerPanelControl),
     static_cast<ControlFamilyHandler>(&ApplySceneControl),
     static_cast<ControlFamilyHandler>(&ApplyMidiLearnControl),
+    static_cast<ControlFamilyHandler>(&ApplySequencerEditControl),
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/dialogs/chord_memory_model.h"
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
 #include "ui/dialogs/scene_editor_model.h"
@@ -80,6 +81,13 @@ public:
     // The MIDI-learn overlays and the learn chip follow the mode, the
     // assignments and the chosen target.
     virtual void RefreshMidiLearnOverlay() {}
+    // The lanes in length mode while the mode is not 0; the "Last A" chip lit
+    // for mode 1, "Last L" for mode 2.
+    virtual void ShowLaneEditMode(int mode) { (void)mode; }
+    // The top bar's step-record chip.
+    virtual void ShowStepRecord(bool on) { (void)on; }
+    // The settings dialog's sequencer colour (0xRRGGBB).
+    virtual void ShowSettingsColor(std::int32_t colour) { (void)colour; }
 };
 
 // The window parts the commands reach; any of them may be missing.
@@ -90,6 +98,7 @@ struct EditorServices {
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
     SceneEditorModel* sceneEditor = nullptr;
+    ChordMemoryView* chordMemory = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty
 };
 

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "document/records/slot_params.h"
+#include "ui/editor/chord_memory.h"
 #include "ui/editor/mapped_parameter_changes.h"
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/step_record.h"
 
 namespace zelk::vst3 {
 
@@ -16,6 +18,7 @@ void EditorTimer::Tick() {
     PollSlotActivity();
     core_.Views().RefreshTopBar();
     core_.SyncSelectedSlotChannel();
+    PollStepRecordInput(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
     TakeSceneLaunches(core_);
@@ -30,6 +33,7 @@ void EditorTimer::Tick() {
 void EditorTimer::PollStateCounter() {
     if (!core_.EngineRestored()) return;
     core_.PullStateFromEngine();
+    CloseChordMemoryPanel(core_);
     EditorViews& views = core_.Views();
     views.RefreshTopBar();
     views.SyncSamplerPanel();

@@ -1,10 +1,12 @@
 // The timer's side of scene launches: launches the engine took or scheduled
 // itself (a learned controller, the host's "Scene" parameter), and the
 // pending launch completed once the transport reaches its step.
+#include <algorithm>
 #include <cmath>
 
 #include "ui/editor/editor_core.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/sequencer_commands.h"
 
 namespace zelk::vst3 {
 
@@ -37,16 +39,24 @@ void TakeSceneLaunches(EditorCore& core) {
 void UpdateTransportState(EditorCore& core) {
     EditorState& state = core.State();
     PendingLaunch& scene = state.pendingSceneLaunch;
-    if (!scene.active && !state.pendingPatternLaunch.active) {
+    auto& patterns = state.pendingPatternLaunches;
+    const bool patternWaits =
+        std::any_of(patterns.begin(), patterns.end(), [](const PendingLaunch& launch) { return launch.active; });
+    if (!scene.active && !patternWaits) {
         state.lastStepPositionValid = false;
         return;
     }
     const std::optional<double> position = core.Link().CurrentStepPosition();
     if (!position) {
-        // Stopped before the boundary: the launch happens now, pushed.
+        // Stopped before the boundary: the launches happen now, pushed.
         if (scene.active) {
             scene.active = false;
             SelectScene(core, scene.target, true);
+        }
+        for (PendingLaunch& launch : patterns) {
+            if (!launch.active) continue;
+            launch.active = false;
+            SetTrackPattern(core, launch.track, launch.target, true);
         }
         state.lastStepPositionValid = false;
         return;
@@ -60,6 +70,12 @@ void UpdateTransportState(EditorCore& core) {
     if (scene.active && due(scene)) {
         scene.active = false;
         SelectScene(core, scene.target, false);
+    }
+    // The engine switched these tracks itself; the editor follows without a push.
+    for (PendingLaunch& launch : patterns) {
+        if (!launch.active || !due(launch)) continue;
+        launch.active = false;
+        SetTrackPattern(core, launch.track, launch.target, false);
     }
     state.lastStepPosition = pos;
     state.lastStepPositionValid = true;

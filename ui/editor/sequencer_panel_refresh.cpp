@@ -145,8 +145,8 @@ void SequencerPanel::RefreshSelectionChips(const EditorCore& core) {
         SetChipValue(chip, j == state.lanePage);
     }
     const int t = state.selectedTrack;
-    const PendingLaunch& pattern = state.pendingPatternLaunch;
-    const int shown = pattern.active && pattern.track == t ? pattern.target : CurrentTrackPatternIndex(core);
+    const PendingLaunch& pattern = state.pendingPatternLaunches[static_cast<std::size_t>(t)];
+    const int shown = pattern.active ? pattern.target : CurrentTrackPatternIndex(core);
     for (int k = 0; k < kPatternChipCount; ++k) {
         winui::Chip* chip = patternChips_[static_cast<std::size_t>(k)];
         chip->setActiveColor(ScaleAlpha(colour, 0.5));
@@ -224,10 +224,12 @@ void SequencerPanel::UpdateLaunchProgress(const EditorCore& core) {
     for (int n = 0; n < kSceneChipCount; ++n)
         sceneChips_[static_cast<std::size_t>(n)]->setProgress(scene.target == n ? LaunchProgress(position, scene)
                                                                                 : -1.0);
-    const PendingLaunch& pattern = state.pendingPatternLaunch;
-    const bool ours = pattern.track == state.selectedTrack;
+    const int t = state.selectedTrack;
+    const PendingLaunch* pattern =
+        t >= 0 && t < kTrackCount ? &state.pendingPatternLaunches[static_cast<std::size_t>(t)] : nullptr;
     for (int k = 0; k < kPatternChipCount; ++k) {
-        const double progress = ours && pattern.target == k ? LaunchProgress(position, pattern) : -1.0;
+        const double progress =
+            pattern != nullptr && pattern->target == k ? LaunchProgress(position, *pattern) : -1.0;
         patternChips_[static_cast<std::size_t>(k)]->setProgress(progress);
     }
     const std::optional<double> phase = core.Link().BarPhase();

@@ -101,6 +101,8 @@ struct UiPalette {
     static constexpr VSTGUI::CColor LaneBeatLine{0x55, 0x55, 0x55, 0xff};
     static constexpr VSTGUI::CColor SwingTrack{0x20, 0x24, 0x2d, 0xff};
     static constexpr VSTGUI::CColor LaneChipActiveFrame{0x66, 0x66, 0x66, 0xff};
+    static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
+    static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
 };
 
 }  // namespace zelk::vst3::winui
