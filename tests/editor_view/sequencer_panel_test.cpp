@@ -144,6 +144,44 @@ TEST_F(SequencerPanelTest, StepsPaintedWhileItPlaysSoundOnTheNextBar) {
     EXPECT_EQ(StepsFrom(kSamplesPerBar), (std::vector<std::int64_t>{0, 9, 12, 13, 14}));
 }
 
+TEST_F(SequencerPanelTest, TheBarLaneAndTheLengthModeEditTheSelectedTracksPattern) {
+    Open(SixTrackSequencer());
+    const SequencerPattern& pattern = editor->Core().Document().sequencerDocument.tracks[0].patterns[0];
+    winui::BarLane* bars = Panel().ValueLane();
+    const CRect& r = bars->getViewSize();
+    auto bar = [&](int cell, double fromTop) {
+        return CPoint(r.left + r.getWidth() * (cell + 0.5) / 16, r.top + fromTop);
+    };
+    EXPECT_EQ(bars->maximum(), 127) << "velocity is shown first";
+
+    Click(bar(3, 2));  // the top of bar 3
+    EXPECT_EQ(pattern.lanes[kLaneVelocity].steps[3], 127);
+    EXPECT_EQ(editor->Core().CurrentSequencerImage().tracks[0].velocity[3], 127);
+    EXPECT_EQ(Panel().StepCaption(3)->getText(), "127");
+    Click(bar(5, r.getHeight() - 2));  // the bottom of bar 5, then a double click there
+    EXPECT_EQ(pattern.lanes[kLaneVelocity].steps[5], 0);
+    Click(bar(5, r.getHeight() - 2));
+    EXPECT_EQ(pattern.lanes[kLaneVelocity].steps[5], 100) << "a double click restores the default";
+    Click(bar(5, r.getHeight() - 2));  // the third click resets the lane
+    EXPECT_EQ(pattern.lanes[kLaneVelocity].steps[3], 100);
+    EXPECT_EQ(pattern.lanes[kLaneVelocity].steps[5], 100);
+
+    // The LENGTH chip shows the length lane; "Last L" then a click on the gate lane's cell 7.
+    Click(CPoint(Panel().LaneChip(3)->getViewSize().getCenter()));
+    EXPECT_EQ(editor->Core().State().selectedLane, kLaneLength);
+    EXPECT_EQ(bars->maximum(), 100);
+    EXPECT_EQ(Panel().StepCaption(0)->getText(), "75");
+    Click(CPoint(Panel().LengthLaneChip()->getViewSize().getCenter()));
+    EXPECT_TRUE(Panel().GateLane()->isLengthMode());
+    EXPECT_EQ(Panel().LengthLaneChip()->getValue(), 1.0f);
+    Click(CellOf(Panel().GateLane(), 7));
+    EXPECT_EQ(pattern.lanes[kLaneGate].lastStep, 8);
+    EXPECT_EQ(pattern.lanes[kLaneGate].steps[7], 0) << "a length click writes no step";
+    EXPECT_FALSE(Panel().GateLane()->isLengthMode());
+    EXPECT_EQ(Panel().LengthLaneChip()->getValue(), 0.0f);
+    EXPECT_EQ(Panel().GateLane()->activeSteps(), 8);
+}
+
 TEST_F(SequencerPanelTest, ThePlayheadFollowsTheTransport) {
     SequencerDocument sequencer = SixTrackSequencer();
     sequencer.tracks[0].patterns[0].lanes[kLaneGate].lastStep = 32;

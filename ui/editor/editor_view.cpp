@@ -216,7 +216,10 @@ void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     ApplyFrameScale(kBaseWidth, sized.BaseHeight());
 }
 
-void ZelkSampleEditorViewWin::RefreshSequencerPanel() { window_.Sequencer().Refresh(core_, false); }
+void ZelkSampleEditorViewWin::RefreshSequencerPanel() {
+    const winui::ChordMemoryPanel* chords = overlays_.ChordMemoryPanelView();
+    window_.Sequencer().Refresh(core_, chords != nullptr && chords->isOpen());
+}
 
 void ZelkSampleEditorViewWin::RefreshStepViews() { window_.Sequencer().RefreshStepViews(core_); }
 
@@ -227,6 +230,8 @@ void ZelkSampleEditorViewWin::RefreshPlayhead() { window_.Sequencer().RefreshPla
 void ZelkSampleEditorViewWin::UpdateLaunchProgress() { window_.Sequencer().UpdateLaunchProgress(core_); }
 
 void ZelkSampleEditorViewWin::UpdateIndicatorLeds() { window_.Sequencer().UpdateIndicatorLeds(core_); }
+
+void ZelkSampleEditorViewWin::ShowLaneEditMode(int mode) { window_.Sequencer().ShowLaneEditMode(mode); }
 
 void ZelkSampleEditorViewWin::RefreshMidiLearnOverlay() {
     window_.LearnOverlays().Refresh(core_, core_.Document().useSequencer);

@@ -79,6 +79,7 @@ private:
     void RefreshPlayhead() override;
     void UpdateLaunchProgress() override;
     void UpdateIndicatorLeds() override;
+    void ShowLaneEditMode(int mode) override;
     void ShowInputLevel(double levelDb, bool inputOn) override;
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;

@@ -179,11 +179,15 @@ void SequencerPanel::BuildChipRows(VSTGUI::CFrame& frame, VSTGUI::IControlListen
 
 void SequencerPanel::Forget() { *this = SequencerPanel{}; }
 
-void SequencerPanel::SetLengthMode(bool on) {
+void SequencerPanel::ShowLaneEditMode(int mode) {
     if (!Built()) return;
-    gateLane_->setLengthMode(on);
-    holdLane_->setLengthMode(on);
-    valueLane_->setLengthMode(on);
+    gateLane_->setLengthMode(mode != 0);
+    holdLane_->setLengthMode(mode != 0);
+    valueLane_->setLengthMode(mode != 0);
+    lengthAllChip_->setValue(mode == 1 ? 1.0f : 0.0f);
+    lengthAllChip_->invalid();
+    lengthLaneChip_->setValue(mode == 2 ? 1.0f : 0.0f);
+    lengthLaneChip_->invalid();
 }
 
 }  // namespace zelk::vst3

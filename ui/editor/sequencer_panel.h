@@ -50,8 +50,9 @@ public:
     void RefreshPlayhead(const EditorCore& core);
     void UpdateLaunchProgress(const EditorCore& core);
     void UpdateIndicatorLeds(const EditorCore& core);
-    // The three lanes' length mode.
-    void SetLengthMode(bool on);
+    // The lanes in length mode while the mode is not 0; "Last A" lit for
+    // mode 1, "Last L" for mode 2.
+    void ShowLaneEditMode(int mode);
 
     winui::ToggleLane* GateLane() const { return gateLane_; }
     winui::ToggleLane* HoldLane() const { return holdLane_; }

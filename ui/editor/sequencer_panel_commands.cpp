@@ -6,6 +6,7 @@
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_display.h"
 #include "ui/editor/sequencer_selection.h"
 
@@ -69,6 +70,13 @@ void SetToggleLaneStep(EditorCore& core, int laneType, int cell, int value) {
     core.CommitSequencerEdit();
     core.Views().RefreshStepViews();
     core.Views().RefreshContentMarks();
+}
+
+void ResetValueLaneStep(EditorCore& core, int cell) {
+    const EditorState& state = core.State();
+    const int lane = state.selectedLane;
+    SetStepValue(core, lane, kLanePageSteps * state.lanePage + cell, LaneDefaultStepValue(lane));
+    core.Views().RefreshSequencerPanel();
 }
 
 }  // namespace zelk::vst3

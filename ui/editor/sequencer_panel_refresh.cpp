@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/sequencer/step_timing.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/sequencer_defaults.h"
 #include "ui/editor/sequencer_panel.h"
 #include "ui/editor/sequencer_selection.h"
 #include "ui/widgets/bar_lane.h"
@@ -128,7 +128,7 @@ void SequencerPanel::RefreshBeatIndicator(const EditorCore& core) {
     std::string text;
     if (counter >= 0) {
         const SequencerPattern* pattern = CurrentPattern(core);
-        const double stepBeats = pattern != nullptr ? StepLength(pattern->resolution) : 0.25;
+        const double stepBeats = pattern != nullptr ? StepLengthInBeats(pattern->resolution) : 0.25;
         text = BarCounterText(counter, stepBeats, core.Link().BeatsPerBar());
     }
     chip->setSecondaryText(text);
@@ -189,10 +189,14 @@ void SequencerPanel::RefreshContentMarks(const EditorCore& core) {
 
 void SequencerPanel::RefreshTexts(const EditorCore& core, bool chordPanelOpen) {
     swingKnob_->setSwing(std::clamp(core.CurrentSequencerImage().swingPercent, winui::kSwingLeast, winui::kSwingMost));
+    const DocumentHolder& document = core.Document();
+    if (document.sequencerAttached)
+        launchResolutionChip_->setText(LaunchResolutionLabel(document.sequencerDocument.scene_launch_resolution));
     const SequencerTrack* track = SelectedTrack(core);
     SetChipValue(chordMemoryChip_, (track != nullptr && !track->outputChord.empty()) || chordPanelOpen);
     const SequencerPattern* pattern = CurrentPattern(core);
     if (pattern == nullptr) return;
+    stepLengthChip_->setText(FormatStepLength(pattern->resolution));
     directionChip_->setText(std::string(DirectionSymbol(static_cast<std::int32_t>(pattern->direction))));
 }
 
@@ -228,8 +232,7 @@ void SequencerPanel::UpdateLaunchProgress(const EditorCore& core) {
     const PendingLaunch* pattern =
         t >= 0 && t < kTrackCount ? &state.pendingPatternLaunches[static_cast<std::size_t>(t)] : nullptr;
     for (int k = 0; k < kPatternChipCount; ++k) {
-        const double progress =
-            pattern != nullptr && pattern->target == k ? LaunchProgress(position, *pattern) : -1.0;
+        const double progress = pattern != nullptr && pattern->target == k ? LaunchProgress(position, *pattern) : -1.0;
         patternChips_[static_cast<std::size_t>(k)]->setProgress(progress);
     }
     const std::optional<double> phase = core.Link().BarPhase();
