@@ -16,6 +16,7 @@
 #include "tests/editor/sequencer_panel_fixture.h"
 #include "tests/editor_view/editor_view_fixture.h"
 #include "tests/editor_view/reference_image.h"
+#include "ui/editor/chord_memory.h"
 #include "ui/editor/control_tags.h"
 #include "ui/widgets/bar_lane.h"
 #include "ui/widgets/caption.h"
@@ -218,12 +219,15 @@ TEST_F(SequencerPanelTest, SwitchingTheSequencerOffShrinksTheWindowAndHidesThePa
     ASSERT_EQ(views.size(), 70u);
     for (CView* view : views) EXPECT_TRUE(view->isVisible());
     const double scale = zoom;
+    vst3::ToggleChordMemoryPanel(editor->Core());
+    ASSERT_TRUE(editor->Overlays().ChordMemoryPanelView()->isOpen());
     editor->Core().Document().useSequencer = false;
     editor->Core().Views().ApplySequencerVisibility();
     ASSERT_FALSE(host.ResizeRequests().empty());
     EXPECT_EQ(host.ResizeRequests().back().getWidth(), static_cast<int>(std::lround(1024 * scale)));
     EXPECT_EQ(host.ResizeRequests().back().getHeight(), static_cast<int>(std::lround(335 * scale)));
     for (CView* view : views) EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(editor->Overlays().ChordMemoryPanelView()->isOpen()) << "closed with the sequencer";
 
     editor->Core().Document().useSequencer = true;
     editor->Core().Views().ApplySequencerVisibility();

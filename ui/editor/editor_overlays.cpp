@@ -194,7 +194,7 @@ bool EditorOverlays::TextFieldChanged(VSTGUI::CControl* control) {
 void EditorOverlays::FitToHeight(double height) {
     if (!Built()) return;
     const CRect size(0, 0, kBaseWidth, height);
-    for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(sceneEditor_),
+    for (VSTGUI::CView* overlay : {static_cast<VSTGUI::CView*>(chordMemory_), static_cast<VSTGUI::CView*>(sceneEditor_),
                                    static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(box_)}) {
         if (overlay->getViewSize() == size) continue;
         overlay->setViewSize(size);

@@ -7,6 +7,7 @@
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
 #include "library/user_folders.h"
+#include "ui/editor/chord_memory.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_commands.h"
@@ -206,7 +207,10 @@ void ZelkSampleEditorViewWin::RefreshSequencerHeader() { window_.ShowModulation(
 void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     const WindowZoom& sized = Sized();
     window_.ShowSequencerPanel(sized.useSequencer);
-    if (!sized.useSequencer) CloseSceneEditor(core_);
+    if (!sized.useSequencer) {
+        CloseChordMemoryPanel(core_);
+        CloseSceneEditor(core_);
+    }
     RefreshMidiLearnOverlay();
     if (frame == nullptr) return;
     // The frame ends where the window does, so no hidden panel lies below it.
