@@ -10,6 +10,7 @@
 #include "tests/editor/sequencer_panel_fixture.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
+#include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_panel_commands.h"
 
 namespace zelk::test {
@@ -34,6 +35,16 @@ void CountSnapshot(Engine* engine, const std::int32_t* snapshot, std::int32_t co
     MakeEngineHooks(engine).setSequencerSnapshot(engine, snapshot, count);
 }
 
+// The host's transport as the editor reads it, set by the test.
+struct FakeTransport {
+    bool playing = false;
+    double songPosition = 0.0;  // quarter notes
+};
+FakeTransport& Transport() {
+    static FakeTransport transport;
+    return transport;
+}
+
 class SequencerPanelCommandsTest : public ::testing::Test {
 protected:
     SequencerPanelCommandsTest() : engine(std::make_unique<Engine>()) {
@@ -43,6 +54,9 @@ protected:
         services.clock = [this] { return nowMs; };
         EngineHooks hooks = MakeEngineHooks(engine.get());
         hooks.setSequencerSnapshot = &CountSnapshot;
+        Transport() = {};
+        hooks.isPlaying = [](Engine*) { return Transport().playing; };
+        hooks.getSongPosition = [](Engine*) { return Transport().songPosition; };
         core = std::make_unique<vst3::EditorCore>(*engine, vst3::EngineLink(engine.get(), hooks), services);
         core->Document().sequencerDocument = SixTrackSequencer();
         core->Document().sequencerAttached = true;
@@ -170,6 +184,38 @@ TEST_F(SequencerPanelCommandsTest, ResyncArmsTheEnginesResyncOnThePressOnly) {
     DispatchControl(*core, ControlTag::kResync, 1);
     EXPECT_TRUE(engine->GetSequencer().IsResyncPending());
     EXPECT_EQ(SnapshotPushes(), 0);
+}
+
+TEST_F(SequencerPanelCommandsTest, APatternLaunchIsTakenAtItsStepOrAtOnceWhenTheTransportStops) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<bool, double>> ticks;  // playing, song position in quarter notes
+        bool taken;
+        int pushes;  // snapshots sent: none when the engine switched itself
+    };
+    const Case cases[] = {
+        {"before its step", {{true, 8.0}, {true, 8.45}}, false, 0},
+        {"at its step", {{true, 8.0}, {true, 8.5}}, true, 0},
+        {"the host loops back over it", {{true, 8.4}, {true, 2.0}}, true, 0},
+        {"the transport stops first", {{true, 8.0}, {false, 8.2}}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->SetPatternChoice(vst3::DefaultPatternChoice());
+        core->State().lastStepPositionValid = false;
+        core->State().pendingPatternLaunches[2] = {true, 5, 2, 34, 1};  // pattern 6 of track 3 at step 34
+        SnapshotPushes() = 0;
+        const std::size_t undo = UndoSteps();
+        for (const auto& [playing, position] : c.ticks) {
+            Transport() = {playing, position};
+            vst3::UpdateTransportState(*core);
+        }
+        EXPECT_EQ(core->State().pendingPatternLaunches[2].active, !c.taken);
+        EXPECT_EQ(core->CurrentPatternChoice().patternIndex[2], c.taken ? 5 : 0);
+        EXPECT_EQ(SnapshotPushes(), c.pushes);
+        EXPECT_EQ(UndoSteps(), undo) << "never an undo step";
+        if (c.taken) EXPECT_EQ(core->Document().sequencerDocument.chordPresets[0].patterns[2], 6);
+    }
 }
 
 }  // namespace
