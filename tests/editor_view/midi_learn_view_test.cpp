@@ -51,6 +51,9 @@ protected:
         ASSERT_TRUE(Attach());
         host.Loop().FireTimers();
         zoom = Frame()->getZoom();
+        // The engine plays the restored project, as a host's setState leaves it.
+        editor->Core().PushSamplerState();
+        Block();
     }
     CPoint Pixels(CPoint units) const { return CPoint(units.x * zoom, units.y * zoom); }
     void Click(CPoint units, std::uint64_t timeMs) {
