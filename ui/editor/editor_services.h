@@ -72,10 +72,18 @@ public:
     virtual void RefreshSequencerHeader() {}
     virtual void RefreshPlayhead() {}
     virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
-    // The scene chips' launch progress, and the copy and swap chips with
-    // the blinking of the chips a waiting mode acts on.
-    virtual void UpdateLaunchProgress() {}
+    // The slot commands' indicators: the COPY chip on while copy-slot mode
+    // waits, the six slot pads dimmed (the blink phase) or normal, record
+    // pad s's lamp, the follow chip, the top bar's solo chip shown while
+    // any slot is soloed, and the sequencer panel's copy and swap lamps.
+    virtual void ShowCopySlotMode(bool on) { (void)on; }
+    virtual void ShowSlotPadsDimmed(bool dimmed) { (void)dimmed; }
+    virtual void ShowRecordLed(int slot, bool on) { (void)slot, (void)on; }
+    virtual void ShowFollowSlot(bool on) { (void)on; }
+    virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
     virtual void UpdateIndicatorLeds() {}
+    // The scene chips' launch progress.
+    virtual void UpdateLaunchProgress() {}
     // The MIDI-learn overlays and the learn chip follow the mode, the
     // assignments and the chosen target.
     virtual void RefreshMidiLearnOverlay() {}

@@ -7,6 +7,8 @@
 #include "ui/editor/mapped_parameter_changes.h"
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/slot_commands.h"
+#include "ui/editor/slot_recordings.h"
 
 namespace zelk::vst3 {
 
@@ -16,6 +18,8 @@ void EditorTimer::Tick() {
     PollSlotActivity();
     core_.Views().RefreshTopBar();
     core_.SyncSelectedSlotChannel();
+    core_.ResendDroppedReleases();
+    PollRecordingBuffers(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
     TakeSceneLaunches(core_);
@@ -23,8 +27,10 @@ void EditorTimer::Tick() {
     PollModulation();
     UpdateTransportState(core_);
     core_.Views().UpdateLaunchProgress();
+    AdvanceWaitingModes(core_);
     core_.Views().RefreshPlayhead();
     core_.Views().ExpireStatusText(core_.NowMs());
+    core_.Views().RefreshSoloIndicator(AnySlotSoloed(core_));
 }
 
 void EditorTimer::PollStateCounter() {

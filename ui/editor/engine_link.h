@@ -18,6 +18,12 @@
 
 namespace zelk::vst3 {
 
+struct RecordingTake {
+    int slot = -1;
+    std::vector<std::int16_t> samples;
+    bool truncated = false;  // it reached the engine's longest take
+};
+
 class EngineLink {
 public:
     // No engine: every pull answers nothing and every push does nothing.
@@ -64,6 +70,12 @@ public:
     bool StopRecording(int slot) const;
     // Controller numbers in slot parameter order; an empty list is not sent.
     void PushMidiMappings(const std::vector<std::int32_t>& controllers) const;
+    void SetAuditionVolume(int volume) const;
+    void SetBypassIndividualOuts(bool bypass) const;
+    // The recorder's next finished take, taken out of the engine; nothing
+    // once none is waiting. A take the engine had no samples for comes
+    // with none.
+    std::optional<RecordingTake> TakeRecording() const;
 
     // Sequencer pushes.
     void PushSequencerImage(const SequencerImage& image) const;
