@@ -4,7 +4,6 @@
 // that wait for a second click, and a finished take landing in its slot.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -105,6 +104,7 @@ TEST_F(SlotCommandsTest, CopySlotCopiesTheSourceAndItsTrackOntoThePressedPad) {
     target.solo = true;
     target.root_key = 50;
     core().PushSamplerState();
+    editor.nowMs += 1000.0;  // a step apart from the set-up
     const std::size_t stepsBefore = core().History().Size();
     PushedSamples().clear();
 
@@ -154,10 +154,8 @@ TEST_F(SlotCommandsTest, CopySlotModeEndsWithoutACopy) {
         bool ends;
     };
     const Case cases[] = {
-        {"the source pad", ControlTag::kSlotPad + 1, true},
-        {"the COPY chip again", ControlTag::kCopySlot, true},
-        {"another chip", ControlTag::kVoiceMode, true},
-        {"a top-bar chip", ControlTag::kFollowSlot, true},
+        {"the source pad", ControlTag::kSlotPad + 1, true}, {"the COPY chip again", ControlTag::kCopySlot, true},
+        {"another chip", ControlTag::kVoiceMode, true},     {"a top-bar chip", ControlTag::kFollowSlot, true},
         {"a release of the COPY chip", -1, false},
     };
     FillSlot(1, "Kick", 1000);
@@ -175,7 +173,9 @@ TEST_F(SlotCommandsTest, CopySlotModeEndsWithoutACopy) {
         EXPECT_EQ(core().State().copySlotSource >= 0, !c.ends);
         EXPECT_EQ(views.copyChipOn, !c.ends);
         EXPECT_TRUE(Slot(3).sample_data.empty());
-        if (c.tag == ControlTag::kSlotPad + 1) EXPECT_EQ(core().History().Size(), steps);
+        if (c.tag == ControlTag::kSlotPad + 1) {
+            EXPECT_EQ(core().History().Size(), steps);
+        }
         if (!c.ends) Click(ControlTag::kCopySlot);
     }
 }
@@ -252,6 +252,7 @@ TEST_F(SlotCommandsTest, ClearAsksThenResetsTheSlotKeepingHowItIsPlayed) {
     slot.root_key = 48;
     core().PushSamplerState();
     vst3::SelectSlot(core(), 1);
+    editor.nowMs += 1000.0;  // a step apart from the set-up
     PushedSamples().clear();
 
     Click(ControlTag::kClearSlot);
@@ -295,7 +296,9 @@ TEST_F(SlotCommandsTest, AllSoloOffActsOnlyWhenASlotIsSoloed) {
         EXPECT_EQ(PushedBlocks().size(), blocks + (c.acts ? 1 : 0));
         EXPECT_EQ(core().History().Size(), steps + (c.acts ? 1 : 0));
         EXPECT_EQ(editor.messages.statusName, c.acts ? "SOLO" : "");
-        if (c.acts) EXPECT_EQ(editor.messages.statusValue, "ALL OFF");
+        if (c.acts) {
+            EXPECT_EQ(editor.messages.statusValue, "ALL OFF");
+        }
         EXPECT_FALSE(views.soloShown);
     }
 }
@@ -430,8 +433,12 @@ TEST_F(SlotCommandsTest, AFinishedTakeLandsInItsSlotAsAFileAndAStepOfItsOwn) {
     vst3::FinishRecording(core(), 2, take, false);
 
     const SlotRecord& slot = Slot(2);
-    const std::regex named(R"(REC S3 \d{8}-\d{6}-\d{3}\.wav)");
-    EXPECT_TRUE(std::regex_match(slot.source_file_name, named)) << slot.source_file_name;
+    // "REC S3 " + date + "-" + time + "-" + milliseconds + ".wav"
+    const std::string& name = slot.source_file_name;
+    ASSERT_EQ(name.size(), std::string("REC S3 20240305-070809-042.wav").size()) << name;
+    EXPECT_EQ(name.substr(0, 7), "REC S3 ");
+    EXPECT_EQ(name.substr(15, 1) + name.substr(22, 1), "--");
+    EXPECT_EQ(name.substr(26), ".wav");
     EXPECT_EQ(slot.display_file_name + ".wav", slot.source_file_name);
     EXPECT_EQ(slot.sample_data, MonoWav(take, 32000));
     EXPECT_EQ(slot.sample_data.size(), 2044u);

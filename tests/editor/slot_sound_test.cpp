@@ -103,6 +103,26 @@ protected:
         }
     }
 
+    void EmptySlotZero(int way) {
+        switch (way) {
+            case 0:
+                vst3::SelectSlot(core(), 0);
+                DispatchControl(core(), ControlTag::kClearSlot, 1.0);
+                editor.messages.Confirm();
+                break;
+            case 1:
+                vst3::SelectSlot(core(), 5);
+                DispatchControl(core(), ControlTag::kCopySlot, 1.0);
+                DispatchControl(core(), ControlTag::kSlotPad + 0, 1.0);
+                break;
+            default: {
+                const auto path = scratch.path() / "Empty.json";
+                WriteBytes(path, R"({"preset_name":"Empty","slots":[{"filter_lpf":50}]})");
+                ASSERT_TRUE(vst3::LoadPresetFile(core(), path));
+            }
+        }
+    }
+
     SlotViews views;
     ProcessBlockAdapter adapter;
     std::vector<float> output[2];
@@ -208,32 +228,12 @@ TEST_F(SlotSoundTest, AStopTheFullQueueDroppedStillEndsTheRecording) {
 }
 
 TEST_F(SlotSoundTest, EmptiedSlotsAreSilent) {
-    struct Case {
-        const char* what;
-        void (*empty)(SlotSoundTest& test);
-    };
-    const Case cases[] = {
-        {"cleared", [](SlotSoundTest& t) {
-             vst3::SelectSlot(t.core(), 0);
-             DispatchControl(t.core(), ControlTag::kClearSlot, 1.0);
-             t.editor.messages.Confirm();
-         }},
-        {"an empty slot copied onto it", [](SlotSoundTest& t) {
-             vst3::SelectSlot(t.core(), 5);
-             DispatchControl(t.core(), ControlTag::kCopySlot, 1.0);
-             DispatchControl(t.core(), ControlTag::kSlotPad + 0, 1.0);
-         }},
-        {"a preset with an empty slot loaded", [](SlotSoundTest& t) {
-             const auto path = t.scratch.path() / "Empty.json";
-             WriteBytes(path, R"({"preset_name":"Empty","slots":[{"filter_lpf":50}]})");
-             ASSERT_TRUE(vst3::LoadPresetFile(t.core(), path));
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const char* const ways[] = {"cleared", "an empty slot copied onto it", "a preset with an empty slot loaded"};
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(ways[way]);
         FillSlot(0);
         ASSERT_TRUE(SoundsWhileTitleHeld(0));
-        c.empty(*this);
+        EmptySlotZero(way);
         Render(1);
         EXPECT_TRUE(Slot(0).sample_data.empty());
         EXPECT_FALSE(SoundsWhileTitleHeld(0));

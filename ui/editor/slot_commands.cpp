@@ -143,8 +143,8 @@ void ToggleBypassIndividualOuts(EditorCore& core) {
 
 void AdvanceWaitingModes(EditorCore& core) {
     EditorState& state = core.State();
-    const bool waiting = state.sceneCopyMode || state.sceneSwapMode || state.patternCopyMode ||
-                         state.patternSwapMode || state.copySlotSource >= 0;
+    const bool waiting = state.sceneCopyMode || state.sceneSwapMode || state.patternCopyMode || state.patternSwapMode ||
+                         state.copySlotSource >= 0;
     if (!waiting) return;
     if (++state.modeTicks > kModeTimeoutTicks) {
         state.sceneCopyMode = state.sceneSwapMode = false;

@@ -28,7 +28,11 @@ struct SteppingChip {
 };
 
 constexpr std::array kSteppingChips = {
-    SteppingChip{ControlTag::kOutput, &SlotSettings::output, kSamplerOutputBusses, 0, "OUTPUT",
+    SteppingChip{ControlTag::kOutput,
+                 &SlotSettings::output,
+                 kSamplerOutputBusses,
+                 0,
+                 "OUTPUT",
                  {"MASTER", "OUT 1", "OUT 2", "OUT 3", "OUT 4", "OUT 5"}},
     SteppingChip{ControlTag::kVoiceMode, &SlotSettings::voice_mode, 2, 0, "VOICE MODE", {"POLY", "MONO"}},
     SteppingChip{ControlTag::kLfoPhase, &SlotSettings::lfo_phase_mode, 2, 1, "LFO PHASE", {"TRIG", "FREE"}},
