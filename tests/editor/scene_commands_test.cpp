@@ -11,6 +11,7 @@
 #include "ui/editor/control_tags.h"
 #include "ui/editor/editor_timer.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_selection.h"
 
 namespace zelk::test {
@@ -138,6 +139,33 @@ TEST_F(SceneCommandsTest, APendingLaunchCompletesOnALoopBackAndWithAPushOnAStop)
     EXPECT_EQ(UndoSteps(), steps);
 }
 
+TEST_F(SceneCommandsTest, APendingPatternLaunchCompletesAtItsStepOrWithAPushOnAStop) {
+    vst3::EditorTimer timer(*core);
+    fake.playing = true;
+    fake.beat = 2.1;  // step 8.4: the track switches at step 9
+    core->State().selectedTrack = 2;
+    vst3::SelectPatternForSlot(*core, 5);
+    const vst3::PendingLaunch& pending = core->State().pendingPatternLaunches[2];
+    ASSERT_TRUE(pending.active);
+    EXPECT_EQ(pending.launchStep, 9);
+    timer.Tick();
+    EXPECT_EQ(TrackPattern(2), 0);
+    const int pushes = fake.snapshotPushes;
+    fake.beat = 2.25;
+    timer.Tick();
+    EXPECT_FALSE(pending.active);
+    EXPECT_EQ(TrackPattern(2), 5);
+    EXPECT_EQ(fake.snapshotPushes, pushes) << "the engine switched it already";
+
+    vst3::SelectPatternForSlot(*core, 1);
+    ASSERT_TRUE(pending.active);
+    fake.playing = false;
+    timer.Tick();
+    EXPECT_FALSE(pending.active);
+    EXPECT_EQ(TrackPattern(2), 1);
+    EXPECT_EQ(fake.snapshotPushes, pushes + 1) << "stopped first: pushed";
+}
+
 TEST_F(SceneCommandsTest, TheEnginesOwnLaunchesAreTakenOverOnTheTick) {
     vst3::EditorTimer timer(*core);
     Sequencer().scene_launch_resolution = 4;
@@ -197,7 +225,7 @@ TEST_F(SceneCommandsTest, SwapExchangesWithTheCurrentSceneEndsTheModeLaunchesAnd
     EXPECT_EQ(Scene(4).name, "Drop");
 }
 
-TEST_F(SceneCommandsTest, CopyAndSwapModesExcludeEachOtherAndCopyTakesTheCurrentScene) {
+TEST_F(SceneCommandsTest, CopyTakesTheCurrentScenePastesOnAClickAndUndoesAndExcludesSwap) {
     Scene(2).name = "Held";
     vst3::SelectScene(*core, 2, true);
     core->State().modeTicks = 40;
@@ -217,12 +245,18 @@ TEST_F(SceneCommandsTest, CopyAndSwapModesExcludeEachOtherAndCopyTakesTheCurrent
     // A click with the copy mode on ends it and launches the scene; a second
     // click then opens the editor, since no mode waits any more.
     vst3::DispatchControl(*core, ControlTag::kSceneCopy, 1);
+    ASSERT_EQ(core->State().sceneClipboard->name, "Changed") << "copied anew when switched on";
+    nowMs += 1000;
     vst3::DispatchControl(*core, ControlTag::kSceneChip + 6, 1);
     EXPECT_FALSE(core->State().sceneCopyMode);
+    EXPECT_EQ(Scene(6).name, "Changed") << "pasted";
     EXPECT_EQ(vst3::CurrentSceneIndex(*core), 6);
     nowMs += 100;
     vst3::DispatchControl(*core, ControlTag::kSceneChip + 6, 0);
     EXPECT_TRUE(dialog.open);
+    vst3::CloseSceneEditor(*core);
+    core->Undo();
+    EXPECT_EQ(Scene(6).name, "") << "the paste is one undo step";
 }
 
 TEST_F(SceneCommandsTest, TheSceneEditorRenamesAndSetsEveryTracksPattern) {

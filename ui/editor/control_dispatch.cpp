@@ -4,6 +4,7 @@
 
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_controls.h"
+#include "ui/editor/sequencer_edit_dispatch.h"
 #include "ui/editor/slot_control_dispatch.h"
 #include "ui/editor/value_control_dispatch.h"
 
@@ -19,6 +20,7 @@ constexpr std::array kFamilies = {
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
     static_cast<ControlFamilyHandler>(&ApplySceneControl),
     static_cast<ControlFamilyHandler>(&ApplyMidiLearnControl),
+    static_cast<ControlFamilyHandler>(&ApplySequencerEditControl),
 };
 
 }  // namespace

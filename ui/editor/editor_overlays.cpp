@@ -55,10 +55,25 @@ CRect WholeWindow() { return CRect(0, 0, kBaseWidth, kBaseHeightWithSequencer); 
 
 bool ShownField(const VSTGUI::CTextEdit* field) { return field != nullptr && field->isVisible(); }
 
+// The panels' settings and chord memory controls scale by this inside the window's zoom.
+constexpr double kSmallOverlayScale = 0.8;
+
+const VSTGUI::CView* FindTagged(const VSTGUI::CViewContainer& container, std::int32_t tag) {
+    for (std::uint32_t i = 0; i < container.getNbViews(); ++i) {
+        const VSTGUI::CView* view = container.getView(i);
+        if (const auto* control = dynamic_cast<const VSTGUI::CControl*>(view); control && control->getTag() == tag)
+            return view;
+        if (const auto* inner = dynamic_cast<const VSTGUI::CViewContainer*>(view))
+            if (const VSTGUI::CView* found = FindTagged(*inner, tag)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
                            ModalMessages::StatusLine statusLine, DialogStack& stack) {
+    BuildChordMemory(frame, core, stack);
     sceneEditor_ = new winui::SceneEditorDialog(WholeWindow());
     frame.addView(sceneEditor_);
     sceneNameField_ = MakeTextField(ControlTag::kSceneNameField, listener, kSceneNameLook);
@@ -81,6 +96,26 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
     sceneBinding_->Connect(core);
     core.Services().sceneEditor = &*sceneBinding_;
     RegisterLayers(core, stack);
+}
+
+void EditorOverlays::BuildChordMemory(VSTGUI::CFrame& frame, EditorCore& core, DialogStack& stack) {
+    chordMemory_ = new winui::ChordMemoryPanel(WholeWindow(), kSmallOverlayScale);
+    frame.addView(chordMemory_);
+    VSTGUI::CFrame* window = &frame;
+    chordBinding_.emplace(chordMemory_, [window] {
+        const VSTGUI::CView* control = FindTagged(*window, ControlTag::kChordMemory);
+        return control != nullptr ? control->getViewSize() : CRect();
+    });
+    chordBinding_->Connect(core);
+    core.Services().chordMemory = &*chordBinding_;
+    winui::ChordMemoryPanel* panel = chordMemory_;
+    EditorCore* owner = &core;
+    const auto close = [panel, owner] {
+        panel->hide();
+        owner->Views().RefreshSequencerPanel();
+    };
+    stack.SetLayer(DialogLayer::kChordMemory,
+                   {.isOpen = [panel] { return panel->isOpen(); }, .escape = close, .confirm = close, .step = {}});
 }
 
 void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
@@ -128,6 +163,10 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     sceneBinding_.reset();
     sceneEditor_ = nullptr;
     sceneNameField_ = nullptr;
+    stack.SetLayer(DialogLayer::kChordMemory, {});
+    if (chordBinding_ && core.Services().chordMemory == &*chordBinding_) core.Services().chordMemory = nullptr;
+    chordBinding_.reset();
+    chordMemory_ = nullptr;
     if (core.Services().messages == Messages()) core.Services().messages = windowless;
     if (presetBinding_ && core.Services().presetBrowser == &*presetBinding_) core.Services().presetBrowser = nullptr;
     messages_.reset();

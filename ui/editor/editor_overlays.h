@@ -10,9 +10,11 @@
 #include "sdk/vstgui/ccontrol.h"
 #include "sdk/vstgui/cframe.h"
 #include "sdk/vstgui/ctextedit.h"
+#include "ui/dialogs/chord_memory_panel.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/dialogs/preset_browser.h"
 #include "ui/dialogs/scene_editor_dialog.h"
+#include "ui/editor/chord_memory_binding.h"
 #include "ui/editor/dialog_stack.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/modal_messages.h"
@@ -43,15 +45,19 @@ public:
     winui::ModalDialog* Box() const { return box_; }
     VSTGUI::CTextEdit* PromptField() const { return promptField_; }
     winui::PresetBrowser* PresetBrowserView() const { return presetBrowser_; }
+    winui::ChordMemoryPanel* ChordMemoryPanelView() const { return chordMemory_; }
     VSTGUI::CTextEdit* PresetNameField() const { return presetNameField_; }
     winui::SceneEditorDialog* SceneEditorView() const { return sceneEditor_; }
     VSTGUI::CTextEdit* SceneNameField() const { return sceneNameField_; }
 
 private:
     void RegisterLayers(EditorCore& core, DialogStack& stack);
+    void BuildChordMemory(VSTGUI::CFrame& frame, EditorCore& core, DialogStack& stack);
 
     winui::SceneEditorDialog* sceneEditor_ = nullptr;
     VSTGUI::CTextEdit* sceneNameField_ = nullptr;
+    winui::ChordMemoryPanel* chordMemory_ = nullptr;
+    std::optional<ChordMemoryBinding> chordBinding_;
     winui::PresetBrowser* presetBrowser_ = nullptr;
     VSTGUI::CTextEdit* presetNameField_ = nullptr;
     winui::ModalDialog* box_ = nullptr;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/dialogs/chord_memory_model.h"
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
 #include "ui/dialogs/scene_editor_model.h"
@@ -81,12 +82,21 @@ public:
     virtual void ShowRecordLed(int slot, bool on) { (void)slot, (void)on; }
     virtual void ShowFollowSlot(bool on) { (void)on; }
     virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
-    virtual void UpdateIndicatorLeds() {}
-    // The scene chips' launch progress.
-    virtual void UpdateLaunchProgress() {}
     // The MIDI-learn overlays and the learn chip follow the mode, the
     // assignments and the chosen target.
     virtual void RefreshMidiLearnOverlay() {}
+    // The sequencer panel's parts that edits of the current pattern touch.
+    virtual void RefreshStepViews() {}
+    virtual void RefreshContentMarks() {}
+    virtual void UpdateLaunchProgress() {}
+    virtual void UpdateIndicatorLeds() {}
+    // The lanes in length mode while the mode is not 0; the "Last A" chip lit
+    // for mode 1, "Last L" for mode 2.
+    virtual void ShowLaneEditMode(int mode) { (void)mode; }
+    // The top bar's step-record chip.
+    virtual void ShowStepRecord(bool on) { (void)on; }
+    // The settings dialog's sequencer colour (0xRRGGBB).
+    virtual void ShowSettingsColor(std::int32_t colour) { (void)colour; }
 };
 
 // The window parts the commands reach; any of them may be missing.
@@ -97,6 +107,7 @@ struct EditorServices {
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
     SceneEditorModel* sceneEditor = nullptr;
+    ChordMemoryView* chordMemory = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty
 };
 

@@ -5,8 +5,10 @@
 // what the one open popup list is for. Plain data; the commands keep it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "document/sequencer_document.h"
 
@@ -23,6 +25,17 @@ struct PendingLaunch {
     std::int32_t track = 0;   // a pattern launch's track
     std::int32_t launchStep = 0;
     std::int32_t stepsPerLaunch = 1;
+};
+
+// One note played in while step recording, waiting for its step to begin.
+struct PendingStepRecord {
+    std::int32_t track = 0;
+    std::int32_t pattern = 0;
+    std::int32_t step = 0;
+    std::int32_t note = 0;    // pitch class 0..11
+    std::int32_t octave = 0;  // -3..3 from the octave of note 60
+    std::int32_t velocity = 0;
+    double time = 0.0;  // the step's start in quarter notes
 };
 
 // What the one open popup list is for.
@@ -60,11 +73,17 @@ struct EditorState {
     int sceneEditorScene = -1;
     int sceneEditorPatternChoice = 0;
     PendingLaunch pendingSceneLaunch;
-    PendingLaunch pendingPatternLaunch;
+    // One per track: launches on several tracks may wait at once.
+    std::array<PendingLaunch, kTrackCount> pendingPatternLaunches{};
     double lastStepPosition = 0.0;
     bool lastStepPositionValid = false;
 
     bool stepRecordOn = false;
+    std::vector<PendingStepRecord> pendingStepRecords;
+    double lastStepRecordPosition = 0.0;
+    // The selected track's chord beyond the four intervals the chord memory
+    // panel shows, kept while it is open.
+    std::vector<std::int32_t> chordTail;
     bool midiLearnMode = false;
     int learnTarget = -1;
     bool bypassIndividualOuts = false;

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "document/records/slot_params.h"
+#include "ui/editor/chord_memory.h"
 #include "ui/editor/mapped_parameter_changes.h"
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/slot_commands.h"
 #include "ui/editor/slot_recordings.h"
+#include "ui/editor/step_record.h"
 
 namespace zelk::vst3 {
 
@@ -20,6 +22,7 @@ void EditorTimer::Tick() {
     core_.SyncSelectedSlotChannel();
     core_.ResendDroppedReleases();
     PollRecordingBuffers(core_);
+    PollStepRecordInput(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
     TakeSceneLaunches(core_);
@@ -36,6 +39,7 @@ void EditorTimer::Tick() {
 void EditorTimer::PollStateCounter() {
     if (!core_.EngineRestored()) return;
     core_.PullStateFromEngine();
+    CloseChordMemoryPanel(core_);
     EditorViews& views = core_.Views();
     views.RefreshTopBar();
     views.SyncSamplerPanel();

@@ -51,6 +51,35 @@ std::optional<double> EngineLink::CurrentStepPosition() const {
     return position * 4.0;
 }
 
+bool EngineLink::IsPlaying() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->isPlaying != nullptr && h->isPlaying(h->engine);
+}
+
+double EngineLink::SongPosition() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->getSongPosition != nullptr ? h->getSongPosition(h->engine) : 0.0;
+}
+
+double EngineLink::SequencePosition() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->getSequencePosition != nullptr ? h->getSequencePosition(h->engine) : 0.0;
+}
+
+std::optional<TimedMidiInput> EngineLink::PopMidiInputWithTime() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->popMidiInputWithTime == nullptr) return std::nullopt;
+    TimedMidiInput input;
+    if (!h->popMidiInputWithTime(h->engine, &input.status, &input.data1, &input.data2, &input.beat))
+        return std::nullopt;
+    return input;
+}
+
+bool EngineLink::CanPopMidiInput() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->popMidiInputWithTime != nullptr;
+}
+
 std::optional<float> EngineLink::InputLevel() const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->getInputLevel == nullptr) return std::nullopt;
@@ -169,6 +198,18 @@ void EngineLink::PushSequencerImage(const SequencerImage& image) const {
     if (h == nullptr || h->setSequencerSnapshot == nullptr) return;
     const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(image);
     h->setSequencerSnapshot(h->engine, snapshot.data(), static_cast<std::int32_t>(snapshot.size()));
+}
+
+bool EngineLink::CanScheduleTrackLaunch() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->scheduleTrackLaunch != nullptr;
+}
+
+void EngineLink::ScheduleTrackLaunch(const SequencerImage& image, double beat, int track) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->scheduleTrackLaunch == nullptr) return;
+    const std::vector<std::int32_t> snapshot = EncodeSequencerSnapshot(image);
+    h->scheduleTrackLaunch(h->engine, snapshot.data(), static_cast<std::int32_t>(snapshot.size()), beat, track);
 }
 
 void EngineLink::WriteSceneSnapshots(const SequencerDocument& sequencer) const {

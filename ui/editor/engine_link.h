@@ -24,6 +24,15 @@ struct RecordingTake {
     bool truncated = false;  // it reached the engine's longest take
 };
 
+// A MIDI message the host sent to the instrument, with its song position in
+// quarter notes (NaN where the engine had none).
+struct TimedMidiInput {
+    std::uint8_t status = 0;
+    std::uint8_t data1 = 0;
+    std::uint8_t data2 = 0;
+    double beat = 0.0;
+};
+
 class EngineLink {
 public:
     // No engine: every pull answers nothing and every push does nothing.
@@ -42,6 +51,14 @@ public:
     std::optional<std::string> StoredDocument() const;
     // The song position in sixteenth steps while the transport plays.
     std::optional<double> CurrentStepPosition() const;
+    // The transport as the engine saw it last: false and 0 without the entries.
+    bool IsPlaying() const;
+    double SongPosition() const;
+    // The song position the sequencer counts its steps from.
+    double SequencePosition() const;
+    // The next message of the engine's MIDI input queue; nothing once it is empty.
+    std::optional<TimedMidiInput> PopMidiInputWithTime() const;
+    bool CanPopMidiInput() const;
     std::optional<float> InputLevel() const;
     // The slots that sounded since the last call, bit s for slot s.
     std::optional<std::int32_t> TakeSlotActivity() const;
@@ -89,6 +106,9 @@ public:
     std::optional<std::int32_t> PopSceneLaunch(double& beat) const;
     // The host's bar in quarter notes; nothing without the entry.
     std::optional<double> BeatsPerBar() const;
+    bool CanScheduleTrackLaunch() const;
+    // The image's track `track` replaces the playing one at that beat.
+    void ScheduleTrackLaunch(const SequencerImage& image, double beat, int track) const;
 
     // Reports to the host.
     void ReportSlotParam(int slot, int param, int value) const;

@@ -6,6 +6,7 @@
 #include "engine/control/image_builder.h"
 #include "engine/sequencer/snapshot_codec.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/pattern_transforms.h"
 
 namespace zelk::vst3 {
 
@@ -128,7 +129,10 @@ void ClickSceneChip(EditorCore& core, int scene) {
         OpenSceneEditor(core, scene);
         return;
     }
-    if (!state.sceneCopyMode && state.sceneSwapMode) SwapSceneWithCurrent(core, scene);
+    if (state.sceneCopyMode)
+        PasteHeldScene(core, scene);
+    else if (state.sceneSwapMode)
+        SwapSceneWithCurrent(core, scene);
     state.sceneCopyMode = false;
     state.sceneSwapMode = false;
     core.Views().UpdateIndicatorLeds();

@@ -1,16 +1,24 @@
-// The timer's side of scene launches: launches the engine took or scheduled
+// The timer's side of launches: scene launches the engine took or scheduled
 // itself (a learned controller, the host's "Scene" parameter), and the
-// pending launch completed once the transport reaches its step.
+// pending scene and pattern launches completed once the transport reaches
+// their step.
 #include <cmath>
 
 #include "ui/editor/editor_core.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/sequencer_commands.h"
 
 namespace zelk::vst3 {
 
 namespace {
 
 constexpr double kStepTolerance = 1e-9;
+
+bool AnyPatternLaunch(const EditorState& state) {
+    for (const PendingLaunch& launch : state.pendingPatternLaunches)
+        if (launch.active) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -37,7 +45,7 @@ void TakeSceneLaunches(EditorCore& core) {
 void UpdateTransportState(EditorCore& core) {
     EditorState& state = core.State();
     PendingLaunch& scene = state.pendingSceneLaunch;
-    if (!scene.active && !state.pendingPatternLaunch.active) {
+    if (!scene.active && !AnyPatternLaunch(state)) {
         state.lastStepPositionValid = false;
         return;
     }
@@ -47,6 +55,11 @@ void UpdateTransportState(EditorCore& core) {
         if (scene.active) {
             scene.active = false;
             SelectScene(core, scene.target, true);
+        }
+        for (PendingLaunch& launch : state.pendingPatternLaunches) {
+            if (!launch.active) continue;
+            launch.active = false;
+            SetTrackPattern(core, launch.track, launch.target, true);
         }
         state.lastStepPositionValid = false;
         return;
@@ -60,6 +73,12 @@ void UpdateTransportState(EditorCore& core) {
     if (scene.active && due(scene)) {
         scene.active = false;
         SelectScene(core, scene.target, false);
+    }
+    // The engine switched the track itself: the editor follows, pushing nothing.
+    for (PendingLaunch& launch : state.pendingPatternLaunches) {
+        if (!launch.active || !due(launch)) continue;
+        launch.active = false;
+        SetTrackPattern(core, launch.track, launch.target, false);
     }
     state.lastStepPosition = pos;
     state.lastStepPositionValid = true;

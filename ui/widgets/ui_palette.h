@@ -85,6 +85,8 @@ struct UiPalette {
     static constexpr VSTGUI::CColor PromptFieldFill{0x16, 0x18, 0x1c, 0xff};
     static constexpr VSTGUI::CColor PromptFieldFrame{0x8a, 0x8f, 0x98, 0x1a};
     static constexpr VSTGUI::CColor PromptFieldText{0xd7, 0xd9, 0xdd, 0xff};
+    static constexpr VSTGUI::CColor ChordPanelDimming{0x00, 0x00, 0x00, 0x8c};
+    static constexpr VSTGUI::CColor ChordWellCentreLine{0x3a, 0x3a, 0x3e, 0xff};
 };
 
 }  // namespace zelk::vst3::winui
