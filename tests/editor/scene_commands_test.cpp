@@ -20,32 +20,20 @@ namespace {
 using vst3::ControlTag;
 
 TEST(SceneLaunchStep, TheFirstBoundaryStrictlyAfterThePosition) {
+    // Counted in sixteenths from the song's start, as the engine counts them.
     struct Case {
         int resolution;
-        double beatsPerBar;
         double position;
         int steps;
         int launchStep;
     };
     const Case cases[] = {
-        {1, 4.0, 31.5, 16, 32},
-        {1, 4.0, 32.0, 16, 48},
-        {16, 4.0, 5.2, 1, 6},
-        {4, 4.0, 3.99, 4, 4},
-        {8, 4.0, 0.0, 2, 2},
-        {0, 4.0, 7.0, 16, 16},
-        {-3, 4.0, 7.0, 16, 16},
-        {1, 4.0, -0.5, 16, 0},
-        // A bar of 3/4 and of 7/8 is 12 and 14 sixteenths, not 16.
-        {1, 3.0, 13.0, 12, 24},
-        {1, 3.5, 1.0, 14, 14},
-        {1, 0.0, 1.0, 16, 16},
-        {1, std::nan(""), 1.0, 16, 16},
-        {4, 3.0, 5.0, 4, 8},
+        {1, 31.5, 16, 32}, {1, 32.0, 16, 48}, {16, 5.2, 1, 6},  {4, 3.99, 4, 4},  {8, 0.0, 2, 2},
+        {0, 7.0, 16, 16},  {-3, 7.0, 16, 16}, {1, -0.5, 16, 0}, {4, -4.5, 4, -4}, {2, 9.0, 8, 16},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "res " << c.resolution << " bar " << c.beatsPerBar << " at " << c.position);
-        const int steps = vst3::StepsPerLaunch(c.resolution, c.beatsPerBar);
+        SCOPED_TRACE(testing::Message() << "res " << c.resolution << " at " << c.position);
+        const int steps = vst3::StepsPerLaunch(c.resolution);
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(vst3::NextLaunchStep(c.position, steps), c.launchStep);
     }

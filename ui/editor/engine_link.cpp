@@ -268,10 +268,4 @@ std::optional<std::int32_t> EngineLink::PopSceneLaunch(double& beat) const {
     return scene;
 }
 
-std::optional<double> EngineLink::BeatsPerBar() const {
-    const EngineHooks* h = Live();
-    if (h == nullptr || h->getBeatsPerBar == nullptr) return std::nullopt;
-    return h->getBeatsPerBar(h->engine);
-}
-
 }  // namespace zelk::vst3

@@ -104,8 +104,6 @@ public:
     bool CanScheduleLaunch() const;
     void ScheduleLaunch(const std::vector<std::int32_t>& snapshot, double beat) const;
     std::optional<std::int32_t> PopSceneLaunch(double& beat) const;
-    // The host's bar in quarter notes; nothing without the entry.
-    std::optional<double> BeatsPerBar() const;
     bool CanScheduleTrackLaunch() const;
     // The image's track `track` replaces the playing one at that beat.
     void ScheduleTrackLaunch(const SequencerImage& image, double beat, int track) const;

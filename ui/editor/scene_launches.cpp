@@ -33,8 +33,7 @@ void TakeSceneLaunches(EditorCore& core) {
             SelectScene(core, *scene, true);
             continue;
         }
-        const int stepsPer =
-            StepsPerLaunch(document.sequencerDocument.scene_launch_resolution, core.Link().BeatsPerBar().value_or(4.0));
+        const int stepsPer = StepsPerLaunch(document.sequencerDocument.scene_launch_resolution);
         core.State().pendingSceneLaunch =
             PendingLaunch{true, *scene, 0, static_cast<std::int32_t>(std::lround(beat * 4.0)), stepsPer};
         core.Views().RefreshSequencerPanel();
