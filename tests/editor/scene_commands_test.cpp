@@ -11,6 +11,7 @@
 #include "ui/editor/control_tags.h"
 #include "ui/editor/editor_timer.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_selection.h"
 
 namespace zelk::test {
@@ -19,32 +20,20 @@ namespace {
 using vst3::ControlTag;
 
 TEST(SceneLaunchStep, TheFirstBoundaryStrictlyAfterThePosition) {
+    // Counted in sixteenths from the song's start, as the engine counts them.
     struct Case {
         int resolution;
-        double beatsPerBar;
         double position;
         int steps;
         int launchStep;
     };
     const Case cases[] = {
-        {1, 4.0, 31.5, 16, 32},
-        {1, 4.0, 32.0, 16, 48},
-        {16, 4.0, 5.2, 1, 6},
-        {4, 4.0, 3.99, 4, 4},
-        {8, 4.0, 0.0, 2, 2},
-        {0, 4.0, 7.0, 16, 16},
-        {-3, 4.0, 7.0, 16, 16},
-        {1, 4.0, -0.5, 16, 0},
-        // A bar of 3/4 and of 7/8 is 12 and 14 sixteenths, not 16.
-        {1, 3.0, 13.0, 12, 24},
-        {1, 3.5, 1.0, 14, 14},
-        {1, 0.0, 1.0, 16, 16},
-        {1, std::nan(""), 1.0, 16, 16},
-        {4, 3.0, 5.0, 4, 8},
+        {1, 31.5, 16, 32}, {1, 32.0, 16, 48}, {16, 5.2, 1, 6},  {4, 3.99, 4, 4},  {8, 0.0, 2, 2},
+        {0, 7.0, 16, 16},  {-3, 7.0, 16, 16}, {1, -0.5, 16, 0}, {4, -4.5, 4, -4}, {2, 9.0, 8, 16},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "res " << c.resolution << " bar " << c.beatsPerBar << " at " << c.position);
-        const int steps = vst3::StepsPerLaunch(c.resolution, c.beatsPerBar);
+        SCOPED_TRACE(testing::Message() << "res " << c.resolution << " at " << c.position);
+        const int steps = vst3::StepsPerLaunch(c.resolution);
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(vst3::NextLaunchStep(c.position, steps), c.launchStep);
     }
@@ -138,6 +127,33 @@ TEST_F(SceneCommandsTest, APendingLaunchCompletesOnALoopBackAndWithAPushOnAStop)
     EXPECT_EQ(UndoSteps(), steps);
 }
 
+TEST_F(SceneCommandsTest, APendingPatternLaunchCompletesAtItsStepOrWithAPushOnAStop) {
+    vst3::EditorTimer timer(*core);
+    fake.playing = true;
+    fake.beat = 2.1;  // step 8.4: the track switches at step 9
+    core->State().selectedTrack = 2;
+    vst3::SelectPatternForSlot(*core, 5);
+    const vst3::PendingLaunch& pending = core->State().pendingPatternLaunches[2];
+    ASSERT_TRUE(pending.active);
+    EXPECT_EQ(pending.launchStep, 9);
+    timer.Tick();
+    EXPECT_EQ(TrackPattern(2), 0);
+    const int pushes = fake.snapshotPushes;
+    fake.beat = 2.25;
+    timer.Tick();
+    EXPECT_FALSE(pending.active);
+    EXPECT_EQ(TrackPattern(2), 5);
+    EXPECT_EQ(fake.snapshotPushes, pushes) << "the engine switched it already";
+
+    vst3::SelectPatternForSlot(*core, 1);
+    ASSERT_TRUE(pending.active);
+    fake.playing = false;
+    timer.Tick();
+    EXPECT_FALSE(pending.active);
+    EXPECT_EQ(TrackPattern(2), 1);
+    EXPECT_EQ(fake.snapshotPushes, pushes + 1) << "stopped first: pushed";
+}
+
 TEST_F(SceneCommandsTest, TheEnginesOwnLaunchesAreTakenOverOnTheTick) {
     vst3::EditorTimer timer(*core);
     Sequencer().scene_launch_resolution = 4;
@@ -197,7 +213,7 @@ TEST_F(SceneCommandsTest, SwapExchangesWithTheCurrentSceneEndsTheModeLaunchesAnd
     EXPECT_EQ(Scene(4).name, "Drop");
 }
 
-TEST_F(SceneCommandsTest, CopyAndSwapModesExcludeEachOtherAndCopyTakesTheCurrentScene) {
+TEST_F(SceneCommandsTest, CopyTakesTheCurrentScenePastesOnAClickAndUndoesAndExcludesSwap) {
     Scene(2).name = "Held";
     vst3::SelectScene(*core, 2, true);
     core->State().modeTicks = 40;
@@ -217,12 +233,18 @@ TEST_F(SceneCommandsTest, CopyAndSwapModesExcludeEachOtherAndCopyTakesTheCurrent
     // A click with the copy mode on ends it and launches the scene; a second
     // click then opens the editor, since no mode waits any more.
     vst3::DispatchControl(*core, ControlTag::kSceneCopy, 1);
+    ASSERT_EQ(core->State().sceneClipboard->name, "Changed") << "copied anew when switched on";
+    nowMs += 1000;
     vst3::DispatchControl(*core, ControlTag::kSceneChip + 6, 1);
     EXPECT_FALSE(core->State().sceneCopyMode);
+    EXPECT_EQ(Scene(6).name, "Changed") << "pasted";
     EXPECT_EQ(vst3::CurrentSceneIndex(*core), 6);
     nowMs += 100;
     vst3::DispatchControl(*core, ControlTag::kSceneChip + 6, 0);
     EXPECT_TRUE(dialog.open);
+    vst3::CloseSceneEditor(*core);
+    core->Undo();
+    EXPECT_EQ(Scene(6).name, "") << "the paste is one undo step";
 }
 
 TEST_F(SceneCommandsTest, TheSceneEditorRenamesAndSetsEveryTracksPattern) {

@@ -76,7 +76,6 @@ struct SceneEngine {
         EngineHooks h = MakeEngineHooks(engine.get());
         h.isPlaying = [](Engine*) { return Current()->playing; };
         h.getSongPosition = [](Engine*) { return Current()->beat; };
-        h.getBeatsPerBar = [](Engine*) { return Current()->beatsPerBar; };
         h.scheduleLaunch = [](Engine*, const std::int32_t* words, std::int32_t count, double at) {
             Current()->scheduled.push_back({std::vector<std::int32_t>(words, words + count), at});
         };
@@ -95,7 +94,6 @@ struct SceneEngine {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     bool playing = false;
     double beat = 0.0;
-    double beatsPerBar = 4.0;
     std::vector<ScheduledLaunch> scheduled;
     std::deque<std::pair<int, double>> launches;  // scene, beat (NaN: at once)
     int snapshotPushes = 0;

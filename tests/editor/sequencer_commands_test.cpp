@@ -128,6 +128,18 @@ const EditCase kEditCases[] = {
          EXPECT_EQ(p.lanes[kLaneNotes].steps[3], 4);
          EXPECT_EQ(p.lanes[kLaneNotes].stepNotes[0], (Chord{1}));
      }},
+    {"a carry reaches a step past a short octave lane",
+     [](SequencerPattern& p, SequencerTrack&, vst3::EditorState&) {
+         p.lanes[kLaneOctave].steps.assign(4, 0);
+         p.lanes[kLaneNotes].steps[10] = 12;
+     },
+     [](vst3::EditorCore& c) { vst3::TransposePattern(c, +1); },
+     [](const SequencerPattern& p) {
+         ASSERT_EQ(p.lanes[kLaneOctave].steps.size(), 64u);
+         EXPECT_EQ(p.lanes[kLaneNotes].steps[10], 1);
+         EXPECT_EQ(p.lanes[kLaneOctave].steps[10], 1);
+         EXPECT_EQ(p.lanes[kLaneOctave].steps[11], 0);
+     }},
     {"transpose down folds -12 to -1 and lowers the octave",
      [](SequencerPattern& p, SequencerTrack&, vst3::EditorState&) { p.lanes[kLaneNotes].steps[5] = -12; },
      [](vst3::EditorCore& c) { vst3::TransposePattern(c, -1); },

@@ -4,17 +4,20 @@
 // engine's LPF and, on the next tick, the knob. The mapping is in the file a
 // new instance reads, and Escape leaves the mode. And the overlay's look.
 #include <string>
+#include <vector>
 
 #include "document/records/slot_params.h"
 #include "library/midi_mappings.h"
 #include "plugin/controller.h"
 #include "plugin/process_block_adapter.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "sdk/vstgui/ctextedit.h"
 #include "tests/editor_view/editor_view_fixture.h"
 #include "tests/editor_view/reference_image.h"
 #include "tests/host/host_events.h"
 #include "tests/plugin/controller_test_support.h"
 #include "ui/dialogs/midi_learn_overlay.h"
+#include "ui/editor/control_tags.h"
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/midi_learn_zones.h"
 #include "ui/widgets/knob.h"
@@ -28,6 +31,44 @@ constexpr int kLpfKnob = 8;
 constexpr int kLpf = static_cast<int>(SlotParam::kLpf);
 constexpr const char* kProject = R"({"preset_name":"Learn","slots":[
   {"display_file_name":"Kick","channel":1,"filter_lpf":70},{"display_file_name":"Pad","channel":2,"filter_lpf":40}]})";
+
+TEST(MidiLearnZones, TheControlsGrownByThreeInDrawingOrder) {
+    const std::vector<vst3::winui::MidiLearnZone> sampler = vst3::SamplerLearnZones();
+    ASSERT_EQ(sampler.size(), 19u);
+    struct Case {
+        std::size_t index;
+        SlotParam target;
+        CRect rect;
+    } const cases[] = {
+        {0, SlotParam::kStart, CRect(718.98, 87.97, 957.40, 106.77)},
+        {3, SlotParam::kOctave, CRect(226.33, 260.20, 265.33, 313.00)},
+        {11, SlotParam::kLpf, CRect(672.38, 260.20, 711.38, 313.00)},
+        {18, SlotParam::kSolo, CRect(93.59, 286.50, 147.59, 312.50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(sampler[c.index].target, static_cast<int>(c.target));
+        EXPECT_NEAR(sampler[c.index].rect.left, c.rect.left, 1e-9);
+        EXPECT_NEAR(sampler[c.index].rect.top, c.rect.top, 1e-9);
+        EXPECT_NEAR(sampler[c.index].rect.right, c.rect.right, 1e-9);
+        EXPECT_NEAR(sampler[c.index].rect.bottom, c.rect.bottom, 1e-9);
+    }
+    // The scene chips among the views, in scene order; a missing one is left out.
+    std::vector<CView*> views;
+    for (int scene : {4, 0, 7}) {
+        const double x = 157.2 + 74.7 * scene;
+        views.push_back(new CTextEdit(CRect(x, 342.6, x + 68.3, 369), nullptr, vst3::ControlTag::kSceneChip + scene));
+    }
+    views.push_back(new CTextEdit(CRect(0, 0, 10, 10), nullptr, vst3::ControlTag::kSceneCopy));
+    const std::vector<vst3::winui::MidiLearnZone> scenes = vst3::SceneLearnZones(views);
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0].target, static_cast<int>(SlotParam::kScene1));
+    EXPECT_EQ(scenes[1].target, static_cast<int>(SlotParam::kScene5));
+    EXPECT_EQ(scenes[2].target, static_cast<int>(SlotParam::kScene8));
+    EXPECT_NEAR(scenes[0].rect.left, 154.2, 1e-9);
+    EXPECT_NEAR(scenes[0].rect.bottom, 372, 1e-9);
+    for (CView* view : views) view->forget();
+}
 
 class MidiLearnViewTest : public EditorViewTest {
 protected:
@@ -51,6 +92,9 @@ protected:
         ASSERT_TRUE(Attach());
         host.Loop().FireTimers();
         zoom = Frame()->getZoom();
+        // The engine plays the restored project, as a host's setState leaves it.
+        editor->Core().PushSamplerState();
+        Block();
     }
     CPoint Pixels(CPoint units) const { return CPoint(units.x * zoom, units.y * zoom); }
     void Click(CPoint units, std::uint64_t timeMs) {

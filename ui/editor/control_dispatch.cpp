@@ -4,8 +4,9 @@
 
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_controls.h"
-#include "ui/editor/sequencer_panel_commands.h"
 #include "ui/editor/sequencer_edit_dispatch.h"
+#include "ui/editor/sequencer_panel_commands.h"
+#include "ui/editor/slot_control_dispatch.h"
 #include "ui/editor/value_control_dispatch.h"
 
 namespace zelk::vst3 {
@@ -14,6 +15,9 @@ namespace {
 
 // The families in the order they are tried; a tag belongs to one family.
 constexpr std::array kFamilies = {
+    static_cast<ControlFamilyHandler>(&ApplySlotPadControl),
+    static_cast<ControlFamilyHandler>(&CancelCopySlotForControl),
+    static_cast<ControlFamilyHandler>(&ApplySlotControl),
     static_cast<ControlFamilyHandler>(&ApplyValueControl),
     static_cast<ControlFamilyHandler>(&ApplySequencerPanelControl),
     static_cast<ControlFamilyHandler>(&ApplySceneControl),

@@ -12,6 +12,13 @@
 
 namespace zelk::vst3 {
 
+namespace {
+
+constexpr double kVolumeShownMs = 3000.0;
+constexpr int kMaxAuditionVolume = 100;
+
+}  // namespace
+
 double SteadyClockMs() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
@@ -194,18 +201,42 @@ std::string EditorCore::SlotSampleDisplayName() const {
     return MakeValidUtf8(LastComponentText(slot.sample_path));
 }
 
+void EditorCore::StartAudition() {
+    const SelectionRange range = GetSelectionRange();
+    if (range.length < 1) return;
+    const SlotRecord& slot = SelectedSlotRecord();
+    link_.StartAudition(SelectedSlotIndex(), range.start, range.end, slot.sample_gain_db);
+    auditionActive_ = true;
+    auditionStartMs_ = NowMs();
+    auditionRate_ = 0;
+    if (const std::optional<Int16Sample> sample = ParseWavBytes(slot.sample_data)) auditionRate_ = sample->sampleRate;
+    volumeDisplayExpiryMs_ = 0.0;
+    link_.SetAuditionVolume(auditionVolume_);
+    Views().SyncWaveformDialog();
+}
+
 void EditorCore::StopAudition() {
-    link_.StopAudition();
+    if (!auditionActive_) return;
     auditionActive_ = false;
+    link_.StopAudition();
+    volumeDisplayExpiryMs_ = NowMs() + kVolumeShownMs;
     Views().AuditionStopped();
+    Views().SyncWaveformDialog();
 }
 
 void EditorCore::RestartAudition() {
-    const SlotRecord& slot = SelectedSlotRecord();
-    if (slot.sample_data.empty()) return;
-    if (auditionActive_) StopAudition();
-    const SelectionRange range = GetSelectionRange();
-    if (link_.StartAudition(SelectedSlotIndex(), range.start, range.end, slot.sample_gain_db)) auditionActive_ = true;
+    if (SelectedSlotRecord().sample_data.empty()) return;
+    StopAudition();
+    StartAudition();
+}
+
+void EditorCore::SetAuditionVolume(int volume) {
+    volume = std::clamp(volume, 0, kMaxAuditionVolume);
+    if (volume == auditionVolume_) return;
+    auditionVolume_ = volume;
+    link_.SetAuditionVolume(volume);
+    volumeDisplayExpiryMs_ = NowMs() + kVolumeShownMs;
+    Views().SyncWaveformDialog();
 }
 
 }  // namespace zelk::vst3

@@ -105,6 +105,10 @@ public:
     void StopRecordPad(int slot);
     std::int32_t RecordingSlotsMask() const { return recordingSlotsMask_; }
     void ReleaseHeldInputs();
+    // A note-off or stop the engine's full queue dropped is sent again;
+    // the timer calls this every tick.
+    void ResendDroppedReleases();
+    bool HasDroppedReleases() const { return droppedNoteOff_.has_value() || droppedStopMask_ != 0; }
 
     // The selections and modes besides the selected slot.
     EditorState& State() { return state_; }
@@ -152,8 +156,18 @@ public:
     SelectionRange GetSelectionRange() const;
     std::string SlotSampleDisplayName() const;
     bool AuditionActive() const { return auditionActive_; }
+    // The selected slot's selection played; nothing for a slot without samples.
+    void StartAudition();
     void StopAudition();
     void RestartAudition();
+    // 0..100; the sample editor shows it for 3000 ms after a change.
+    void SetAuditionVolume(int volume);
+    int AuditionVolume() const { return auditionVolume_; }
+    double AuditionStartMs() const { return auditionStartMs_; }
+    // The auditioned sample's rate; 0 when it is not known.
+    int AuditionRate() const { return auditionRate_; }
+    double VolumeDisplayExpiryMs() const { return volumeDisplayExpiryMs_; }
+    void ExpireVolumeDisplay() { volumeDisplayExpiryMs_ = 0.0; }
     // The waveform is drawn again from the slot's sample.
     void ForgetWaveform() { waveformCacheKey_.clear(); }
 
@@ -188,7 +202,13 @@ private:
         int key = 0;
     };
     std::optional<HeldNote> heldNote_;
+    std::optional<HeldNote> droppedNoteOff_;
     std::int32_t recordingSlotsMask_ = 0;
+    std::int32_t droppedStopMask_ = 0;
+    double auditionStartMs_ = 0.0;
+    int auditionRate_ = 0;
+    int auditionVolume_ = 71;
+    double volumeDisplayExpiryMs_ = 0.0;
     int undoSuspendCount_ = 0;
     double lastUndoPushMs_ = 0.0;
     PresetBrowserCommands presetBrowser_{*this};

@@ -92,6 +92,9 @@ void EditorCore::SyncSelectedSlotChannel() {
 
 void EditorCore::HoldSlotNote(int slot, int key) {
     ReleaseSlotNote();
+    ResendDroppedReleases();
+    // A new press of that key supersedes its dropped release.
+    if (droppedNoteOff_ && droppedNoteOff_->slot == slot && droppedNoteOff_->key == key) droppedNoteOff_.reset();
     link_.NoteOn(slot, key);
     // The key is kept: the release ends this note even if the slot changed since.
     heldNote_ = HeldNote{slot, key};
@@ -99,20 +102,29 @@ void EditorCore::HoldSlotNote(int slot, int key) {
 
 void EditorCore::ReleaseSlotNote() {
     if (!heldNote_) return;
-    link_.NoteOff(heldNote_->slot, heldNote_->key);
+    if (!link_.NoteOff(heldNote_->slot, heldNote_->key)) droppedNoteOff_ = heldNote_;
     heldNote_.reset();
 }
 
 void EditorCore::StartRecordPad(int slot) {
     if (slot < 0 || slot >= kSlotCount) return;
+    droppedStopMask_ &= ~(1 << slot);
     link_.StartRecording(slot);
     recordingSlotsMask_ |= 1 << slot;
 }
 
 void EditorCore::StopRecordPad(int slot) {
     if (slot < 0 || slot >= kSlotCount || (recordingSlotsMask_ & (1 << slot)) == 0) return;
-    link_.StopRecording(slot);
+    if (!link_.StopRecording(slot)) droppedStopMask_ |= 1 << slot;
     recordingSlotsMask_ &= ~(1 << slot);
+}
+
+void EditorCore::ResendDroppedReleases() {
+    if (droppedNoteOff_ && link_.NoteOff(droppedNoteOff_->slot, droppedNoteOff_->key)) droppedNoteOff_.reset();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const std::int32_t bit = 1 << slot;
+        if ((droppedStopMask_ & bit) != 0 && link_.StopRecording(slot)) droppedStopMask_ &= ~bit;
+    }
 }
 
 void EditorCore::ReleaseHeldInputs() {

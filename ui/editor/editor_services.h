@@ -73,14 +73,23 @@ public:
     virtual void RefreshSequencerHeader() {}
     virtual void RefreshPlayhead() {}
     virtual void ExpireStatusText(double nowMs) { (void)nowMs; }
+    // The slot commands' indicators: the COPY chip on while copy-slot mode
+    // waits, the six slot pads dimmed (the blink phase) or normal, record
+    // pad s's lamp, the follow chip, the top bar's solo chip shown while
+    // any slot is soloed, and the sequencer panel's copy and swap lamps.
+    virtual void ShowCopySlotMode(bool on) { (void)on; }
+    virtual void ShowSlotPadsDimmed(bool dimmed) { (void)dimmed; }
+    virtual void ShowRecordLed(int slot, bool on) { (void)slot, (void)on; }
+    virtual void ShowFollowSlot(bool on) { (void)on; }
+    virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
+    // The MIDI-learn overlays and the learn chip follow the mode, the
+    // assignments and the chosen target.
+    virtual void RefreshMidiLearnOverlay() {}
     // The sequencer panel's parts that edits of the current pattern touch.
     virtual void RefreshStepViews() {}
     virtual void RefreshContentMarks() {}
     virtual void UpdateLaunchProgress() {}
     virtual void UpdateIndicatorLeds() {}
-    // The MIDI-learn overlays and the learn chip follow the mode, the
-    // assignments and the chosen target.
-    virtual void RefreshMidiLearnOverlay() {}
     // The lanes in length mode while the mode is not 0; the "Last A" chip lit
     // for mode 1, "Last L" for mode 2.
     virtual void ShowLaneEditMode(int mode) { (void)mode; }

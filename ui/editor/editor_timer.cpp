@@ -8,6 +8,8 @@
 #include "ui/editor/mapped_parameter_changes.h"
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/slot_commands.h"
+#include "ui/editor/slot_recordings.h"
 #include "ui/editor/step_record.h"
 
 namespace zelk::vst3 {
@@ -18,6 +20,8 @@ void EditorTimer::Tick() {
     PollSlotActivity();
     core_.Views().RefreshTopBar();
     core_.SyncSelectedSlotChannel();
+    core_.ResendDroppedReleases();
+    PollRecordingBuffers(core_);
     PollStepRecordInput(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
@@ -26,8 +30,10 @@ void EditorTimer::Tick() {
     PollModulation();
     UpdateTransportState(core_);
     core_.Views().UpdateLaunchProgress();
+    AdvanceWaitingModes(core_);
     core_.Views().RefreshPlayhead();
     core_.Views().ExpireStatusText(core_.NowMs());
+    core_.Views().RefreshSoloIndicator(AnySlotSoloed(core_));
 }
 
 void EditorTimer::PollStateCounter() {

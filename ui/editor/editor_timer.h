@@ -1,8 +1,9 @@
 // One tick of the editor's 33 ms timer: what it learns from the engine
 // (a restored state, the input level, the slots sounding, learned
 // controller moves, the last controller, modulation) and the clocks it
-// runs itself (the status line). The window calls it; the host resize
-// after the first tick is the window's.
+// runs itself (the status line, the time-out of the modes waiting for a
+// second click), finished recordings, and releases the engine dropped.
+// The window calls it; the host resize after the first tick is the window's.
 #pragma once
 
 #include <array>

@@ -68,6 +68,12 @@ std::optional<double> EngineLink::BarPhase() const {
     return h->getBarPhase(h->engine);
 }
 
+std::optional<double> EngineLink::BeatsPerBar() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getBeatsPerBar == nullptr) return std::nullopt;
+    return h->getBeatsPerBar(h->engine);
+}
+
 bool EngineLink::IsResyncPending() const {
     const EngineHooks* h = Live();
     return h != nullptr && h->isResyncPending != nullptr && h->isResyncPending(h->engine);
@@ -289,12 +295,6 @@ std::optional<std::int32_t> EngineLink::PopSceneLaunch(double& beat) const {
     const std::int32_t scene = h->popSceneLaunch(h->engine, &beat);
     if (scene < 0) return std::nullopt;
     return scene;
-}
-
-std::optional<double> EngineLink::BeatsPerBar() const {
-    const EngineHooks* h = Live();
-    if (h == nullptr || h->getBeatsPerBar == nullptr) return std::nullopt;
-    return h->getBeatsPerBar(h->engine);
 }
 
 }  // namespace zelk::vst3

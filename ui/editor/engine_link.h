@@ -18,6 +18,12 @@
 
 namespace zelk::vst3 {
 
+struct RecordingTake {
+    int slot = -1;
+    std::vector<std::int16_t> samples;
+    bool truncated = false;  // it reached the engine's longest take
+};
+
 // A MIDI message the host sent to the instrument, with its song position in
 // quarter notes (NaN where the engine had none).
 struct TimedMidiInput {
@@ -52,6 +58,8 @@ public:
     double SequencePosition() const;
     std::optional<std::int64_t> TrackStep(int track) const;
     std::optional<double> BarPhase() const;
+    // The host's bar in quarter notes; nothing without the entry.
+    std::optional<double> BeatsPerBar() const;
     bool IsResyncPending() const;
     // The next message of the engine's MIDI input queue; nothing once it is empty.
     std::optional<TimedMidiInput> PopMidiInputWithTime() const;
@@ -84,6 +92,12 @@ public:
     bool StopRecording(int slot) const;
     // Controller numbers in slot parameter order; an empty list is not sent.
     void PushMidiMappings(const std::vector<std::int32_t>& controllers) const;
+    void SetAuditionVolume(int volume) const;
+    void SetBypassIndividualOuts(bool bypass) const;
+    // The recorder's next finished take, taken out of the engine; nothing
+    // once none is waiting. A take the engine had no samples for comes
+    // with none.
+    std::optional<RecordingTake> TakeRecording() const;
 
     // Sequencer pushes.
     void PushSequencerImage(const SequencerImage& image) const;
@@ -96,8 +110,6 @@ public:
     bool CanScheduleLaunch() const;
     void ScheduleLaunch(const std::vector<std::int32_t>& snapshot, double beat) const;
     std::optional<std::int32_t> PopSceneLaunch(double& beat) const;
-    // The host's bar in quarter notes; nothing without the entry.
-    std::optional<double> BeatsPerBar() const;
     bool CanScheduleTrackLaunch() const;
     // The image's track `track` replaces the playing one at that beat.
     void ScheduleTrackLaunch(const SequencerImage& image, double beat, int track) const;

@@ -8,6 +8,7 @@
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/slot_commands.h"
 
 namespace zelk::vst3 {
 
@@ -45,8 +46,7 @@ void ToggleMidiLearn(EditorCore& core) {
         EndLearnMode(core);
         return;
     }
-    // Learning ends a copy of a slot that waits for its target.
-    state.copySlotSource = -1;
+    CancelCopySlotMode(core);
     state.midiLearnMode = true;
     state.learnTarget = -1;
     core.Views().RefreshMidiLearnOverlay();

@@ -6,6 +6,7 @@
 #include "engine/control/image_builder.h"
 #include "engine/sequencer/snapshot_codec.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/pattern_transforms.h"
 
 namespace zelk::vst3 {
 
@@ -19,10 +20,8 @@ bool IsScene(const EditorCore& core, int scene) {
            static_cast<std::size_t>(scene) < core.Document().sequencerDocument.chordPresets.size();
 }
 
-// The launch spacing the document asks for, with the host's bar length.
 int DocumentStepsPerLaunch(const EditorCore& core) {
-    return StepsPerLaunch(core.Document().sequencerDocument.scene_launch_resolution,
-                          core.Link().BeatsPerBar().value_or(4.0));
+    return StepsPerLaunch(core.Document().sequencerDocument.scene_launch_resolution);
 }
 
 }  // namespace
@@ -65,13 +64,7 @@ void SelectScene(EditorCore& core, int scene, bool commit) {
     core.Views().RefreshSequencerPanel();
 }
 
-int StepsPerLaunch(int resolution, double beatsPerBar) {
-    const int res = std::max(resolution, 1);
-    // A bar is as long as the host's meter makes it, not always four beats.
-    if (res == 1 && std::isfinite(beatsPerBar) && beatsPerBar > 0.0)
-        return std::max(static_cast<int>(std::lround(beatsPerBar * 4.0)), 1);
-    return std::max(kStepsPerWholeNote / res, 1);
-}
+int StepsPerLaunch(int resolution) { return std::max(kStepsPerWholeNote / std::max(resolution, 1), 1); }
 
 int NextLaunchStep(double stepPosition, int stepsPerLaunch) {
     const int spacing = std::max(stepsPerLaunch, 1);
@@ -128,7 +121,10 @@ void ClickSceneChip(EditorCore& core, int scene) {
         OpenSceneEditor(core, scene);
         return;
     }
-    if (!state.sceneCopyMode && state.sceneSwapMode) SwapSceneWithCurrent(core, scene);
+    if (state.sceneCopyMode)
+        PasteHeldScene(core, scene);
+    else if (state.sceneSwapMode)
+        SwapSceneWithCurrent(core, scene);
     state.sceneCopyMode = false;
     state.sceneSwapMode = false;
     core.Views().UpdateIndicatorLeds();

@@ -24,9 +24,9 @@ std::vector<int> ScenePatternsForSlots(const EditorCore& core, int scene);
 // Makes the scene current; commit pushes it to the engine, otherwise the
 // editor only follows a switch the engine made. Never an undo step of its own.
 void SelectScene(EditorCore& core, int scene, bool commit);
-// The sixteenths between launch boundaries: the bar for resolution 1 (the
-// host's bar length when known), else 16 / resolution.
-int StepsPerLaunch(int resolution, double beatsPerBar);
+// The sixteenths between launch boundaries, counted from the song's start as
+// the engine counts them: 16 / resolution, so "1 bar" is four quarter notes.
+int StepsPerLaunch(int resolution);
 // The first launch boundary strictly after the step position.
 int NextLaunchStep(double stepPosition, int stepsPerLaunch);
 // On the next boundary while the transport plays; at once when stopped

@@ -1,7 +1,7 @@
-// The timer's side of scene launches: launches the engine took or scheduled
+// The timer's side of launches: scene launches the engine took or scheduled
 // itself (a learned controller, the host's "Scene" parameter), and the
-// pending launch completed once the transport reaches its step.
-#include <algorithm>
+// pending scene and pattern launches completed once the transport reaches
+// their step.
 #include <cmath>
 
 #include "ui/editor/editor_core.h"
@@ -13,6 +13,12 @@ namespace zelk::vst3 {
 namespace {
 
 constexpr double kStepTolerance = 1e-9;
+
+bool AnyPatternLaunch(const EditorState& state) {
+    for (const PendingLaunch& launch : state.pendingPatternLaunches)
+        if (launch.active) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -27,8 +33,7 @@ void TakeSceneLaunches(EditorCore& core) {
             SelectScene(core, *scene, true);
             continue;
         }
-        const int stepsPer =
-            StepsPerLaunch(document.sequencerDocument.scene_launch_resolution, core.Link().BeatsPerBar().value_or(4.0));
+        const int stepsPer = StepsPerLaunch(document.sequencerDocument.scene_launch_resolution);
         core.State().pendingSceneLaunch =
             PendingLaunch{true, *scene, 0, static_cast<std::int32_t>(std::lround(beat * 4.0)), stepsPer};
         core.Views().RefreshSequencerPanel();
@@ -39,21 +44,18 @@ void TakeSceneLaunches(EditorCore& core) {
 void UpdateTransportState(EditorCore& core) {
     EditorState& state = core.State();
     PendingLaunch& scene = state.pendingSceneLaunch;
-    auto& patterns = state.pendingPatternLaunches;
-    const bool patternWaits =
-        std::any_of(patterns.begin(), patterns.end(), [](const PendingLaunch& launch) { return launch.active; });
-    if (!scene.active && !patternWaits) {
+    if (!scene.active && !AnyPatternLaunch(state)) {
         state.lastStepPositionValid = false;
         return;
     }
     const std::optional<double> position = core.Link().CurrentStepPosition();
     if (!position) {
-        // Stopped before the boundary: the launches happen now, pushed.
+        // Stopped before the boundary: the launch happens now, pushed.
         if (scene.active) {
             scene.active = false;
             SelectScene(core, scene.target, true);
         }
-        for (PendingLaunch& launch : patterns) {
+        for (PendingLaunch& launch : state.pendingPatternLaunches) {
             if (!launch.active) continue;
             launch.active = false;
             SetTrackPattern(core, launch.track, launch.target, true);
@@ -71,8 +73,8 @@ void UpdateTransportState(EditorCore& core) {
         scene.active = false;
         SelectScene(core, scene.target, false);
     }
-    // The engine switched these tracks itself; the editor follows without a push.
-    for (PendingLaunch& launch : patterns) {
+    // The engine switched the track itself: the editor follows, pushing nothing.
+    for (PendingLaunch& launch : state.pendingPatternLaunches) {
         if (!launch.active || !due(launch)) continue;
         launch.active = false;
         SetTrackPattern(core, launch.track, launch.target, false);
