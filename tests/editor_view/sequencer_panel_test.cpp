@@ -213,6 +213,28 @@ TEST_F(SequencerPanelTest, ThePlayheadFollowsTheTransport) {
     EXPECT_EQ(Panel().LaneChip(vst3::kBarCounterChipRow)->secondaryText(), "");
 }
 
+TEST_F(SequencerPanelTest, TheSwingKnobAndResyncReachTheEngine) {
+    Open(SixTrackSequencer());
+    winui::SwingKnob* swing = Panel().Swing();
+    const CPoint grip = swing->getViewSize().getCenter();
+    Drag(grip, CPoint(grip.x, grip.y - 40));  // 18 of the 100 positions: swing 55
+    EXPECT_EQ(swing->swing(), 55);
+    EXPECT_EQ(editor->Core().Document().sequencerDocument.swing_percent, 55);
+    std::vector<std::int32_t> played = TheEngine().GetSequencer().LastSnapshot();
+    ASSERT_TRUE(IsAcceptableSnapshot(played.data(), played.size()));
+    SequencerImage image;
+    DecodeSequencerSnapshot(kTrackCount, played.data(), image);
+    EXPECT_EQ(image.swingPercent, 55);
+
+    Run(static_cast<int>(kSamplesPerStep / kBlock) * 6);  // into the second beat
+    Click(CPoint(Panel().ResyncChip()->getViewSize().getCenter()));
+    EXPECT_TRUE(TheEngine().GetSequencer().IsResyncPending());
+    Run(1);
+    host.Loop().FireTimers();
+    EXPECT_NEAR(Panel().ResyncChip()->progress(), TheEngine().GetSequencer().BarPhase(), 1e-9);
+    EXPECT_GT(Panel().ResyncChip()->progress(), 0.3);
+}
+
 TEST_F(SequencerPanelTest, SwitchingTheSequencerOffShrinksTheWindowAndHidesThePanel) {
     Open(SixTrackSequencer());
     const std::vector<CView*>& views = editor->Window().SequencerPanelViews();
