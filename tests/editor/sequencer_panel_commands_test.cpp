@@ -214,7 +214,9 @@ TEST_F(SequencerPanelCommandsTest, APatternLaunchIsTakenAtItsStepOrAtOnceWhenThe
         EXPECT_EQ(core->CurrentPatternChoice().patternIndex[2], c.taken ? 5 : 0);
         EXPECT_EQ(SnapshotPushes(), c.pushes);
         EXPECT_EQ(UndoSteps(), undo) << "never an undo step";
-        if (c.taken) EXPECT_EQ(core->Document().sequencerDocument.chordPresets[0].patterns[2], 6);
+        if (c.taken) {
+            EXPECT_EQ(core->Document().sequencerDocument.chordPresets[0].patterns[2], 6);
+        }
     }
 }
 
