@@ -52,8 +52,15 @@ TEST_F(ChordMemoryViewTest, OpensOnTheSelectedTracksChordInsideTheWindow) {
     ASSERT_TRUE(Panel()->isOpen());
     EXPECT_TRUE(Panel()->isVisible());
     EXPECT_EQ(Panel()->intervals, (std::array<std::int32_t, 4>{3, 7, 10, 14}));
-    // Without the control to open above, the box keeps 16 units of 0.8 from the edges.
-    EXPECT_EQ(Panel()->box, CRect(12.8, 12.8, 12.8 + 228, 12.8 + 208));
+    // The box opens above the chord memory chip.
+    const VSTGUI::CView* chip = nullptr;
+    for (std::uint32_t i = 0; i < Frame()->getNbViews(); ++i)
+        if (auto* control = dynamic_cast<VSTGUI::CControl*>(Frame()->getView(i));
+            control && control->getTag() == vst3::ControlTag::kChordMemory)
+            chip = control;
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(Panel()->box, vst3::ChordMemoryBox(Panel()->getViewSize(), chip->getViewSize(), Panel()->scale));
+    EXPECT_LT(Panel()->box.bottom, chip->getViewSize().top);
     Panel()->onChange({3, 0, 10, 14});
     EXPECT_EQ(Chord(), (std::vector<std::int32_t>{3, 10, 14, 17}));
     ChordMemoryControl();

@@ -116,13 +116,16 @@ TEST_F(EditorKeysTest, TheBrowserOpensOverThePanelsStepsLoadsAndItsLoadsUndo) {
     OpenAtZoomOne();
 
     // The overlays are the frame's last views: settings, popup list, chord
-    // memory, preset browser, its name field, sample editor, its name field,
-    // sample browser, About box, box, prompt field.
+    // memory, scene editor, its name field, preset browser, its name field,
+    // sample editor, its name field, sample browser, About box, box, prompt
+    // field.
     VSTGUI::CFrame* frame = Frame();
     const std::int32_t n = frame->getNbViews();
-    EXPECT_EQ(frame->getView(n - 11), editor->Overlays().Menus().Settings());
-    EXPECT_EQ(frame->getView(n - 10), editor->Overlays().Menus().PopupList());
-    EXPECT_EQ(frame->getView(n - 9), editor->Overlays().ChordMemoryPanelView());
+    EXPECT_EQ(frame->getView(n - 13), editor->Overlays().Menus().Settings());
+    EXPECT_EQ(frame->getView(n - 12), editor->Overlays().Menus().PopupList());
+    EXPECT_EQ(frame->getView(n - 11), editor->Overlays().ChordMemoryPanelView());
+    EXPECT_EQ(frame->getView(n - 10), editor->Overlays().SceneEditorView());
+    EXPECT_EQ(frame->getView(n - 9), editor->Overlays().SceneNameField());
     EXPECT_EQ(frame->getView(n - 8), Browser());
     EXPECT_EQ(frame->getView(n - 7), editor->Overlays().PresetNameField());
     EXPECT_EQ(frame->getView(n - 6), editor->Overlays().SampleEditorView());

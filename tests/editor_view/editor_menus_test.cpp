@@ -86,6 +86,14 @@ protected:
     vst3::winui::SettingsDialog* Settings() { return editor->Overlays().Menus().Settings(); }
     vst3::winui::AboutDialog* About() { return editor->Overlays().Menus().About(); }
 
+    // The window's control of that tag.
+    VSTGUI::CControl* Tagged(std::int32_t tag) {
+        for (std::uint32_t i = 0; i < Frame()->getNbViews(); ++i)
+            if (auto* control = dynamic_cast<VSTGUI::CControl*>(Frame()->getView(i));
+                control && control->getTag() == tag)
+                return control;
+        return nullptr;
+    }
     // A control of that tag at that place, as the panels' buttons report.
     VSTGUI::CControl* Button(std::int32_t tag, const CRect& where) {
         auto* control = new VSTGUI::CTextLabel(where, "");
@@ -323,13 +331,12 @@ TEST_F(EditorMenusTest, TheSettingsWidthGoesToThePreferencesAndCapsTheZoom) {
 
 TEST_F(EditorMenusTest, TheSequencerMenusOpenAtTheirButtonsAndEditThePattern) {
     Open(true);
-    // Without its button the menu does not open.
-    vst3::ShowStepLengthMenu(Core());
-    EXPECT_FALSE(List()->isOpen());
-
-    VSTGUI::CControl* stepLength = Button(ControlTag::kStepLength, {600, 700, 640, 720});
-    VSTGUI::CControl* direction = Button(ControlTag::kDirection, {650, 700, 690, 720});
-    VSTGUI::CControl* launch = Button(ControlTag::kLaunchResolution, {100, 350, 160, 370});
+    VSTGUI::CControl* stepLength = Tagged(ControlTag::kStepLength);
+    VSTGUI::CControl* direction = Tagged(ControlTag::kDirection);
+    VSTGUI::CControl* launch = Tagged(ControlTag::kLaunchResolution);
+    ASSERT_NE(stepLength, nullptr);
+    ASSERT_NE(direction, nullptr);
+    ASSERT_NE(launch, nullptr);
     const SequencerPattern* pattern = vst3::CurrentPattern(Core());
     ASSERT_NE(pattern, nullptr);
     struct Case {
@@ -367,8 +374,9 @@ TEST_F(EditorMenusTest, TheSequencerMenusOpenAtTheirButtonsAndEditThePattern) {
     EXPECT_EQ(Core().Document().sequencerDocument.scene_launch_resolution, 16);
     // The step-length grid opens above its button, centred on it.
     Press(stepLength);
-    EXPECT_LT(List()->listRect.bottom, 700);
-    EXPECT_NEAR((List()->listRect.left + List()->listRect.right) / 2, 620, 1e-9);
+    const CRect button = stepLength->getViewSize();
+    EXPECT_LT(List()->listRect.bottom, button.top);
+    EXPECT_NEAR((List()->listRect.left + List()->listRect.right) / 2, button.getCenter().x, 1e-9);
     EXPECT_EQ(List()->columns, 6);
     EXPECT_TRUE(Escape());
 }

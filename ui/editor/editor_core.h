@@ -95,6 +95,7 @@ public:
     void SetFollowSelectedSlot(bool on) { followSelectedSlot_ = on; }
     bool FollowSelectedSlot() const { return followSelectedSlot_; }
     MidiLearnList& MidiMappings() { return midiMappings_; }
+    const MidiLearnList& MidiMappings() const { return midiMappings_; }
     void SetSharedSequencerColor(std::int32_t colour) { sharedSequencerColor_ = colour; }
     std::int32_t SharedSequencerColor() const { return sharedSequencerColor_; }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/editor/control_tags.h"
+#include "ui/editor/scene_commands.h"
 #include "ui/editor/window_zoom.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -31,6 +32,8 @@ constexpr TextFieldLook kPromptLook{4,  UiPalette::PromptFieldFill, UiPalette::P
 constexpr TextFieldLook kSampleNameLook{
     6,    UiPalette::SampleNameFieldFill, UiPalette::SampleNameFieldFrame, &winui::MakeUiFont,
     11.6, UiPalette::SampleNameFieldText};
+// The scene name is typed in a field that looks as the prompt's.
+constexpr const TextFieldLook& kSceneNameLook = kPromptLook;
 constexpr double kTextFieldInset = 10.0;
 constexpr double kSampleNameInset = 8.0;
 
@@ -76,6 +79,10 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
                            ModalMessages::StatusLine statusLine, DialogStack& stack) {
     menus_.BuildSettingsAndPopup(frame, WholeWindow());
     BuildChordMemory(frame, core, stack);
+    sceneEditor_ = new winui::SceneEditorDialog(WholeWindow());
+    frame.addView(sceneEditor_);
+    sceneNameField_ = MakeTextField(ControlTag::kSceneNameField, listener, kSceneNameLook);
+    frame.addView(sceneNameField_);
     presetBrowser_ = new winui::PresetBrowser(WholeWindow());
     frame.addView(presetBrowser_);
     presetNameField_ = MakeTextField(ControlTag::kPresetNameField, listener, kPresetNameLook);
@@ -104,6 +111,9 @@ void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* list
     sampleBrowserBinding_.emplace(loadSampleDialog_);
     sampleBrowserBinding_->Connect(core.SampleBrowser());
     core.Services().loadSampleDialog = &*sampleBrowserBinding_;
+    sceneBinding_.emplace(sceneEditor_, sceneNameField_);
+    sceneBinding_->Connect(core);
+    core.Services().sceneEditor = &*sceneBinding_;
     RegisterLayers(core, stack);
 }
 
@@ -148,8 +158,13 @@ void EditorOverlays::RegisterLayers(EditorCore& core, DialogStack& stack) {
                                 presets->ClosePresetBrowser();
                         },
                     .step = [presets](int direction) { return presets->StepPresetSelection(direction); }});
-    // The sample browser is the core's model until its view is built.
     EditorCore* owner = &core;
+    winui::SceneEditorDialog* scenes = sceneEditor_;
+    stack.SetLayer(DialogLayer::kSceneEditor, {.isOpen = [scenes] { return scenes->isOpen(); },
+                                               .escape = [owner] { CloseSceneEditor(*owner); },
+                                               .confirm = [owner] { ApplySceneEditor(*owner); },
+                                               .step = {}});
+    // The sample browser is the core's model until its view is built.
     SampleBrowserCommands* samples = &core.SampleBrowser();
     stack.SetLayer(
         DialogLayer::kSampleBrowser,
@@ -169,6 +184,11 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     stack.SetLayer(DialogLayer::kPresetBrowser, {});
     stack.SetLayer(DialogLayer::kSampleBrowser, {});
     menus_.Forget(core, stack);
+    stack.SetLayer(DialogLayer::kSceneEditor, {});
+    if (sceneBinding_ && core.Services().sceneEditor == &*sceneBinding_) core.Services().sceneEditor = nullptr;
+    sceneBinding_.reset();
+    sceneEditor_ = nullptr;
+    sceneNameField_ = nullptr;
     stack.SetLayer(DialogLayer::kChordMemory, {});
     if (chordBinding_ && core.Services().chordMemory == &*chordBinding_) core.Services().chordMemory = nullptr;
     chordBinding_.reset();
@@ -203,6 +223,7 @@ bool EditorOverlays::TextFieldChanged(VSTGUI::CControl* control) {
         messages_->FieldTextChanged();
         return true;
     }
+    if (control == sceneNameField_) return true;  // read when the scene editor is applied
     return false;
 }
 
@@ -211,7 +232,8 @@ void EditorOverlays::FitToHeight(double height) {
     const CRect size(0, 0, kBaseWidth, height);
     menus_.FitToHeight(size);
     for (VSTGUI::CView* overlay :
-         {static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(waveformDialog_),
+         {static_cast<VSTGUI::CView*>(chordMemory_), static_cast<VSTGUI::CView*>(sceneEditor_),
+          static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(waveformDialog_),
           static_cast<VSTGUI::CView*>(loadSampleDialog_), static_cast<VSTGUI::CView*>(box_)}) {
         if (overlay->getViewSize() == size) continue;
         overlay->setViewSize(size);
@@ -220,6 +242,7 @@ void EditorOverlays::FitToHeight(double height) {
     messages_->UpdateModalTextEdit();
     if (presetBrowser_->isOpen()) presetBinding_->Changed();
     if (waveformDialog_->isOpen()) sampleEditorBinding_->ShowNameField(sampleNameField_->getText().getString());
+    sceneBinding_->PlaceNameField();
 }
 
 void EditorOverlays::PutAwayClosedFields(EditorCore& core) {
@@ -227,6 +250,7 @@ void EditorOverlays::PutAwayClosedFields(EditorCore& core) {
     if (ShownField(promptField_) && !box_->isOpen()) messages_->UpdateModalTextEdit();
     if (ShownField(presetNameField_) && !presetBrowser_->isOpen()) core.PresetBrowser().UpdatePresetBrowserTextEdit();
     if (ShownField(sampleNameField_) && !waveformDialog_->isOpen()) core.SampleEditor().UpdateWaveformNameEdit();
+    if (ShownField(sceneNameField_) && !sceneEditor_->isOpen()) sceneBinding_->PlaceNameField();
 }
 
 }  // namespace zelk::vst3

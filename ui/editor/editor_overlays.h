@@ -1,9 +1,10 @@
 // The window's overlays over the panels, added last so they draw on top:
-// the preset browser with its name field, the sample editor with its name
-// field, the sample browser, then the modal box with the prompt's field.
-// While built, the core asks its questions on the box and fills the
-// browsers, and the dialog stack knows their layers. The frame owns the
-// views; the editor keeps plain pointers.
+// the settings dialog, the popup list, the chord memory panel, the scene
+// editor and the preset browser, each with its name field, the sample
+// editor with its name field, the sample browser, the About box, then the
+// modal box with the prompt's field. While built, the core asks its
+// questions on the box and fills the browsers, and the dialog stack knows
+// their layers. The frame owns the views; the editor keeps plain pointers.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@
 #include "ui/dialogs/load_sample_dialog.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/dialogs/preset_browser.h"
+#include "ui/dialogs/scene_editor_dialog.h"
 #include "ui/dialogs/waveform_dialog.h"
 #include "ui/editor/chord_memory_binding.h"
 #include "ui/editor/dialog_stack.h"
@@ -24,6 +26,7 @@
 #include "ui/editor/preset_browser_binding.h"
 #include "ui/editor/sample_browser_binding.h"
 #include "ui/editor/sample_editor_binding.h"
+#include "ui/editor/scene_editor_binding.h"
 
 namespace zelk::vst3 {
 
@@ -55,11 +58,15 @@ public:
     VSTGUI::CTextEdit* SampleNameField() const { return sampleNameField_; }
     winui::LoadSampleDialog* SampleBrowserView() const { return loadSampleDialog_; }
     MenuOverlays& Menus() { return menus_; }
+    winui::SceneEditorDialog* SceneEditorView() const { return sceneEditor_; }
+    VSTGUI::CTextEdit* SceneNameField() const { return sceneNameField_; }
 
 private:
     void RegisterLayers(EditorCore& core, DialogStack& stack);
     void BuildChordMemory(VSTGUI::CFrame& frame, EditorCore& core, DialogStack& stack);
 
+    winui::SceneEditorDialog* sceneEditor_ = nullptr;
+    VSTGUI::CTextEdit* sceneNameField_ = nullptr;
     MenuOverlays menus_;
 
     winui::ChordMemoryPanel* chordMemory_ = nullptr;
@@ -75,6 +82,7 @@ private:
     std::optional<PresetBrowserBinding> presetBinding_;
     std::optional<SampleEditorBinding> sampleEditorBinding_;
     std::optional<SampleBrowserBinding> sampleBrowserBinding_;
+    std::optional<SceneEditorBinding> sceneBinding_;
 };
 
 }  // namespace zelk::vst3

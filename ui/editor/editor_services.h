@@ -12,6 +12,7 @@
 #include "ui/dialogs/popup_list_model.h"
 #include "ui/dialogs/preset_browser_model.h"
 #include "ui/dialogs/sample_browser_model.h"
+#include "ui/dialogs/scene_editor_model.h"
 #include "ui/dialogs/waveform_dialog_model.h"
 
 namespace zelk::vst3 {
@@ -86,7 +87,6 @@ public:
     // The settings dialog with the current colour, the window's UI max
     // width and the sequencer flag; opened when it is closed.
     virtual void OpenSettingsDialog(std::int32_t colour, bool useSequencer) { (void)colour, (void)useSequencer; }
-    virtual void RefreshMidiLearnOverlay() {}
     // The slot commands' indicators: the COPY chip on while copy-slot mode
     // waits, the six slot pads dimmed (the blink phase) or normal, record
     // pad s's lamp, the follow chip, the top bar's solo chip shown while
@@ -96,6 +96,9 @@ public:
     virtual void ShowRecordLed(int slot, bool on) { (void)slot, (void)on; }
     virtual void ShowFollowSlot(bool on) { (void)on; }
     virtual void RefreshSoloIndicator(bool anySoloed) { (void)anySoloed; }
+    // The MIDI-learn overlays and the learn chip follow the mode, the
+    // assignments and the chosen target.
+    virtual void RefreshMidiLearnOverlay() {}
     // The sequencer panel's parts that edits of the current pattern touch.
     virtual void RefreshStepViews() {}
     virtual void RefreshContentMarks() {}
@@ -118,6 +121,7 @@ struct EditorServices {
     PresetBrowserModel* presetBrowser = nullptr;
     SampleBrowserModel* loadSampleDialog = nullptr;
     PopupListModel* popupList = nullptr;  // the one popup list every menu opens on
+    SceneEditorModel* sceneEditor = nullptr;
     ChordMemoryView* chordMemory = nullptr;
     WaveformDialogModel* sampleEditor = nullptr;
     std::function<double()> clock;  // SteadyClockMs when empty

@@ -6,6 +6,8 @@
 #include "document/records/slot_params.h"
 #include "ui/editor/chord_memory.h"
 #include "ui/editor/mapped_parameter_changes.h"
+#include "ui/editor/midi_learn_commands.h"
+#include "ui/editor/scene_commands.h"
 #include "ui/editor/slot_commands.h"
 #include "ui/editor/slot_recordings.h"
 #include "ui/editor/step_record.h"
@@ -23,8 +25,11 @@ void EditorTimer::Tick() {
     PollStepRecordInput(core_);
     PollMappedParameterChanges();
     PollLastControlChange();
+    TakeSceneLaunches(core_);
     core_.PushCurrentScene();
     PollModulation();
+    UpdateTransportState(core_);
+    core_.Views().UpdateLaunchProgress();
     AdvanceWaitingModes(core_);
     core_.Views().RefreshPlayhead();
     core_.Views().ExpireStatusText(core_.NowMs());
@@ -71,7 +76,11 @@ void EditorTimer::PollMappedParameterChanges() {
 
 void EditorTimer::PollLastControlChange() {
     const std::optional<std::int32_t> word = core_.Link().LastControlChange();
-    if (word) lastControlChange_ = *word;
+    if (!word || *word == lastControlChange_) return;
+    // Every message changes the word's counter, so the same controller moved
+    // again is seen again; one that came outside the mode is never assigned later.
+    lastControlChange_ = *word;
+    if (*word != 0) AssignMidiLearnCc(core_, *word & 0x7F, (*word >> 8) & 0xF);
 }
 
 void EditorTimer::PollModulation() {

@@ -7,11 +7,16 @@
 #include "library/midi_mappings.h"
 #include "library/preferences.h"
 #include "library/user_folders.h"
+#include "ui/editor/chord_memory.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/menu_commands.h"
+#include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/mute_paint.h"
+#include "ui/editor/scene_commands.h"
+#include "ui/editor/sequencer_lane_binding.h"
 #include "ui/editor/slot_commands.h"
 #include "ui/editor/value_control_dispatch.h"
+#include "ui/widgets/swing_knob.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -86,16 +91,24 @@ bool PLUGIN_API ZelkSampleEditorViewWin::open(void* parent, const VSTGUI::Platfo
     WindowCallbacks callbacks;
     callbacks.logoClicked = [this] { ShowZoomMenu(core_); };
     callbacks.mutePaint = [this](int slot, bool press) { PaintSlotMute(core_, slot, press); };
-    window_.Build(*frame, this, std::move(callbacks));
+    window_.Build(*frame, this, std::move(callbacks), core_.State().selectedLane);
+    BindSequencerLanes(window_.Sequencer(), core_);
     // The overlays last: they draw over the panels.
     overlays_.Build(
         *frame, this, core_, [this](const std::string& name, const std::string& value) { ShowStatusText(name, value); },
         dialogs_);
     overlays_.Menus().Connect(core_, [this](std::int32_t width) { SetUiMaxWidth(width); });
+    window_.LearnOverlays().Connect(core_);
+    dialogs_.SetLayer(DialogLayer::kMidiLearn, {.isOpen = [this] { return core_.State().midiLearnMode; },
+                                                .escape = [this] { ExitMidiLearn(core_); },
+                                                .confirm = {},
+                                                .step = {}});
     fileChooser_.emplace(frame, core_.Services().messages);
     core_.Services().chooser = &*fileChooser_;
     SyncSamplerPanel();
     RefreshTopBar();
+    RefreshSequencerPanel();
+    RefreshPlayhead();
     frame->registerKeyboardHook(this);
     core_.PushMidiMappings();
     core_.ResetUndoHistory();
@@ -116,12 +129,16 @@ void PLUGIN_API ZelkSampleEditorViewWin::close() {
         refreshTimer_ = nullptr;
     }
     core_.ReleaseHeldInputs();
+    // Learning ends with the window, without a refresh.
+    core_.State().midiLearnMode = false;
+    core_.State().learnTarget = -1;
     core_.CloseDocument();
     core_.Link().SetResizeCallback(ResizeCallback{});
     core_.Services().chooser = nullptr;
     fileChooser_.reset();
     if (frame == nullptr) return;
     overlays_.Forget(core_, this, dialogs_);
+    dialogs_.SetLayer(DialogLayer::kMidiLearn, {});
     frame->unregisterKeyboardHook(this);
     frame->close();
     frame = nullptr;
@@ -179,7 +196,9 @@ void ZelkSampleEditorViewWin::OnTimer() {
 void ZelkSampleEditorViewWin::valueChanged(VSTGUI::CControl* control) {
     if (control == nullptr) return;
     if (overlays_.TextFieldChanged(control)) return;
-    DispatchControl(core_, control->getTag(), control->getValue());
+    // The swing knob keeps its amount apart from the control value.
+    const auto* swing = dynamic_cast<const winui::SwingKnob*>(control);
+    DispatchControl(core_, control->getTag(), swing != nullptr ? swing->swing() : control->getValue());
 }
 
 void ZelkSampleEditorViewWin::onKeyboardEvent(VSTGUI::KeyboardEvent& event, VSTGUI::CFrame* keyFrame) {
@@ -203,12 +222,38 @@ void ZelkSampleEditorViewWin::RefreshSequencerHeader() { window_.ShowModulation(
 void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     const WindowZoom& sized = Sized();
     window_.ShowSequencerPanel(sized.useSequencer);
+    if (!sized.useSequencer) {
+        CloseChordMemoryPanel(core_);
+        CloseSceneEditor(core_);
+    }
+    RefreshMidiLearnOverlay();
     if (frame == nullptr) return;
     // The frame ends where the window does, so no hidden panel lies below it.
     frame->setSize(kBaseWidth, sized.BaseHeight());
     overlays_.FitToHeight(sized.BaseHeight());
     frame->invalid();
     ApplyFrameScale(kBaseWidth, sized.BaseHeight());
+}
+
+void ZelkSampleEditorViewWin::RefreshSequencerPanel() {
+    const winui::ChordMemoryPanel* chords = overlays_.ChordMemoryPanelView();
+    window_.Sequencer().Refresh(core_, chords != nullptr && chords->isOpen());
+}
+
+void ZelkSampleEditorViewWin::RefreshStepViews() { window_.Sequencer().RefreshStepViews(core_); }
+
+void ZelkSampleEditorViewWin::RefreshContentMarks() { window_.Sequencer().RefreshContentMarks(core_); }
+
+void ZelkSampleEditorViewWin::RefreshPlayhead() { window_.Sequencer().RefreshPlayhead(core_); }
+
+void ZelkSampleEditorViewWin::UpdateLaunchProgress() { window_.Sequencer().UpdateLaunchProgress(core_); }
+
+void ZelkSampleEditorViewWin::UpdateIndicatorLeds() { window_.Sequencer().UpdateIndicatorLeds(core_); }
+
+void ZelkSampleEditorViewWin::ShowLaneEditMode(int mode) { window_.Sequencer().ShowLaneEditMode(mode); }
+
+void ZelkSampleEditorViewWin::RefreshMidiLearnOverlay() {
+    window_.LearnOverlays().Refresh(core_, core_.Document().useSequencer);
 }
 
 void ZelkSampleEditorViewWin::ShowInputLevel(double levelDb, bool inputOn) { window_.ShowInputLevel(levelDb, inputOn); }

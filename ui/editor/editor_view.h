@@ -96,6 +96,14 @@ private:
     void ShowRecordLed(int slot, bool on) override;
     void ShowFollowSlot(bool on) override;
     void ShowStepRecord(bool on) override;
+    void RefreshSequencerPanel() override;
+    void RefreshStepViews() override;
+    void RefreshContentMarks() override;
+    void RefreshPlayhead() override;
+    void UpdateLaunchProgress() override;
+    void UpdateIndicatorLeds() override;
+    void ShowLaneEditMode(int mode) override;
+    void RefreshMidiLearnOverlay() override;
     // EditorMessages while the window is closed: the overlays' modal box
     // asks while it is open; without it a question is not asked (its
     // callback never runs) and an alert not shown.

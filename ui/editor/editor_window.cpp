@@ -41,10 +41,13 @@ View* Add(VSTGUI::CFrame& frame, View* view) {
 
 }  // namespace
 
-void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, WindowCallbacks callbacks) {
+void EditorWindow::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, WindowCallbacks callbacks,
+                         int selectedLane) {
     topBar_.Build(frame, listener, std::move(callbacks.logoClicked));
     BuildSamplerPanel(frame, listener, std::move(callbacks.mutePaint));
-    BuildSequencerPanel(frame);
+    learnOverlays_.BuildSampler(frame);
+    BuildSequencerPanel(frame, listener, selectedLane);
+    learnOverlays_.BuildScenes(frame, sequencerPanelViews_);
 }
 
 void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener,
@@ -62,9 +65,9 @@ void EditorWindow::BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlList
     samplerPanel_.BuildSettingsRows(frame, listener);
 }
 
-void EditorWindow::BuildSequencerPanel(VSTGUI::CFrame& frame) {
+void EditorWindow::BuildSequencerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, int selectedLane) {
     sequencerPanelViews_.clear();
-    sequencerPanelViews_.push_back(Add(frame, new winui::Panel(Box(10, 386.6, 1004, 357.6), kPanelRadius)));
+    sequencerPanel_.Build(frame, listener, selectedLane, sequencerPanelViews_);
 }
 
 void EditorWindow::Forget() {
@@ -73,6 +76,8 @@ void EditorWindow::Forget() {
     slotColumns_.Forget();
     sequencerPanelViews_.clear();
     samplerPanel_.Forget();
+    sequencerPanel_.Forget();
+    learnOverlays_.Forget();
 }
 
 void EditorWindow::SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName) {

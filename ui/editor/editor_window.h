@@ -1,7 +1,8 @@
 // The views of the editor window that exist so far, built once into the
 // frame in drawing order: the top bar, the sampler panel's frame with the
-// input meter, the slot columns, the panel's controls and group labels, and
-// the sequencer panel's background. The editor keeps
+// input meter, the slot columns, the panel's controls and group labels, the
+// sampler's MIDI-learn overlay, the sequencer panel and the scenes' MIDI-learn
+// overlay. The editor keeps
 // plain pointers to the views it updates; the frame owns them all.
 #pragma once
 
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "sdk/vstgui/cframe.h"
+#include "ui/editor/midi_learn_overlays.h"
 #include "ui/editor/sampler_panel.h"
+#include "ui/editor/sequencer_panel.h"
 #include "ui/editor/slot_columns.h"
 #include "ui/editor/top_bar.h"
 
@@ -34,8 +37,10 @@ struct WindowCallbacks {
 
 class EditorWindow {
 public:
-    // The controls report to listener.
-    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, WindowCallbacks callbacks = {});
+    // The controls report to listener; the sequencer panel's bar lane
+    // starts with that lane's range.
+    void Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, WindowCallbacks callbacks = {},
+               int selectedLane = kLaneVelocity);
     // The frame let its views go.
     void Forget();
     bool Built() const { return topBar_.StatusLabel() != nullptr; }
@@ -49,6 +54,8 @@ public:
     void SyncSamplerPanel(const PresetRecord& preset, int slot, const std::string& sampleName);
     void ShowModulation(const ModulationOffsets& offsets) { samplerPanel_.ShowModulation(offsets); }
     const SamplerPanel& Sampler() const { return samplerPanel_; }
+    SequencerPanel& Sequencer() { return sequencerPanel_; }
+    const SequencerPanel& Sequencer() const { return sequencerPanel_; }
     // The sequencer panel's views shown or hidden together.
     void ShowSequencerPanel(bool shown);
 
@@ -61,16 +68,19 @@ public:
     SlotColumns& Slots() { return slotColumns_; }
     const SlotColumns& Slots() const { return slotColumns_; }
     SamplerPanel& Sampler() { return samplerPanel_; }
+    MidiLearnOverlays& LearnOverlays() { return learnOverlays_; }
 
 private:
     void BuildSamplerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, SlotColumns::MutePaint mutePaint);
-    void BuildSequencerPanel(VSTGUI::CFrame& frame);
+    void BuildSequencerPanel(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, int selectedLane);
 
     TopBar topBar_;
     winui::RecMeter* recMeter_ = nullptr;
     SlotColumns slotColumns_;
     std::vector<VSTGUI::CView*> sequencerPanelViews_;
     SamplerPanel samplerPanel_;
+    SequencerPanel sequencerPanel_;
+    MidiLearnOverlays learnOverlays_;
 };
 
 }  // namespace zelk::vst3

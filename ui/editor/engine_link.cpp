@@ -1,6 +1,7 @@
 #include "ui/editor/engine_link.h"
 
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -53,6 +54,29 @@ std::optional<double> EngineLink::CurrentStepPosition() const {
 bool EngineLink::IsPlaying() const {
     const EngineHooks* h = Live();
     return h != nullptr && h->isPlaying != nullptr && h->isPlaying(h->engine);
+}
+
+std::optional<std::int64_t> EngineLink::TrackStep(int track) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getTrackStep == nullptr) return std::nullopt;
+    return h->getTrackStep(h->engine, track);
+}
+
+std::optional<double> EngineLink::BarPhase() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getBarPhase == nullptr) return std::nullopt;
+    return h->getBarPhase(h->engine);
+}
+
+std::optional<double> EngineLink::BeatsPerBar() const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->getBeatsPerBar == nullptr) return std::nullopt;
+    return h->getBeatsPerBar(h->engine);
+}
+
+bool EngineLink::IsResyncPending() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->isResyncPending != nullptr && h->isResyncPending(h->engine);
 }
 
 double EngineLink::SongPosition() const {
@@ -223,6 +247,12 @@ void EngineLink::SetUseSequencer(bool on) const {
     h->setUseSequencer(h->engine, on);
 }
 
+void EngineLink::RequestResync(bool on) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->requestResync == nullptr) return;
+    h->requestResync(h->engine, on);
+}
+
 void EngineLink::ReportSlotParam(int slot, int param, int value) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->setSlotParam == nullptr) return;
@@ -245,6 +275,26 @@ void EngineLink::SetResizeCallback(ResizeCallback callback) const {
     const EngineHooks* h = Live();
     if (h == nullptr || h->engine == nullptr) return;
     h->engine->Documents().SetResizeCallback(std::move(callback));
+}
+
+bool EngineLink::CanScheduleLaunch() const {
+    const EngineHooks* h = Live();
+    return h != nullptr && h->scheduleLaunch != nullptr;
+}
+
+void EngineLink::ScheduleLaunch(const std::vector<std::int32_t>& snapshot, double beat) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->scheduleLaunch == nullptr || snapshot.empty()) return;
+    h->scheduleLaunch(h->engine, snapshot.data(), static_cast<std::int32_t>(snapshot.size()), beat);
+}
+
+std::optional<std::int32_t> EngineLink::PopSceneLaunch(double& beat) const {
+    const EngineHooks* h = Live();
+    if (h == nullptr || h->popSceneLaunch == nullptr) return std::nullopt;
+    beat = std::numeric_limits<double>::quiet_NaN();
+    const std::int32_t scene = h->popSceneLaunch(h->engine, &beat);
+    if (scene < 0) return std::nullopt;
+    return scene;
 }
 
 }  // namespace zelk::vst3

@@ -51,11 +51,16 @@ public:
     std::optional<std::string> StoredDocument() const;
     // The song position in sixteenth steps while the transport plays.
     std::optional<double> CurrentStepPosition() const;
-    // The transport as the engine saw it last: false and 0 without the entries.
+    // The transport as the engine saw it last: false, 0 or nothing without the entries.
     bool IsPlaying() const;
     double SongPosition() const;
     // The song position the sequencer counts its steps from.
     double SequencePosition() const;
+    std::optional<std::int64_t> TrackStep(int track) const;
+    std::optional<double> BarPhase() const;
+    // The host's bar in quarter notes; nothing without the entry.
+    std::optional<double> BeatsPerBar() const;
+    bool IsResyncPending() const;
     // The next message of the engine's MIDI input queue; nothing once it is empty.
     std::optional<TimedMidiInput> PopMidiInputWithTime() const;
     bool CanPopMidiInput() const;
@@ -98,6 +103,13 @@ public:
     void PushSequencerImage(const SequencerImage& image) const;
     void WriteSceneSnapshots(const SequencerDocument& sequencer) const;
     void SetUseSequencer(bool on) const;
+    void RequestResync(bool on) const;
+    // Scene launches: whether the engine schedules them, the snapshot it
+    // switches to at that beat, and the launches it took or scheduled
+    // itself (a beat that is not finite: switched at once).
+    bool CanScheduleLaunch() const;
+    void ScheduleLaunch(const std::vector<std::int32_t>& snapshot, double beat) const;
+    std::optional<std::int32_t> PopSceneLaunch(double& beat) const;
     bool CanScheduleTrackLaunch() const;
     // The image's track `track` replaces the playing one at that beat.
     void ScheduleTrackLaunch(const SequencerImage& image, double beat, int track) const;

@@ -22,9 +22,13 @@ std::optional<SlotParamChange> ApplyParameterChangeWord(PresetRecord& preset, st
     return SlotParamChange{slot, param, value};
 }
 
+std::string SlotParamValueText(int slotParam, std::int32_t value) {
+    if (IsListSlotParam(slotParam)) return value != 0 ? "ON" : "OFF";
+    return std::to_string(value);
+}
+
 std::string SlotParamChangeText(const SlotParamChange& change) {
-    if (IsListSlotParam(change.param)) return change.value != 0 ? "ON" : "OFF";
-    return std::to_string(change.value);
+    return SlotParamValueText(change.param, change.value);
 }
 
 }  // namespace zelk::vst3

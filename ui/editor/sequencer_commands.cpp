@@ -7,6 +7,7 @@
 #include "engine/control/image_builder.h"
 #include "library/preferences.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_defaults.h"
 #include "ui/editor/sequencer_selection.h"
 
@@ -23,14 +24,6 @@ SequencerTrack* TrackAt(EditorCore& core, int track) {
         static_cast<std::size_t>(track) >= document.sequencerDocument.tracks.size())
         return nullptr;
     return &document.sequencerDocument.tracks[static_cast<std::size_t>(track)];
-}
-
-SequencerScene* CurrentScene(EditorCore& core) {
-    SequencerDocument& sequencer = core.Document().sequencerDocument;
-    if (!core.Document().sequencerAttached || sequencer.chordPresets.empty()) return nullptr;
-    const int last = static_cast<int>(sequencer.chordPresets.size()) - 1;
-    const int scene = std::clamp(sequencer.current_scene_index.value_or(0), 0, last);
-    return &sequencer.chordPresets[static_cast<std::size_t>(scene)];
 }
 
 void CommitAndRefresh(EditorCore& core) {
@@ -114,12 +107,6 @@ void ResetTrackPatterns(EditorCore& core, int track) {
     target->control_a_target = ControlTarget::kOff;
     target->control_b_target = ControlTarget::kOff;
     CommitAndRefresh(core);
-}
-
-void SetScenePattern(EditorCore& core, int track, int pattern) {
-    SequencerScene* scene = CurrentScene(core);
-    if (scene == nullptr || track < 0 || track >= kTrackCount) return;
-    scene->patterns[static_cast<std::size_t>(track)] = std::clamp(pattern, 0, kLastPatternIndex) + 1;
 }
 
 void SetTrackPattern(EditorCore& core, int track, int pattern, bool commit) {

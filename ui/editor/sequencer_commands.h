@@ -25,8 +25,6 @@ void ClearCurrentPattern(EditorCore& core);
 // Every pattern of the track to the default, its chord and controller targets off.
 void ResetTrackPatterns(EditorCore& core, int track);
 
-// The current scene remembers the pattern (0..7) for the track; no commit.
-void SetScenePattern(EditorCore& core, int track, int pattern);
 // The track plays the pattern from now on; never an undo step. Without
 // commit the image is compiled only (the engine switched already).
 void SetTrackPattern(EditorCore& core, int track, int pattern, bool commit);

@@ -108,6 +108,10 @@ struct UiPalette {
     static constexpr VSTGUI::CColor SampleNameFieldFill{0x0e, 0x10, 0x13, 0xff};
     static constexpr VSTGUI::CColor SampleNameFieldFrame{0x63, 0x6d, 0x78, 0x4d};
     static constexpr VSTGUI::CColor SampleNameFieldText{0xdb, 0xdf, 0xe6, 0xe6};
+    static constexpr VSTGUI::CColor LanePlayColumn{0x2a, 0x2a, 0x2a, 0xff};
+    static constexpr VSTGUI::CColor LaneBeatLine{0x55, 0x55, 0x55, 0xff};
+    static constexpr VSTGUI::CColor SwingTrack{0x20, 0x24, 0x2d, 0xff};
+    static constexpr VSTGUI::CColor LaneChipActiveFrame{0x66, 0x66, 0x66, 0xff};
 };
 
 }  // namespace zelk::vst3::winui

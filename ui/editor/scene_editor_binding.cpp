@@ -1,0 +1,67 @@
+#include "ui/editor/scene_editor_binding.h"
+
+#include "ui/editor/editor_core.h"
+#include "ui/editor/scene_commands.h"
+
+namespace zelk::vst3 {
+
+namespace {
+
+constexpr std::uint8_t kOpaque = 0xFF;
+
+VSTGUI::CColor OpaqueColour(std::int32_t rgb) {
+    return VSTGUI::CColor(static_cast<std::uint8_t>((rgb >> 16) & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+                          static_cast<std::uint8_t>(rgb & 0xFF), kOpaque);
+}
+
+}  // namespace
+
+SceneEditorBinding::SceneEditorBinding(winui::SceneEditorDialog* view, VSTGUI::CTextEdit* nameEdit)
+    : view_(view), nameEdit_(nameEdit) {}
+
+void SceneEditorBinding::Connect(EditorCore& core) {
+    if (view_ == nullptr) return;
+    EditorCore* owner = &core;
+    view_->onClose = [owner] { CloseSceneEditor(*owner); };
+    view_->onApply = [owner] { ApplySceneEditor(*owner); };
+    view_->onPatternChoice = [owner](int pattern) { ChooseScenePattern(*owner, pattern); };
+}
+
+void SceneEditorBinding::Changed() {
+    if (view_ == nullptr || nameEdit_ == nullptr) return;
+    if (!open) {
+        view_->hide();
+        PlaceNameField();
+        return;
+    }
+    view_->setSelectedPattern(selectedPattern);
+    view_->setAccent(OpaqueColour(accent));
+    if (!view_->isOpen() || view_->scene != scene) {
+        if (nameEdit_->getText().getString() != name) nameEdit_->setText(name.c_str());
+        view_->show(scene);
+        PlaceNameField();
+        nameEdit_->takeFocus();
+    }
+}
+
+std::string SceneEditorBinding::NameText() const {
+    return nameEdit_ != nullptr ? nameEdit_->getText().getString() : name;
+}
+
+void SceneEditorBinding::PlaceNameField() {
+    if (nameEdit_ == nullptr) return;
+    if (view_ != nullptr && view_->isOpen()) {
+        const VSTGUI::CRect rect = winui::SceneEditorNameRect(*view_);
+        nameEdit_->setViewSize(rect, true);
+        nameEdit_->setMouseableArea(rect);
+        nameEdit_->setMouseEnabled(true);
+        nameEdit_->setVisible(true);
+        nameEdit_->invalid();
+    } else if (nameEdit_->isVisible()) {
+        nameEdit_->looseFocus();
+        nameEdit_->setVisible(false);
+        nameEdit_->setMouseEnabled(false);
+    }
+}
+
+}  // namespace zelk::vst3

@@ -1,0 +1,82 @@
+#include "ui/editor/sequencer_panel_commands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/editor/control_dispatch.h"
+#include "ui/editor/control_tags.h"
+#include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_commands.h"
+#include "ui/editor/sequencer_display.h"
+#include "ui/editor/sequencer_selection.h"
+
+namespace zelk::vst3 {
+
+namespace {
+
+void SelectLaneChip(EditorCore& core, int row) {
+    const int lane = kLaneChipTable[static_cast<std::size_t>(row)].lane;
+    EditorState& state = core.State();
+    // A second press on a controller lane's chip is for its target menu.
+    if (lane == state.selectedLane) return;
+    state.selectedLane = lane;
+    core.Views().RefreshSequencerPanel();
+}
+
+void SelectPage(EditorCore& core, int page) {
+    page = std::clamp(page, 0, kLanePages - 1);
+    EditorState& state = core.State();
+    if (page == state.lanePage) return;
+    state.lanePage = page;
+    core.Views().RefreshSequencerPanel();
+}
+
+void SetSwing(EditorCore& core, double value) {
+    DocumentHolder& document = core.Document();
+    if (!document.sequencerAttached) return;
+    const auto swing = static_cast<std::int32_t>(std::lround(value));
+    if (swing == document.sequencerDocument.swing_percent) return;
+    document.sequencerDocument.swing_percent = swing;
+    core.CommitSequencerEdit();
+}
+
+}  // namespace
+
+bool ApplySequencerPanelControl(EditorCore& core, std::int32_t tag, double value) {
+    const int chips = static_cast<int>(kLaneChipTable.size());
+    if (tag >= ControlTag::kLaneChip && tag < ControlTag::kLaneChip + chips) {
+        SelectLaneChip(core, tag - ControlTag::kLaneChip);
+    } else if (tag >= ControlTag::kPageChip && tag < ControlTag::kPageChip + kLanePages) {
+        SelectPage(core, tag - ControlTag::kPageChip);
+    } else if (tag == ControlTag::kSwing) {
+        SetSwing(core, value);
+    } else if (tag == ControlTag::kResync) {
+        if (IsPressed(value)) core.Link().RequestResync(true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SetToggleLaneStep(EditorCore& core, int laneType, int cell, int value) {
+    const int index = kLanePageSteps * core.State().lanePage + cell;
+    SequencerLane* lane = CurrentLane(core, laneType);
+    if (lane == nullptr || index < 0 || index >= kLaneStepCount) return;
+    const auto [minimum, maximum] = LaneValueRange(laneType);
+    const std::int32_t v = std::clamp(value, minimum, maximum);
+    std::int32_t& step = lane->steps[static_cast<std::size_t>(index)];
+    if (v == step) return;
+    step = v;
+    core.CommitSequencerEdit();
+    core.Views().RefreshStepViews();
+    core.Views().RefreshContentMarks();
+}
+
+void ResetValueLaneStep(EditorCore& core, int cell) {
+    const EditorState& state = core.State();
+    const int lane = state.selectedLane;
+    SetStepValue(core, lane, kLanePageSteps * state.lanePage + cell, LaneDefaultStepValue(lane));
+    core.Views().RefreshSequencerPanel();
+}
+
+}  // namespace zelk::vst3
