@@ -279,7 +279,7 @@ TEST_F(SequencerPanelTest, ASecondPressOnAControllerLaneChipOpensItsTargetMenuBe
     } const cases[] = {
         {5, kLaneCcA, true, ControlTarget::kFine},
         {6, kLaneCcB, true, ControlTarget::kPan},
-        {2, kLaneVelocity, false, ControlTarget::kOff},
+        {3, kLaneLength, false, ControlTarget::kOff},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -294,6 +294,7 @@ TEST_F(SequencerPanelTest, ASecondPressOnAControllerLaneChipOpensItsTargetMenuBe
         EXPECT_FALSE(list->isOpen()) << "the first press selects the lane";
         Click(chip);
         EXPECT_EQ(editor->Core().State().selectedLane, c.lane);
+        EXPECT_EQ(Panel().LaneChip(c.row)->getValue(), 1.0f) << "the selected lane's chip stays lit";
         ASSERT_EQ(list->isOpen(), c.menu);
         if (!c.menu) {
             Release();

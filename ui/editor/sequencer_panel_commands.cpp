@@ -18,8 +18,10 @@ namespace {
 void SelectLaneChip(EditorCore& core, int row) {
     const int lane = kLaneChipTable[static_cast<std::size_t>(row)].lane;
     EditorState& state = core.State();
-    // A second press on a controller lane's chip opens its target menu.
+    // A second press keeps the lane, and its chip lit, that the press turned
+    // off; on a controller lane's chip it opens the target menu.
     if (lane == state.selectedLane) {
+        core.Views().RefreshSequencerPanel();
         if (lane == kLaneCcA || lane == kLaneCcB) ShowControlTargetMenu(core, lane);
         return;
     }
