@@ -18,8 +18,8 @@ namespace {
 void SelectLaneChip(EditorCore& core, int row) {
     const int lane = kLaneChipTable[static_cast<std::size_t>(row)].lane;
     EditorState& state = core.State();
-    // A second press keeps the lane, and its chip lit, that the press turned
-    // off; on a controller lane's chip it opens the target menu.
+    // A second press keeps the lane; the refresh lights its chip again, which
+    // the toggle turned off. A controller lane's chip opens its target menu.
     if (lane == state.selectedLane) {
         core.Views().RefreshSequencerPanel();
         if (lane == kLaneCcA || lane == kLaneCcB) ShowControlTargetMenu(core, lane);
