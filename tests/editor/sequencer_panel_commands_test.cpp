@@ -139,9 +139,11 @@ TEST_F(SequencerPanelCommandsTest, LaneChipsChooseTheBarLanesLaneAndNeverTheFixL
         DispatchControl(*core, ControlTag::kLaneChip + i, i % 2);  // toggles report 1 or 0: both select
         EXPECT_EQ(core->State().selectedLane, expected[i]) << "chip " << i;
         EXPECT_EQ(views.sequencerRefreshes, refreshes + 1);
-        // The selected lane's chip pressed again changes nothing.
-        DispatchControl(*core, ControlTag::kLaneChip + i, 1);
-        EXPECT_EQ(views.sequencerRefreshes, refreshes + 1);
+        // The selected lane's chip pressed again keeps the lane; the panel
+        // is refreshed so the chip the press turned off is lit again.
+        DispatchControl(*core, ControlTag::kLaneChip + i, 0);
+        EXPECT_EQ(core->State().selectedLane, expected[i]);
+        EXPECT_EQ(views.sequencerRefreshes, refreshes + 2);
     }
     EXPECT_EQ(SnapshotPushes(), 0) << "choosing a lane edits nothing";
 }

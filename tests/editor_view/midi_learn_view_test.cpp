@@ -21,6 +21,7 @@
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/midi_learn_zones.h"
 #include "ui/widgets/knob.h"
+#include "ui/widgets/top_bar_chip.h"
 
 namespace zelk::test {
 namespace {
@@ -174,6 +175,35 @@ TEST_F(MidiLearnViewTest, AControllerLearnedForTheCutoffMovesTheEngineAndTheKnob
     Block();
     HostController(20, 0);
     EXPECT_EQ(TheEngine().GetSampler().Settings().slots[0].filter_lpf, 0);
+}
+
+TEST_F(MidiLearnViewTest, TheExitChipShowsInTheWindowExactlyWhileLearning) {
+    Open();
+    vst3::winui::TopBarChip* chip = editor->Window().Top().LearnChip();
+    const CPoint centre = Pixels(chip->getViewSize().getCenter());
+    auto shown = [&] {
+        const COffscreenSurface& image = Window()->update();
+        return image.getPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    };
+    const CColor without = shown();
+    struct Step {
+        const char* what;
+        void (*run)(vst3::EditorCore&);
+        bool learning;
+    } const steps[] = {
+        {"the menu's MIDI Learn", &vst3::ToggleMidiLearn, true},
+        {"a chosen target", [](vst3::EditorCore& core) { vst3::SelectLearnTarget(core, kLpf); }, true},
+        {"the exit chip", &vst3::ExitMidiLearn, false},
+        {"MIDI Learn again", &vst3::ToggleMidiLearn, true},
+        {"the menu's Exit MIDI Learn", &vst3::ToggleMidiLearn, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run(editor->Core());
+        EXPECT_EQ(editor->Core().State().midiLearnMode, step.learning);
+        EXPECT_EQ(chip->isVisible(), step.learning);
+        EXPECT_EQ(shown() == without, !step.learning) << "the window redrawn where the chip is";
+    }
 }
 
 TEST_F(MidiLearnViewTest, TheOverlayOverTheSamplerPanelAtZoomOneAndTwo) {

@@ -16,8 +16,11 @@
 #include "tests/editor/sequencer_panel_fixture.h"
 #include "tests/editor_view/editor_view_fixture.h"
 #include "tests/editor_view/reference_image.h"
+#include "ui/dialogs/dropdown_list.h"
+#include "ui/dialogs/settings_dialog.h"
 #include "ui/editor/chord_memory.h"
 #include "ui/editor/control_tags.h"
+#include "ui/editor/menu_commands.h"
 #include "ui/widgets/bar_lane.h"
 #include "ui/widgets/caption.h"
 #include "ui/widgets/chip.h"
@@ -58,6 +61,16 @@ protected:
         ASSERT_TRUE(Attach());
         host.Loop().FireTimers();
         zoom = Frame()->getZoom();
+    }
+    // The host restores the open project with the sequencer on or off.
+    void RestoreSequencerFlag(bool useSequencer) {
+        const std::string text =
+            StateDocumentToJsonText(R"({"preset_name":"Steps","slots":[]})", SixTrackSequencerText(), useSequencer);
+        TheEngine().Documents().StoreDocument(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              static_cast<std::int64_t>(text.size()));
+        TheEngine().GetSequencer().SetUseSequencer(useSequencer);
+        TheEngine().Documents().RaiseStateCounter();
+        host.Loop().FireTimers();
     }
     vst3::SequencerPanel& Panel() { return editor->Window().Sequencer(); }
     CPoint Pixels(CPoint units) const { return CPoint(units.x * zoom, units.y * zoom); }
@@ -255,6 +268,75 @@ TEST_F(SequencerPanelTest, SwitchingTheSequencerOffShrinksTheWindowAndHidesThePa
     editor->Core().Views().ApplySequencerVisibility();
     EXPECT_EQ(host.ResizeRequests().back().getHeight(), static_cast<int>(std::lround(754 * scale)));
     for (CView* view : views) EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(SequencerPanelTest, ASecondPressOnAControllerLaneChipOpensItsTargetMenuBesideTheBarLane) {
+    struct Case {
+        int row;
+        int lane;
+        bool menu;
+        ControlTarget before;  // the other controller lane's target, kept
+    } const cases[] = {
+        {5, kLaneCcA, true, ControlTarget::kFine},
+        {6, kLaneCcB, true, ControlTarget::kPan},
+        {3, kLaneLength, false, ControlTarget::kOff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        SequencerDocument sequencer = SixTrackSequencer();
+        sequencer.tracks[0].control_a_target = c.lane == kLaneCcB ? c.before : ControlTarget::kOff;
+        sequencer.tracks[0].control_b_target = c.lane == kLaneCcA ? c.before : ControlTarget::kOff;
+        Open(sequencer);
+        winui::DropdownList* list = editor->Overlays().Menus().PopupList();
+        const CPoint chip = Panel().LaneChip(c.row)->getViewSize().getCenter();
+        Click(chip);
+        EXPECT_EQ(editor->Core().State().selectedLane, c.lane);
+        EXPECT_FALSE(list->isOpen()) << "the first press selects the lane";
+        Click(chip);
+        EXPECT_EQ(editor->Core().State().selectedLane, c.lane);
+        EXPECT_EQ(Panel().LaneChip(c.row)->getValue(), 1.0f) << "the selected lane's chip stays lit";
+        ASSERT_EQ(list->isOpen(), c.menu);
+        if (!c.menu) {
+            Release();
+            continue;
+        }
+        EXPECT_EQ(editor->Core().State().dropdownPurpose, DropdownPurpose::kControlTarget);
+        const CRect& lane = Panel().ValueLane()->getViewSize();
+        EXPECT_GT(list->listRect.left, lane.left);
+        EXPECT_LT(list->listRect.left, lane.right);
+        int hpf = -1;
+        for (std::size_t i = 0; i < list->items.size(); ++i)
+            if (list->items[i].label == "HPF") hpf = static_cast<int>(i);
+        ASSERT_GE(hpf, 0);
+        Click(list->itemRect(hpf).getCenter());
+        EXPECT_FALSE(list->isOpen());
+        const SequencerTrack& track = editor->Core().Document().sequencerDocument.tracks[0];
+        EXPECT_EQ(c.lane == kLaneCcA ? track.control_a_target : track.control_b_target, ControlTarget::kHpf);
+        EXPECT_EQ(c.lane == kLaneCcA ? track.control_b_target : track.control_a_target, c.before);
+        EXPECT_EQ(Panel().LaneChip(c.row)->secondaryText(), "HPF");
+        Release();
+    }
+}
+
+TEST_F(SequencerPanelTest, HidingTheSequencerClosesThePopupListAndTellsTheSettingsDialog) {
+    Open(SixTrackSequencer());
+    winui::SettingsDialog* settings = editor->Overlays().Menus().Settings();
+    winui::DropdownList* list = editor->Overlays().Menus().PopupList();
+    vst3::OpenSettingsDialog(editor->Core());
+    vst3::ShowDirectionMenu(editor->Core());
+    ASSERT_TRUE(settings->isOpen());
+    ASSERT_TRUE(list->isOpen());
+    EXPECT_TRUE(settings->sequencerShown);
+
+    // The host restores a project without the sequencer while both are open.
+    RestoreSequencerFlag(false);
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_EQ(editor->Core().State().dropdownPurpose, DropdownPurpose::kNone);
+    EXPECT_TRUE(settings->isOpen());
+    EXPECT_FALSE(settings->sequencerShown) << "no width setting without the sequencer";
+
+    RestoreSequencerFlag(true);
+    EXPECT_TRUE(settings->sequencerShown);
 }
 
 // The panel's part of the window, y 335 to 754, drawn at a scale.

@@ -16,6 +16,7 @@
 #include "ui/editor/sequencer_lane_binding.h"
 #include "ui/editor/slot_commands.h"
 #include "ui/editor/value_control_dispatch.h"
+#include "ui/widgets/bar_lane.h"
 #include "ui/widgets/swing_knob.h"
 #include "ui/widgets/ui_palette.h"
 
@@ -223,9 +224,12 @@ void ZelkSampleEditorViewWin::ApplySequencerVisibility() {
     const WindowZoom& sized = Sized();
     window_.ShowSequencerPanel(sized.useSequencer);
     if (!sized.useSequencer) {
+        ClosePopupList(core_);
         CloseChordMemoryPanel(core_);
         CloseSceneEditor(core_);
     }
+    // Its width setting is offered only with the sequencer shown.
+    if (winui::SettingsDialog* settings = overlays_.Menus().Settings()) settings->setSequencerShown(sized.useSequencer);
     RefreshMidiLearnOverlay();
     if (frame == nullptr) return;
     // The frame ends where the window does, so no hidden panel lies below it.
@@ -254,6 +258,7 @@ void ZelkSampleEditorViewWin::ShowLaneEditMode(int mode) { window_.Sequencer().S
 
 void ZelkSampleEditorViewWin::RefreshMidiLearnOverlay() {
     window_.LearnOverlays().Refresh(core_, core_.Document().useSequencer);
+    window_.Top().ShowLearnChip(core_.State().midiLearnMode);
 }
 
 void ZelkSampleEditorViewWin::ShowInputLevel(double levelDb, bool inputOn) { window_.ShowInputLevel(levelDb, inputOn); }
@@ -311,6 +316,14 @@ std::optional<MenuAnchor> ZelkSampleEditorViewWin::AnchorRect(std::int32_t tag) 
         return MenuAnchor{r.left, r.top, r.right, r.bottom};
     }
     return std::nullopt;
+}
+
+// Controller lane A and lane B are both drawn in the bar lane.
+std::optional<MenuAnchor> ZelkSampleEditorViewWin::LaneRect(int) {
+    const VSTGUI::CView* lane = window_.Sequencer().ValueLane();
+    if (frame == nullptr || lane == nullptr || !lane->isVisible()) return std::nullopt;
+    const VSTGUI::CRect r = lane->getViewSize();
+    return MenuAnchor{r.left, r.top, r.right, r.bottom};
 }
 
 void ZelkSampleEditorViewWin::ApplyZoom(double zoom) {

@@ -78,6 +78,7 @@ private:
     void ShowSlotActivity(std::int32_t bits) override;
     void ExpireStatusText(double nowMs) override;
     std::optional<MenuAnchor> AnchorRect(std::int32_t tag) override;
+    std::optional<MenuAnchor> LaneRect(int laneType) override;
     double CurrentZoom() override { return zoom_.zoom; }
     void ChooseZoom(double zoom) override;
     void OpenAboutBox(const std::string& version) override;

@@ -306,6 +306,13 @@ void ShowControlTargetMenu(EditorCore& core, int laneType) {
          {.columns = 1, .width = kTargetMenuWidth, .offsetX = kTargetMenuOffsetX, .offsetY = kTargetMenuOffsetY});
 }
 
+void ClosePopupList(EditorCore& core) {
+    PopupListModel* list = core.Services().popupList;
+    if (list == nullptr || !list->IsOpen()) return;
+    list->Hide();
+    core.State().dropdownPurpose = P::kNone;
+}
+
 void OnDropdownSelected(EditorCore& core, int row) {
     const P purpose = core.State().dropdownPurpose;
     core.State().dropdownPurpose = P::kNone;

@@ -48,6 +48,8 @@ void ShowDirectionMenu(EditorCore& core);
 // laneType: the first (kLaneCcA) or the second controller lane.
 void ShowControlTargetMenu(EditorCore& core, int laneType);
 void OnDropdownSelected(EditorCore& core, int row);
+// Hides an open popup list; its choice is no longer awaited.
+void ClosePopupList(EditorCore& core);
 void RunSubmenuAction(EditorCore& core, int row);
 void OpenSettingsDialog(EditorCore& core);
 

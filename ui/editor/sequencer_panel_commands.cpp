@@ -6,6 +6,7 @@
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/menu_commands.h"
 #include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_display.h"
 #include "ui/editor/sequencer_selection.h"
@@ -17,8 +18,13 @@ namespace {
 void SelectLaneChip(EditorCore& core, int row) {
     const int lane = kLaneChipTable[static_cast<std::size_t>(row)].lane;
     EditorState& state = core.State();
-    // A second press on a controller lane's chip is for its target menu.
-    if (lane == state.selectedLane) return;
+    // A second press keeps the lane; the refresh lights its chip again, which
+    // the toggle turned off. A controller lane's chip opens its target menu.
+    if (lane == state.selectedLane) {
+        core.Views().RefreshSequencerPanel();
+        if (lane == kLaneCcA || lane == kLaneCcB) ShowControlTargetMenu(core, lane);
+        return;
+    }
     state.selectedLane = lane;
     core.Views().RefreshSequencerPanel();
 }

@@ -144,6 +144,8 @@ void TopBar::Layout(bool sequencerOn) {
 
 void TopBar::RefreshSoloIndicator(bool anySlotSoloed) { ShowView(soloChip_, anySlotSoloed); }
 
+void TopBar::ShowLearnChip(bool learning) { ShowView(learnChip_, learning); }
+
 void TopBar::RefreshUndoButtons(bool canUndo, bool canRedo) {
     if (undoChip_ != nullptr) undoChip_->setDimmed(!canUndo);
     if (redoChip_ != nullptr) redoChip_->setDimmed(!canRedo);

@@ -50,6 +50,8 @@ public:
     // The five views that follow the step-record chip's place.
     void Layout(bool sequencerOn);
     void RefreshSoloIndicator(bool anySlotSoloed);
+    // The "Exit MIDI Learn" chip, shown while learning.
+    void ShowLearnChip(bool learning);
     void RefreshUndoButtons(bool canUndo, bool canRedo);
     void ShowFollowSlot(bool on);
     void ShowStepRecord(bool on);
