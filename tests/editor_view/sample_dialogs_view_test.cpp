@@ -1,7 +1,8 @@
 // The sample browser and the sample editor in the opened window over the
 // real engine, driven with the mouse in the window's pixels: browsing into
 // a folder, auditioning and loading a file, trimming and undoing, exporting
-// the selection, renaming, and deleting a recording.
+// the selection, renaming, the audition volume of both dialogs, and
+// deleting a recording.
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -216,6 +217,46 @@ TEST_F(SampleDialogsViewTest, PlayHeldSoundsTheSelectionAndMovesTheCursor) {
     EXPECT_FALSE(TheEngine().GetSampler().Audition().active);
     host.Loop().FireTimers();
     EXPECT_FALSE(SampleEditor().playing);
+}
+
+TEST_F(SampleDialogsViewTest, BothLevelBarsSetTheAuditionVolumeAndTheEditorLeavesForAnEmptySlot) {
+    double now = 50000.0;
+    editor->Core().Services().clock = [&now] { return now; };
+    editor->Core().SampleBrowser().LoadSampleFileIntoSlot(samples.path() / "Drums" / "tone.wav");
+    Chip(ControlTag::kLoadSample);
+    ClickAt(Browser().Layout().audition.getCenter());
+    ASSERT_TRUE(Browser().auditionOn);
+    const CPoint bar = Browser().Layout().levelBar.getCenter();
+    Drag(bar, CPoint(bar.x + 30, bar.y));
+    const int raised = editor->Core().AuditionVolume();
+    EXPECT_GT(raised, 80);
+    EXPECT_EQ(Browser().level, raised);
+    Chip(ControlTag::kLoadSample);
+
+    Chip(ControlTag::kEditSample);
+    ASSERT_TRUE(SampleEditor().isOpen());
+    EXPECT_EQ(SampleEditor().volume, raised);
+    const CPoint play = SampleEditor().Layout().play.getCenter();
+    Frame()->platformOnMouseDown(Pixels(play), CButtonState(kLButton));
+    Frame()->platformOnMouseUp(Pixels(play), CButtonState(kLButton));
+    ASSERT_TRUE(SampleEditor().volumeShown) << "for three seconds after the audition";
+    const CPoint volume = SampleEditor().Layout().volume.getCenter();
+    Drag(volume, CPoint(volume.x - 30, volume.y));
+    const int lowered = editor->Core().AuditionVolume();
+    EXPECT_LT(lowered, raised - 10);
+    EXPECT_EQ(SampleEditor().volume, lowered);
+    now += 2999.0;
+    host.Loop().FireTimers();
+    EXPECT_TRUE(SampleEditor().volumeShown);
+    now += 1.0;
+    host.Loop().FireTimers();
+    EXPECT_FALSE(SampleEditor().volumeShown);
+
+    vst3::DispatchControl(editor->Core(), ControlTag::kSlotPad + 1, 1.0);
+    vst3::DispatchControl(editor->Core(), ControlTag::kSlotPad + 1, 0.0);
+    EXPECT_EQ(editor->Core().SelectedSlotIndex(), 1);
+    EXPECT_FALSE(SampleEditor().isOpen()) << "slot 2 holds no sample";
+    EXPECT_FALSE(editor->Overlays().SampleNameField()->isVisible());
 }
 
 TEST_F(SampleDialogsViewTest, DownStepsThroughTheFilesAndEscapeClosesTheTopmostDialog) {

@@ -28,6 +28,8 @@ void CompileAndCommitSequencer(EditorCore& core) {
 
 void ApplyInitializedDocument(EditorCore& core) {
     core.StopAudition();
+    // Hidden with its name field: the slots it could show are all emptied.
+    core.SampleEditor().CloseWaveformDialog();
     core.SampleBrowser().CloseLoadSampleDialog();
     ResetDocument(core);
     core.PresetSize().Forget();

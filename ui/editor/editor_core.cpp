@@ -212,7 +212,7 @@ void EditorCore::StartAudition() {
     if (const std::optional<Int16Sample> sample = ParseWavBytes(slot.sample_data)) auditionRate_ = sample->sampleRate;
     volumeDisplayExpiryMs_ = 0.0;
     link_.SetAuditionVolume(auditionVolume_);
-    Views().SyncWaveformDialog();
+    sampleEditor_.SyncWaveformDialog();
 }
 
 void EditorCore::StopAudition() {
@@ -220,8 +220,8 @@ void EditorCore::StopAudition() {
     auditionActive_ = false;
     link_.StopAudition();
     volumeDisplayExpiryMs_ = NowMs() + kVolumeShownMs;
-    Views().AuditionStopped();
-    Views().SyncWaveformDialog();
+    sampleEditor_.HidePlayCursor();
+    sampleEditor_.SyncWaveformDialog();
 }
 
 void EditorCore::RestartAudition() {
@@ -236,7 +236,7 @@ void EditorCore::SetAuditionVolume(int volume) {
     auditionVolume_ = volume;
     link_.SetAuditionVolume(volume);
     volumeDisplayExpiryMs_ = NowMs() + kVolumeShownMs;
-    Views().SyncWaveformDialog();
+    sampleEditor_.SyncWaveformDialog();
 }
 
 }  // namespace zelk::vst3

@@ -63,8 +63,6 @@ public:
     virtual void RefreshSequencerPanel() {}
     virtual void ApplySequencerVisibility() {}
     virtual void SyncWaveformDialog() {}
-    // Play-cursor reset and redraw of the sample editor after an audition stopped.
-    virtual void AuditionStopped() {}
     // The Undo and Redo buttons dimmed where the history has no step.
     virtual void RefreshUndoButtons(bool canUndo, bool canRedo) { (void)canUndo, (void)canRedo; }
     // What the timer shows: the input level (the meter redraws only for a

@@ -34,7 +34,7 @@ void EditorTimer::Tick() {
     core_.Views().RefreshPlayhead();
     core_.Views().ExpireStatusText(core_.NowMs());
     core_.Views().RefreshSoloIndicator(AnySlotSoloed(core_));
-    core_.SampleEditor().TickPlayCursor(core_.NowMs());
+    core_.SampleEditor().Tick(core_.NowMs());
 }
 
 void EditorTimer::PollStateCounter() {

@@ -16,6 +16,7 @@ void SampleBrowserBinding::Connect(SampleBrowserCommands& commands) {
     view_->onUp = [c] { c->LoadDialogFolderUp(); };
     view_->onToggleChannel = [c] { c->ToggleLoadDialogChannel(); };
     view_->onToggleAudition = [c] { c->ToggleLoadDialogAudition(); };
+    view_->onLevelChanged = [c](int level) { c->SetLoadDialogLevel(level); };
     // The view closed itself: the model follows before the audition stops.
     view_->onClosed = [c, model] {
         model->open = false;

@@ -223,6 +223,7 @@ void SampleBrowserCommands::RefreshLoadDialog() {
     dialog->insideSubfolder = !state.folderStack.empty();
     dialog->channelLabel = state.useRightChannel ? "RIGHT" : "LEFT";
     dialog->auditionOn = state.auditionOn;
+    dialog->level = core_.AuditionVolume();
     dialog->slot = core_.SelectedSlotIndex();
     dialog->Changed();
 }
@@ -325,6 +326,11 @@ void SampleBrowserCommands::ToggleLoadDialogAudition() {
         core_.RestartAudition();
     else
         core_.StopAudition();
+    RefreshLoadDialog();
+}
+
+void SampleBrowserCommands::SetLoadDialogLevel(int level) {
+    core_.SetAuditionVolume(level);
     RefreshLoadDialog();
 }
 

@@ -62,6 +62,8 @@ public:
     void LoadDialogFolderUp();
     void ToggleLoadDialogChannel();
     void ToggleLoadDialogAudition();
+    // The browser's level bar sets the audition volume.
+    void SetLoadDialogLevel(int level);
     // A file row's delete cross: asks, then deletes the file if it is still
     // a regular file inside the recordings folder.
     void DeleteRecordingFromDialog(int index);

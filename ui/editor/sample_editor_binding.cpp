@@ -19,6 +19,7 @@ void SampleEditorBinding::Connect(EditorCore& core) {
     view_->onStartChanged = [editor](int start) { editor->SetSelectionStart(start); };
     view_->onEndChanged = [editor](int end) { editor->SetSelectionEnd(end); };
     view_->onPlay = [editor](bool pressed) { editor->Play(pressed); };
+    view_->onVolumeChanged = [c](int volume) { c->SetAuditionVolume(volume); };
     view_->onGainChanged = [editor](int gain) { editor->SetGain(gain); };
     view_->onResample = [editor](int rate) { editor->ResampleSlot(rate); };
     view_->onLowerRate = [editor] { editor->LowerSlotSampleRate(); };

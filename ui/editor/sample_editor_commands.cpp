@@ -84,7 +84,8 @@ void SampleEditorCommands::SyncWaveformDialog() {
     contents.historyLevel = bytes >= kHistoryWarningBytes ? 2 : bytes >= kHistoryShownBytes ? 1 : 0;
     contents.undoAvailable = core_.CanUndo();
     contents.redoAvailable = core_.CanRedo();
-    contents.volumeShown = core_.AuditionActive();
+    contents.volume = core_.AuditionVolume();
+    contents.volumeShown = core_.VolumeDisplayExpiryMs() > 0.0 || core_.AuditionActive();
     dialog->SetContents(contents);
     UpdateWaveformNameEdit();
 }
@@ -228,34 +229,43 @@ void SampleEditorCommands::NameFieldEdited() {
 }
 
 void SampleEditorCommands::Play(bool pressed) {
-    if (!pressed) {
+    if (pressed)
+        core_.RestartAudition();
+    else
         core_.StopAudition();
-        TickPlayCursor(core_.NowMs());
-        SyncWaveformDialog();
-        return;
-    }
-    core_.RestartAudition();
-    if (!core_.AuditionActive()) return;
-    playStartMs_ = core_.NowMs();
-    const std::optional<Int16Sample> sample = ParseWavBytes(core_.SelectedSlotRecord().sample_data);
-    playRate_ = sample ? sample->sampleRate : 0;
-    SyncWaveformDialog();
 }
 
+void SampleEditorCommands::Tick(double nowMs) {
+    if (!IsOpen()) return;
+    TickPlayCursor(nowMs);
+    const double expiry = core_.VolumeDisplayExpiryMs();
+    if (expiry > 0.0 && !core_.AuditionActive() && nowMs >= expiry) {
+        core_.ExpireVolumeDisplay();
+        SyncWaveformDialog();
+    }
+}
+
+void SampleEditorCommands::HidePlayCursor() {
+    WaveformDialogModel* dialog = Model();
+    if (dialog == nullptr || (!cursorShown_ && cursorAt_ == -1.0)) return;
+    cursorShown_ = false;
+    cursorAt_ = -1.0;
+    dialog->SetPlayCursor(false, -1.0);
+}
+
+// The cursor runs from the audition's start at the sample's own rate,
+// wherever the audition was started.
 void SampleEditorCommands::TickPlayCursor(double nowMs) {
     WaveformDialogModel* dialog = Model();
-    if (dialog == nullptr || !dialog->IsOpen()) return;
     if (!core_.AuditionActive()) {
-        if (!cursorShown_ && cursorAt_ == -1.0) return;
-        cursorShown_ = false;
-        cursorAt_ = -1.0;
-        dialog->SetPlayCursor(false, -1.0);
+        HidePlayCursor();
         return;
     }
     const SelectionRange range = core_.GetSelectionRange();
     const double span = std::max(range.end - range.start, 0);
-    const double rate = playRate_ > 0 ? playRate_ : kCursorFallbackRate;
-    const double offset = span <= 1 ? span : std::min(std::max(0.0, nowMs - playStartMs_) * 0.001 * rate, span);
+    const double rate = core_.AuditionRate() > 0 ? core_.AuditionRate() : kCursorFallbackRate;
+    const double elapsedMs = std::max(0.0, nowMs - core_.AuditionStartMs());
+    const double offset = span <= 1 ? span : std::min(elapsedMs * 0.001 * rate, span);
     const double cursor = range.start + offset;
     if (cursorShown_ && std::abs(cursor - cursorAt_) < 0.5) return;
     cursorShown_ = true;

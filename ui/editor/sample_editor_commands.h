@@ -1,7 +1,7 @@
 // The sample editor's side in the core: opening and closing it for the
 // selected slot, what it shows, and its edits of the slot's sample (the
-// selection, gain, trim, resampling, the lower rate, the name) and the
-// play cursor while PLAY is held.
+// selection, gain, trim, resampling, the lower rate, the name), the play
+// cursor while an audition runs and the volume readout after it.
 #pragma once
 
 #include <cstdint>
@@ -44,18 +44,22 @@ public:
     // The name field's edit ended (tag 5010).
     void NameFieldEdited();
 
-    // PLAY pressed and released; the timer moves the cursor while it plays.
+    // PLAY pressed and released.
     void Play(bool pressed);
-    void TickPlayCursor(double nowMs);
+    // The timer's step while the editor is open: the play cursor follows
+    // the audition, and the volume readout goes once its time is up.
+    void Tick(double nowMs);
+    // The cursor put away (an audition stopped); nothing when it is away.
+    void HidePlayCursor();
 
 private:
     WaveformDialogModel* Model() const;
     std::string DisplayName() const;
     void AfterEdit();
 
+    void TickPlayCursor(double nowMs);
+
     EditorCore& core_;
-    double playStartMs_ = 0.0;
-    std::int32_t playRate_ = 0;
     bool cursorShown_ = false;
     double cursorAt_ = -1.0;
 };

@@ -45,7 +45,15 @@ void SelectSlot(EditorCore& core, int slot) {
     views.RefreshSequencerPanel();
     const SampleBrowserModel* browser = core.Services().loadSampleDialog;
     if (browser != nullptr && browser->open) core.SampleBrowser().RefreshLoadDialog();
-    views.SyncWaveformDialog();
+    // An open sample editor follows the slot; an empty slot has nothing to edit.
+    SampleEditorCommands& sampleEditor = core.SampleEditor();
+    if (!sampleEditor.IsOpen()) return;
+    if (core.SelectedSlotRecord().sample_data.empty()) {
+        sampleEditor.CloseWaveformDialog();
+        return;
+    }
+    sampleEditor.RefreshWaveformSamples();
+    sampleEditor.SyncWaveformDialog();
 }
 
 void BeginCopySlot(EditorCore& core) {
@@ -102,6 +110,8 @@ bool SlotPadsDimmed(int copySlotSource, int modeTicks) {
 }
 
 void AskToClearSlot(EditorCore& core) {
+    // The sample editor would show a sample the answer may remove.
+    core.SampleEditor().CloseWaveformDialog();
     EditorMessages* messages = core.Services().messages;
     if (messages == nullptr) return;
     const std::string number = std::to_string(core.SelectedSlotIndex() + 1);

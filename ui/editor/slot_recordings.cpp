@@ -76,7 +76,10 @@ void FinishRecording(EditorCore& core, int slot, std::span<const std::int16_t> s
     // The engine recorded the sample into the slot itself: only the settings go.
     core.PushSamplerState();
     core.Views().SyncSamplerPanel();
-    if (slot == core.SelectedSlotIndex()) core.Views().SyncWaveformDialog();
+    if (slot == core.SelectedSlotIndex()) {
+        core.SampleEditor().RefreshWaveformSamples();
+        core.SampleEditor().SyncWaveformDialog();
+    }
     core.Status("REC SLOT " + std::to_string(slot + 1), record.display_file_name);
     if (truncated)
         core.Alert("Recording stopped",
