@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "ui/dialogs/callback_copy.h"
 #include "ui/dialogs/preset_browser_layout.h"
 
 namespace zelk::vst3::winui {
@@ -17,12 +18,6 @@ constexpr double kMarkerReach = 22.0;
 constexpr double kFlagWidth = 9.0;
 constexpr std::int32_t kMaxGain = 12;
 constexpr std::int32_t kDefaultVolume = 71;
-
-template <typename F, typename... Args>
-void Call(const F& callback, Args... args) {
-    const F copy = callback;
-    if (copy) copy(args...);
-}
 
 double NowMs() {
     using namespace std::chrono;
