@@ -1,6 +1,7 @@
 #include "ui/dialogs/about_dialog.h"
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/overlay_drawing.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
 #include "ui/widgets/ui_fonts.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr double kPanelWidth = 380.0;
 constexpr double kPanelHeight = 280.0;
 constexpr double kNameSpacing = 11.0;
-constexpr CColor kCloseLabel{0x7f, 0x85, 0x92, 0xff};
 
 bool Inside(const CRect& rect, const CPoint& p) {
     return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
@@ -93,24 +93,10 @@ void AboutDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(UiPalette::AboutDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const AboutLayout layout = LayoutAboutDialog(getViewSize());
-    FillRoundRect(context, layout[kAboutPanel], 10, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, layout[kAboutPanel], 10, UiPalette::Hairline, 1);
-
-    context->setFont(MakeBoldFont(13));
-    context->setFontColor(UiPalette::TextPrimary);
-    context->drawString("About", layout[kAboutTitle], kLeftText);
-
+    DrawDialogPanel(context, getViewSize(), layout[kAboutPanel], UiPalette::AboutDimming, "About", layout[kAboutTitle]);
     const bool closeLit = pressedItem == kCloseItem && pressedInside;
-    FillRoundRect(context, layout[kAboutClose], 4,
-                  closeLit ? ScaleAlpha(UiPalette::Accent, 0.85) : UiPalette::ControlFill);
-    StrokeInsetRoundRect(context, layout[kAboutClose], 4, UiPalette::Hairline, 1);
-    context->setFont(MakeBoldFont(12));
-    context->setFontColor(closeLit ? kBlackCColor : kCloseLabel);
-    context->drawString("X  close", layout[kAboutClose], kCenterText);
+    DrawDialogButton(context, layout[kAboutClose], "X  close", {closeLit, true, true});
 
     context->setFont(MakeBoldFont(31));
     context->setFontColor(UiPalette::TextBright);

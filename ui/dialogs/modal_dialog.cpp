@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/overlay_drawing.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -14,7 +15,6 @@ using namespace VSTGUI;
 namespace {
 
 constexpr CColor kDimming{0, 0, 0, 153};
-constexpr CColor kCloseLabel{0x7f, 0x85, 0x92, 0xff};
 
 bool Inside(const CRect& rect, const CPoint& p) {
     return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
@@ -96,22 +96,7 @@ void ModalDialog::DrawButton(CDrawContext* context, const CRect& rect, const std
                              bool primary) const {
     const bool enabled = button != kConfirmButton || submitEnabled;
     const bool highlighted = enabled && (primary || (pressed == button && pressedInside));
-    CColor fill = UiPalette::ControlFill;
-    if (highlighted)
-        fill = ScaleAlpha(UiPalette::Accent, 0.85);
-    else if (!enabled)
-        fill = ScaleAlpha(UiPalette::ControlFill, 0.6);
-    FillRoundRect(context, rect, 4, fill);
-    StrokeInsetRoundRect(context, rect, 4, UiPalette::Hairline, 1);
-    CColor textColour = UiPalette::TextPrimary;
-    if (highlighted)
-        textColour = kBlackCColor;
-    else if (button == kCloseButton)
-        textColour = kCloseLabel;
-    if (!enabled) textColour.alpha = 128;
-    context->setFont(MakeBoldFont(12));
-    context->setFontColor(textColour);
-    context->drawString(label.c_str(), rect, kCenterText);
+    DrawDialogButton(context, rect, label.c_str(), {highlighted, enabled, button == kCloseButton});
 }
 
 void ModalDialog::draw(CDrawContext* context) {
@@ -119,16 +104,8 @@ void ModalDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const ModalDialogLayout layout = LayoutModalDialog(*this);
-    FillRoundRect(context, layout.box, 10, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, layout.box, 10, UiPalette::Hairline, 1);
-
-    context->setFont(MakeBoldFont(13));
-    context->setFontColor(UiPalette::TextPrimary);
-    context->drawString(title.c_str(), layout.title, kLeftText);
+    DrawDialogPanel(context, getViewSize(), layout.box, kDimming, title.c_str(), layout.title);
     DrawButton(context, layout.close, "X  close", kCloseButton, false);
 
     context->setFont(MakeUiFont(13));

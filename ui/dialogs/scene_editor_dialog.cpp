@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/overlay_drawing.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -20,7 +21,6 @@ constexpr double kBoxHeight = 236;
 constexpr double kChipPitch = 53.75;
 constexpr double kChipWidth = 47.75;
 constexpr CColor kDimming{0, 0, 0, 0x8c};
-constexpr CColor kCloseLabel{0x7f, 0x85, 0x92, 0xff};
 constexpr double kPressedAlpha = 0.85;
 constexpr double kSelectedAlpha = 0.7;
 constexpr double kHintAlpha = 0.78;
@@ -111,17 +111,7 @@ std::pair<std::int32_t, std::int32_t> SceneEditorDialog::hitTest(const CPoint& w
 void SceneEditorDialog::DrawButton(CDrawContext* context, const CRect& rect, const char* text, std::int32_t part,
                                    bool primary) const {
     const bool highlighted = primary || (pressedPart == part && pressedIndex < 0 && pressedInside);
-    FillRoundRect(context, rect, 4,
-                  highlighted ? ScaleAlpha(UiPalette::Accent, kPressedAlpha) : UiPalette::ControlFill);
-    StrokeInsetRoundRect(context, rect, 4, UiPalette::Hairline, 1.0);
-    CColor colour = UiPalette::TextPrimary;
-    if (highlighted)
-        colour = kBlackCColor;
-    else if (part == kClosePart)
-        colour = kCloseLabel;
-    context->setFont(MakeBoldFont(12));
-    context->setFontColor(colour);
-    context->drawString(text, rect, kCenterText);
+    DrawDialogButton(context, rect, text, {highlighted, true, part == kClosePart});
 }
 
 void SceneEditorDialog::draw(CDrawContext* context) {
@@ -129,16 +119,9 @@ void SceneEditorDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const SceneEditorLayout layout = LayoutSceneEditorDialog(*this);
-    FillRoundRect(context, layout.box, 10, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, layout.box, 10, UiPalette::Hairline, 1.0);
-
-    context->setFont(MakeBoldFont(13));
-    context->setFontColor(UiPalette::TextPrimary);
-    context->drawString(("Scene " + std::to_string(scene + 1)).c_str(), layout.title, kLeftText);
+    const std::string heading = "Scene " + std::to_string(scene + 1);
+    DrawDialogPanel(context, getViewSize(), layout.box, kDimming, heading.c_str(), layout.title);
     DrawButton(context, layout.close, "X  close", kClosePart, false);
 
     FillRoundRect(context, layout.nameRow, 4, UiPalette::ControlFill);
