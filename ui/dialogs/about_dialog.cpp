@@ -53,25 +53,20 @@ AboutLayout LayoutAboutDialog(const CRect& view) {
             at(18, 248, 178, 262)};
 }
 
-AboutDialog::AboutDialog(const CRect& size) : CView(size) { setVisible(false); }
+AboutDialog::AboutDialog(const CRect& size) : OverlayView(size) {}
 
 void AboutDialog::show(const std::string& version) {
     versionText = version;
     pressedItem = kNoItem;
     pressedInside = true;
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void AboutDialog::hide() {
     if (!open) return;
-    open = false;
     pressedItem = kNoItem;
     pressedInside = true;
-    setVisible(false);
-    invalid();
+    Conceal();
 }
 
 CRect AboutDialog::AboutRect(std::int32_t item) const {
@@ -114,10 +109,6 @@ void AboutDialog::draw(CDrawContext* context) {
     context->setFontColor(UiPalette::TextDim);
     context->drawString(versionText.c_str(), layout[kAboutVersion], kLeftText);
     setDirty(false);
-}
-
-void AboutDialog::onMouseWheelEvent(MouseWheelEvent& event) {
-    if (open) event.consumed = true;
 }
 
 CMouseEventResult AboutDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {

@@ -7,23 +7,18 @@ namespace zelk::vst3::winui {
 
 using namespace VSTGUI;
 
-BrowserOverlay::BrowserOverlay(const CRect& size) : CView(size) { setVisible(false); }
+BrowserOverlay::BrowserOverlay(const CRect& size) : OverlayView(size) {}
 
 void BrowserOverlay::Open() {
     folderScroll = 0;
     fileScroll = 0;
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void BrowserOverlay::hide() {
     if (!open) return;
-    open = false;
     ResetPressed();
-    setVisible(false);
-    invalid();
+    Conceal();
 }
 
 CMouseEventResult BrowserOverlay::Dismiss() {

@@ -1,5 +1,5 @@
 // What the preset and the sample browser share: the two columns of rows
-// with their scrolls, the open state, and the press on one part (and row)
+// with their scrolls, closing on a click outside, and the press on one part (and row)
 // that fires when released over the same part.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/vstgui/cview.h"
 #include "ui/dialogs/browser_row.h"
+#include "ui/dialogs/overlay_view.h"
 
 namespace zelk::vst3::winui {
 
@@ -20,14 +20,13 @@ struct BrowserHit {
     bool operator==(const BrowserHit&) const = default;
 };
 
-class BrowserOverlay : public VSTGUI::CView {
+class BrowserOverlay : public OverlayView {
 public:
     explicit BrowserOverlay(const VSTGUI::CRect& size);
     BrowserOverlay(const BrowserOverlay&) = default;
 
     // Closes without calling back.
     virtual void hide();
-    bool isOpen() const { return open; }
     virtual BrowserHit HitTest(const VSTGUI::CPoint& where) const = 0;
 
     VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
@@ -42,7 +41,6 @@ public:
     bool pressedInside = true;
     double folderScroll = 0;
     double fileScroll = 0;
-    bool open = false;
 
 protected:
     // Opens with both columns scrolled to the top.

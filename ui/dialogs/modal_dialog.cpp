@@ -28,7 +28,7 @@ ModalDialogLayout LayoutModalDialog(const ModalDialog& box) {
 
 CRect ModalDialogFieldRect(const ModalDialog& box) { return LayoutModalDialog(box).field; }
 
-ModalDialog::ModalDialog(const CRect& size) : CView(size) { setVisible(false); }
+ModalDialog::ModalDialog(const CRect& size) : OverlayView(size) {}
 
 void ModalDialog::show(ModalDialogKind newKind, const std::string& newTitle, const std::string& newMessage,
                        const std::string& newConfirmLabel, const std::string& newCancelLabel) {
@@ -40,19 +40,14 @@ void ModalDialog::show(ModalDialogKind newKind, const std::string& newTitle, con
     lines = WrapText(message);
     pressed = kNoButton;
     pressedInside = true;
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void ModalDialog::hide() {
     if (!open) return;
-    open = false;
     pressed = kNoButton;
     pressedInside = true;
-    setVisible(false);
-    invalid();
+    Conceal();
 }
 
 void ModalDialog::cancel() {
@@ -122,10 +117,6 @@ void ModalDialog::draw(CDrawContext* context) {
     if (kind != kModalAlert) DrawButton(context, layout.cancel, cancelLabel, kCancelButton, false);
     DrawButton(context, layout.confirm, confirmLabel, kConfirmButton, true);
     setDirty(false);
-}
-
-void ModalDialog::onMouseWheelEvent(MouseWheelEvent& event) {
-    if (open) event.consumed = true;
 }
 
 CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {

@@ -53,9 +53,7 @@ SceneEditorLayout LayoutSceneEditorDialog(const SceneEditorDialog& dialog) {
 
 CRect SceneEditorNameRect(const SceneEditorDialog& dialog) { return LayoutSceneEditorDialog(dialog).nameRow; }
 
-SceneEditorDialog::SceneEditorDialog(const CRect& size) : CView(size), accent(UiPalette::AccentLight) {
-    setVisible(false);
-}
+SceneEditorDialog::SceneEditorDialog(const CRect& size) : OverlayView(size), accent(UiPalette::AccentLight) {}
 
 void SceneEditorDialog::ResetPress() {
     pressedPart = kNoPart;
@@ -66,18 +64,13 @@ void SceneEditorDialog::ResetPress() {
 void SceneEditorDialog::show(std::int32_t sceneIndex) {
     scene = sceneIndex;
     ResetPress();
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void SceneEditorDialog::hide() {
     if (!open) return;
-    open = false;
     ResetPress();
-    setVisible(false);
-    invalid();
+    Conceal();
 }
 
 void SceneEditorDialog::close() {
@@ -153,10 +146,6 @@ void SceneEditorDialog::draw(CDrawContext* context) {
     DrawButton(context, layout.cancel, "Cancel", kCancelPart, false);
     DrawButton(context, layout.ok, "OK", kOkPart, true);
     setDirty(false);
-}
-
-void SceneEditorDialog::onMouseWheelEvent(MouseWheelEvent& event) {
-    if (open) event.consumed = true;
 }
 
 CMouseEventResult SceneEditorDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {

@@ -31,7 +31,7 @@ bool InSpan(double x, const CRect& r) { return x >= r.left && x <= r.right; }
 
 }  // namespace
 
-WaveformDialog::WaveformDialog(const CRect& viewSize) : CView(viewSize) { setVisible(false); }
+WaveformDialog::WaveformDialog(const CRect& viewSize) : OverlayView(viewSize) {}
 
 void WaveformDialog::ResetView() {
     zoom = 1.0;
@@ -39,12 +39,9 @@ void WaveformDialog::ResetView() {
 }
 
 void WaveformDialog::show() {
-    open = true;
     dragMode = kDragNone;
     ResetView();
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void WaveformDialog::hide() {
