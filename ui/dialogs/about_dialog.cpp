@@ -2,6 +2,7 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/overlay_drawing.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
 #include "ui/widgets/ui_fonts.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr double kPanelWidth = 380.0;
 constexpr double kPanelHeight = 280.0;
 constexpr double kNameSpacing = 11.0;
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 struct AboutRow {
     const char* label;
@@ -114,12 +111,12 @@ void AboutDialog::draw(CDrawContext* context) {
 CMouseEventResult AboutDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
-    if (!Inside(LayoutAboutDialog(getViewSize())[kAboutPanel], where)) {
+    if (!Contains(LayoutAboutDialog(getViewSize())[kAboutPanel], where)) {
         hide();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     for (const std::int32_t item : {kCloseItem, kWebsiteItem, kManualItem}) {
-        if (!Inside(AboutRect(item), where)) continue;
+        if (!Contains(AboutRect(item), where)) continue;
         pressedItem = item;
         pressedInside = true;
         invalid();
@@ -130,7 +127,7 @@ CMouseEventResult AboutDialog::onMouseDown(CPoint& where, const CButtonState& bu
 
 CMouseEventResult AboutDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!open || pressedItem == kNoItem || !buttons.isLeftButton()) return kMouseEventNotHandled;
-    const bool inside = Inside(AboutRect(pressedItem), where);
+    const bool inside = Contains(AboutRect(pressedItem), where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -144,7 +141,7 @@ CMouseEventResult AboutDialog::onMouseUp(CPoint& where, const CButtonState&) {
     pressedItem = kNoItem;
     pressedInside = true;
     invalid();
-    if (item == kNoItem || !Inside(AboutRect(item), where)) return kMouseEventHandled;
+    if (item == kNoItem || !Contains(AboutRect(item), where)) return kMouseEventHandled;
     if (item == kCloseItem) {
         hide();
     } else {

@@ -4,6 +4,7 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/overlay_drawing.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -15,10 +16,6 @@ using namespace VSTGUI;
 namespace {
 
 constexpr CColor kDimming{0, 0, 0, 153};
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 }  // namespace
 
@@ -123,16 +120,16 @@ CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& bu
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     const ModalDialogLayout layout = LayoutModalDialog(*this);
-    if (!Inside(layout.box, where)) {
+    if (!Contains(layout.box, where)) {
         cancel();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     std::int32_t hit = kNoButton;
-    if (Inside(layout.close, where))
+    if (Contains(layout.close, where))
         hit = kCloseButton;
-    else if (kind != kModalAlert && Inside(layout.cancel, where))
+    else if (kind != kModalAlert && Contains(layout.cancel, where))
         hit = kCancelButton;
-    else if (submitEnabled && Inside(layout.confirm, where))
+    else if (submitEnabled && Contains(layout.confirm, where))
         hit = kConfirmButton;
     if (hit != kNoButton) {
         pressed = hit;
@@ -144,7 +141,7 @@ CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& bu
 
 CMouseEventResult ModalDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!open || pressed == kNoButton || !buttons.isLeftButton()) return kMouseEventNotHandled;
-    const bool inside = Inside(ButtonRect(LayoutModalDialog(*this), pressed), where);
+    const bool inside = Contains(ButtonRect(LayoutModalDialog(*this), pressed), where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -158,7 +155,8 @@ CMouseEventResult ModalDialog::onMouseUp(CPoint& where, const CButtonState&) {
     pressed = kNoButton;
     pressedInside = true;
     invalid();
-    if (button == kNoButton || !Inside(ButtonRect(LayoutModalDialog(*this), button), where)) return kMouseEventHandled;
+    if (button == kNoButton || !Contains(ButtonRect(LayoutModalDialog(*this), button), where))
+        return kMouseEventHandled;
     if (button == kConfirmButton)
         submit();
     else

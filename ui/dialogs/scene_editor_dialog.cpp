@@ -6,6 +6,7 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/overlay_drawing.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -24,10 +25,6 @@ constexpr CColor kDimming{0, 0, 0, 0x8c};
 constexpr double kPressedAlpha = 0.85;
 constexpr double kSelectedAlpha = 0.7;
 constexpr double kHintAlpha = 0.78;
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 }  // namespace
 
@@ -93,11 +90,11 @@ void SceneEditorDialog::setAccent(const CColor& colour) {
 
 std::pair<std::int32_t, std::int32_t> SceneEditorDialog::hitTest(const CPoint& where) const {
     const SceneEditorLayout layout = LayoutSceneEditorDialog(*this);
-    if (Inside(layout.close, where)) return {kClosePart, -1};
-    if (Inside(layout.cancel, where)) return {kCancelPart, -1};
-    if (Inside(layout.ok, where)) return {kOkPart, -1};
+    if (Contains(layout.close, where)) return {kClosePart, -1};
+    if (Contains(layout.cancel, where)) return {kCancelPart, -1};
+    if (Contains(layout.ok, where)) return {kOkPart, -1};
     for (int i = 0; i < kSceneEditorChipCount; ++i)
-        if (Inside(layout.chips[static_cast<std::size_t>(i)], where)) return {kChipPart, i};
+        if (Contains(layout.chips[static_cast<std::size_t>(i)], where)) return {kChipPart, i};
     return {kNoPart, -1};
 }
 
@@ -151,7 +148,7 @@ void SceneEditorDialog::draw(CDrawContext* context) {
 CMouseEventResult SceneEditorDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
-    if (!Inside(LayoutSceneEditorDialog(*this).box, where)) {
+    if (!Contains(LayoutSceneEditorDialog(*this).box, where)) {
         close();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
