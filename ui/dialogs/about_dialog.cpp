@@ -1,6 +1,8 @@
 #include "ui/dialogs/about_dialog.h"
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/overlay_drawing.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
 #include "ui/widgets/ui_fonts.h"
@@ -15,11 +17,6 @@ namespace {
 constexpr double kPanelWidth = 380.0;
 constexpr double kPanelHeight = 280.0;
 constexpr double kNameSpacing = 11.0;
-constexpr CColor kCloseLabel{0x7f, 0x85, 0x92, 0xff};
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 struct AboutRow {
     const char* label;
@@ -53,25 +50,20 @@ AboutLayout LayoutAboutDialog(const CRect& view) {
             at(18, 248, 178, 262)};
 }
 
-AboutDialog::AboutDialog(const CRect& size) : CView(size) { setVisible(false); }
+AboutDialog::AboutDialog(const CRect& size) : OverlayView(size) {}
 
 void AboutDialog::show(const std::string& version) {
     versionText = version;
     pressedItem = kNoItem;
     pressedInside = true;
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void AboutDialog::hide() {
     if (!open) return;
-    open = false;
     pressedItem = kNoItem;
     pressedInside = true;
-    setVisible(false);
-    invalid();
+    Conceal();
 }
 
 CRect AboutDialog::AboutRect(std::int32_t item) const {
@@ -93,24 +85,10 @@ void AboutDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(UiPalette::AboutDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const AboutLayout layout = LayoutAboutDialog(getViewSize());
-    FillRoundRect(context, layout[kAboutPanel], 10, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, layout[kAboutPanel], 10, UiPalette::Hairline, 1);
-
-    context->setFont(MakeBoldFont(13));
-    context->setFontColor(UiPalette::TextPrimary);
-    context->drawString("About", layout[kAboutTitle], kLeftText);
-
+    DrawDialogPanel(context, getViewSize(), layout[kAboutPanel], UiPalette::AboutDimming, "About", layout[kAboutTitle]);
     const bool closeLit = pressedItem == kCloseItem && pressedInside;
-    FillRoundRect(context, layout[kAboutClose], 4,
-                  closeLit ? ScaleAlpha(UiPalette::Accent, 0.85) : UiPalette::ControlFill);
-    StrokeInsetRoundRect(context, layout[kAboutClose], 4, UiPalette::Hairline, 1);
-    context->setFont(MakeBoldFont(12));
-    context->setFontColor(closeLit ? kBlackCColor : kCloseLabel);
-    context->drawString("X  close", layout[kAboutClose], kCenterText);
+    DrawDialogButton(context, layout[kAboutClose], "X  close", {closeLit, true, true});
 
     context->setFont(MakeBoldFont(31));
     context->setFontColor(UiPalette::TextBright);
@@ -130,19 +108,15 @@ void AboutDialog::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-void AboutDialog::onMouseWheelEvent(MouseWheelEvent& event) {
-    if (open) event.consumed = true;
-}
-
 CMouseEventResult AboutDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
-    if (!Inside(LayoutAboutDialog(getViewSize())[kAboutPanel], where)) {
+    if (!Contains(LayoutAboutDialog(getViewSize())[kAboutPanel], where)) {
         hide();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     for (const std::int32_t item : {kCloseItem, kWebsiteItem, kManualItem}) {
-        if (!Inside(AboutRect(item), where)) continue;
+        if (!Contains(AboutRect(item), where)) continue;
         pressedItem = item;
         pressedInside = true;
         invalid();
@@ -153,7 +127,7 @@ CMouseEventResult AboutDialog::onMouseDown(CPoint& where, const CButtonState& bu
 
 CMouseEventResult AboutDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!open || pressedItem == kNoItem || !buttons.isLeftButton()) return kMouseEventNotHandled;
-    const bool inside = Inside(AboutRect(pressedItem), where);
+    const bool inside = Contains(AboutRect(pressedItem), where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -167,7 +141,7 @@ CMouseEventResult AboutDialog::onMouseUp(CPoint& where, const CButtonState&) {
     pressedItem = kNoItem;
     pressedInside = true;
     invalid();
-    if (item == kNoItem || !Inside(AboutRect(item), where)) return kMouseEventHandled;
+    if (item == kNoItem || !Contains(AboutRect(item), where)) return kMouseEventHandled;
     if (item == kCloseItem) {
         hide();
     } else {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "sdk/vstgui/cview.h"
+#include "ui/dialogs/overlay_view.h"
 
 namespace zelk::vst3::winui {
 
@@ -37,7 +37,7 @@ using AboutLayout = std::array<VSTGUI::CRect, kAboutPartCount>;
 // The 380 x 280 panel centred in the view and its parts.
 AboutLayout LayoutAboutDialog(const VSTGUI::CRect& view);
 
-class AboutDialog : public VSTGUI::CView {
+class AboutDialog : public OverlayView {
 public:
     enum Item : std::int32_t { kNoItem = 0, kCloseItem = 1, kWebsiteItem = 2, kManualItem = 3 };
 
@@ -46,13 +46,11 @@ public:
 
     void show(const std::string& version);
     void hide();
-    bool isOpen() const { return open; }
     // The rectangle of a pressable item; empty for any other.
     VSTGUI::CRect AboutRect(std::int32_t item) const;
 
     CBaseObject* newCopy() const override { return new AboutDialog(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
-    void onMouseWheelEvent(VSTGUI::MouseWheelEvent& event) override;
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
@@ -61,7 +59,6 @@ public:
     std::function<void()> onOpenWebsite;
     std::function<void()> onOpenManual;
     std::string versionText;
-    bool open = false;
     std::int32_t pressedItem = kNoItem;
     bool pressedInside = true;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -26,10 +27,6 @@ constexpr double kWellHeight = 168.0;
 constexpr double kSemitone = 7.0;
 constexpr double kCornerRadius = 10.0;
 constexpr std::int32_t kIntervalLimit = 12;
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 std::string IntervalLabel(std::int32_t v) { return (v > 0 ? "+" : "") + std::to_string(v); }
 
@@ -142,21 +139,21 @@ void ChordMemoryPanel::draw(VSTGUI::CDrawContext* context) {
 CMouseEventResult ChordMemoryPanel::onMouseDown(CPoint& where, const VSTGUI::CButtonState& buttons) {
     if (!open) return VSTGUI::kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return VSTGUI::kMouseEventHandled;
-    if (!Inside(box, where)) {
+    if (!Contains(box, where)) {
         hide();
         if (onClose) onClose();
         return VSTGUI::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     const ChordMemoryLayout layout = Layout();
-    if (Inside(layout.close, where)) {
+    if (Contains(layout.close, where)) {
         pressed = kCloseButton;
         invalid();
-    } else if (Inside(layout.reset, where)) {
+    } else if (Contains(layout.reset, where)) {
         pressed = kResetButton;
         invalid();
     } else {
         for (int i = 0; i < 4; ++i) {
-            if (!Inside(layout.wells[static_cast<std::size_t>(i)], where)) continue;
+            if (!Contains(layout.wells[static_cast<std::size_t>(i)], where)) continue;
             draggedColumn = i;
             setIntervalFromPoint(where);
             break;
@@ -172,7 +169,7 @@ CMouseEventResult ChordMemoryPanel::onMouseMoved(CPoint& where, const VSTGUI::CB
         setIntervalFromPoint(where);
         return VSTGUI::kMouseEventHandled;
     }
-    const bool inside = Inside(ButtonRect(pressed), where);
+    const bool inside = Contains(ButtonRect(pressed), where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -191,7 +188,7 @@ CMouseEventResult ChordMemoryPanel::onMouseUp(CPoint& where, const VSTGUI::CButt
     EndPress();
     if (button == kNoButton) return VSTGUI::kMouseEventHandled;
     invalid();
-    if (!Inside(ButtonRect(button), where)) return VSTGUI::kMouseEventHandled;
+    if (!Contains(ButtonRect(button), where)) return VSTGUI::kMouseEventHandled;
     if (button == kCloseButton) {
         hide();
         if (onClose) onClose();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -27,10 +28,6 @@ constexpr double kSeparatorInset = 8.0;
 constexpr double kBoxRadius = 5.0;
 constexpr double kRowRadius = 4.0;
 constexpr double kDisabledTextAlpha = 0.4;
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 double RowHeight(const std::vector<DropdownItem>& rows, int k) {
     if (k < 0 || static_cast<std::size_t>(k) >= rows.size()) return kRowHeight;
@@ -146,7 +143,7 @@ int DropdownList::HitTest(const CPoint& where, bool inSubmenu) const {
     const std::vector<DropdownItem>& rows = inSubmenu ? submenuItems : items;
     for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
         if (!Choosable(rows[static_cast<std::size_t>(k)])) continue;
-        if (Inside(inSubmenu ? submenuItemRect(k) : itemRect(k), where)) return k;
+        if (Contains(inSubmenu ? submenuItemRect(k) : itemRect(k), where)) return k;
     }
     return -1;
 }
@@ -212,11 +209,11 @@ CMouseEventResult DropdownList::onMouseDown(CPoint& where, const CButtonState& b
             invalid();
             return kMouseEventHandled;
         }
-        if (Inside(submenuRect, where)) return kMouseEventHandled;
+        if (Contains(submenuRect, where)) return kMouseEventHandled;
         submenuItems.clear();
         submenuParentRow = -1;
         invalid();
-        if (!Inside(listRect, where)) {
+        if (!Contains(listRect, where)) {
             hide();
             return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
         }
@@ -229,7 +226,7 @@ CMouseEventResult DropdownList::onMouseDown(CPoint& where, const CButtonState& b
         invalid();
         return kMouseEventHandled;
     }
-    if (Inside(listRect, where)) return kMouseEventHandled;
+    if (Contains(listRect, where)) return kMouseEventHandled;
     hide();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "ui/dialogs/callback_copy.h"
 #include "ui/dialogs/preset_browser_layout.h"
 
 namespace zelk::vst3::winui {
@@ -16,13 +17,6 @@ namespace {
 
 constexpr double kLevelClickMs = 350.0;
 constexpr std::int32_t kMaxLevel = 100;
-
-// A callback may replace itself or reopen the dialog: call a copy.
-template <typename F, typename... Args>
-void Call(const F& callback, Args... args) {
-    const F copy = callback;
-    if (copy) copy(args...);
-}
 
 double NowMs() {
     using namespace std::chrono;
@@ -40,16 +34,11 @@ std::string FormatDecibels(std::int32_t volume) {
     return text;
 }
 
-LoadSampleDialog::LoadSampleDialog(const CRect& size) : CView(size) { setVisible(false); }
+LoadSampleDialog::LoadSampleDialog(const CRect& size) : BrowserOverlay(size) {}
 
 void LoadSampleDialog::show(std::int32_t forSlot) {
     slot = forSlot;
-    folderScroll = 0;
-    fileScroll = 0;
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Open();
 }
 
 void LoadSampleDialog::setEntries(std::vector<BrowserEntry> newFolders, std::vector<BrowserEntry> newFiles,
@@ -88,29 +77,7 @@ void LoadSampleDialog::setChannelLabel(const std::string& value) {
     invalid();
 }
 
-void LoadSampleDialog::ResetPressed() {
-    pressedPart = kSamplePartNone;
-    pressedRow = -1;
-    pressedInside = true;
-}
-
-void LoadSampleDialog::hide() {
-    if (!open) return;
-    open = false;
-    ResetPressed();
-    setVisible(false);
-    invalid();
-}
-
-void LoadSampleDialog::scrollToRow(std::int32_t row) {
-    if (!open || row < 0 || static_cast<std::size_t>(row) >= files.size()) return;
-    const double height = Layout().fileRows.getHeight();
-    const double y = kBrowserRowHeight * row;
-    if (y >= fileScroll && y + kBrowserRowHeight <= fileScroll + height) return;
-    const double wanted = y >= fileScroll ? y + kBrowserRowHeight - height : y;
-    fileScroll = ClampScroll(wanted, static_cast<int>(files.size()), height);
-    invalid();
-}
+void LoadSampleDialog::scrollToRow(std::int32_t row) { ScrollFileIntoView(row, Layout().fileRows); }
 
 LoadSampleHit LoadSampleDialog::HitTest(const CPoint& p) const {
     const LoadSampleDialogLayout l = Layout();
@@ -166,25 +133,14 @@ void LoadSampleDialog::onMouseWheelEvent(MouseWheelEvent& event) {
     }
     double delta = event.deltaY * kBrowserRowHeight;
     if (precise) delta /= 3.0;
-    if (Contains(l.fileRows, p)) {
-        fileScroll = ClampScroll(fileScroll - delta, static_cast<int>(files.size()), l.fileRows.getHeight());
-    } else if (Contains(l.folderRows, p)) {
-        folderScroll = ClampScroll(folderScroll - delta, static_cast<int>(folders.size()), l.folderRows.getHeight());
-    } else {
-        return;
-    }
-    invalid();
+    ScrollColumnAt(p, delta, l.fileRows, l.folderRows);
 }
 
 CMouseEventResult LoadSampleDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!(buttons & kLButton)) return kMouseEventHandled;
     const LoadSampleDialogLayout l = Layout();
-    if (!Contains(l.box, where)) {
-        hide();
-        Call(onClosed);
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
+    if (!Contains(l.box, where)) return Dismiss();
     if (auditionOn && Contains(LevelBarHitArea(l), where)) {
         levelDragging = true;
         levelDragMoved = false;
@@ -192,11 +148,7 @@ CMouseEventResult LoadSampleDialog::onMouseDown(CPoint& where, const CButtonStat
         dragStartLevel = level;
         return kMouseEventHandled;
     }
-    const LoadSampleHit hit = HitTest(where);
-    pressedPart = hit.part;
-    pressedRow = hit.row;
-    pressedInside = true;
-    invalid();
+    Press(HitTest(where));
     return kMouseEventHandled;
 }
 
@@ -210,13 +162,7 @@ CMouseEventResult LoadSampleDialog::onMouseMoved(CPoint& where, const CButtonSta
         }
         return kMouseEventHandled;
     }
-    if (pressedPart == kSamplePartNone) return kMouseEventNotHandled;
-    const bool inside = HitTest(where) == LoadSampleHit{pressedPart, pressedRow};
-    if (inside != pressedInside) {
-        pressedInside = inside;
-        invalid();
-    }
-    return kMouseEventHandled;
+    return BrowserOverlay::onMouseMoved(where, buttons);
 }
 
 CMouseEventResult LoadSampleDialog::onMouseUp(CPoint& where, const CButtonState&) {
@@ -234,26 +180,20 @@ CMouseEventResult LoadSampleDialog::onMouseUp(CPoint& where, const CButtonState&
     }
     levelDragging = false;
     levelDragMoved = false;
-    const LoadSampleHit pressed{pressedPart, pressedRow};
-    ResetPressed();
-    if (pressed.part == kSamplePartNone) return kMouseEventHandled;
-    invalid();
-    if (HitTest(where) == pressed) Report(pressed);
+    LoadSampleHit pressed;
+    if (ReleasePress(where, pressed)) Report(pressed);
     return kMouseEventHandled;
 }
 
 CMouseEventResult LoadSampleDialog::onMouseCancel() {
     levelDragging = false;
-    ResetPressed();
-    invalid();
-    return kMouseEventHandled;
+    return BrowserOverlay::onMouseCancel();
 }
 
 void LoadSampleDialog::Report(const LoadSampleHit& hit) {
     switch (hit.part) {
         case kSamplePartClose:
-            hide();
-            Call(onClosed);
+            Dismiss();
             break;
         case kSamplePartAdd:
             Call(onAddFolder);

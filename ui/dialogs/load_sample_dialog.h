@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/vstgui/cview.h"
+#include "ui/dialogs/browser_overlay.h"
 #include "ui/dialogs/browser_row.h"
 #include "ui/dialogs/load_sample_dialog_layout.h"
 
@@ -33,15 +33,11 @@ enum LoadSamplePart : std::int32_t {
     kSamplePartDeleteFile = 10,
 };
 
-struct LoadSampleHit {
-    std::int32_t part = kSamplePartNone;
-    std::int32_t row = -1;
-    bool operator==(const LoadSampleHit&) const = default;
-};
+using LoadSampleHit = BrowserHit;
 
 inline constexpr std::int32_t kDefaultAuditionLevel = 71;
 
-class LoadSampleDialog : public VSTGUI::CView {
+class LoadSampleDialog : public BrowserOverlay {
 public:
     explicit LoadSampleDialog(const VSTGUI::CRect& size);
     LoadSampleDialog(const LoadSampleDialog&) = default;
@@ -55,14 +51,11 @@ public:
     void setLevel(std::int32_t value);
     void setAuditionOn(bool value);
     void setChannelLabel(const std::string& value);
-    // Closes without calling back.
-    void hide();
-    bool isOpen() const { return open; }
     // Brings a file row into view.
     void scrollToRow(std::int32_t row);
 
     LoadSampleDialogLayout Layout() const { return LayoutLoadSampleDialog(getViewSize()); }
-    LoadSampleHit HitTest(const VSTGUI::CPoint& where) const;
+    LoadSampleHit HitTest(const VSTGUI::CPoint& where) const override;
 
     CBaseObject* newCopy() const override { return new LoadSampleDialog(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
@@ -81,37 +74,25 @@ public:
     std::function<void()> onToggleChannel;
     std::function<void()> onToggleAudition;
     std::function<void(int)> onLevelChanged;
-    std::function<void()> onClosed;
-    std::vector<BrowserEntry> folders;
-    std::vector<BrowserEntry> files;
     std::string currentFileName;
-    std::string pathText;
     std::string channelLabel = "LEFT";
     std::int32_t selectedFolder = -1;
     std::int32_t slot = 0;
     std::int32_t level = kDefaultAuditionLevel;
     bool auditionOn = false;
     bool canGoUp = false;
-    bool open = false;
-    std::int32_t pressedPart = kSamplePartNone;
-    std::int32_t pressedRow = -1;
-    bool pressedInside = true;
     bool levelDragging = false;
     bool levelDragMoved = false;
     double lastLevelClickMs = 0;
     double levelWheelCarry = 0;
     VSTGUI::CPoint dragStart;
     std::int32_t dragStartLevel = 0;
-    double folderScroll = 0;
-    double fileScroll = 0;
 
 private:
-    void ResetPressed();
     void Report(const LoadSampleHit& hit);
     void AskLevel(std::int32_t wanted);
     void DrawHeader(VSTGUI::CDrawContext* context, const LoadSampleDialogLayout& layout);
     void DrawColumns(VSTGUI::CDrawContext* context, const LoadSampleDialogLayout& layout);
-    bool PressedOver(std::int32_t part) const { return pressedPart == part && pressedInside; }
 };
 
 // "-inf dB", "0.0 dB", else 20 log10(v / 100) with one decimal; v clamped to 0..100.

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/browser_row_list.h"
 #include "ui/dialogs/load_sample_dialog.h"
+#include "ui/dialogs/overlay_drawing.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
 #include "ui/widgets/ui_fonts.h"
@@ -15,8 +16,6 @@ using namespace VSTGUI;
 
 namespace {
 
-constexpr CColor kDimming{0, 0, 0, 204};
-constexpr CColor kBoxOutline{0x7c, 0x84, 0x90, 102};
 constexpr CColor kTitle{0xdb, 0xdf, 0xe6, 217};
 constexpr CColor kQuietText{0x7f, 0x85, 0x92, 0xff};
 constexpr CColor kPressedText{0x10, 0x10, 0x12, 0xff};
@@ -24,9 +23,6 @@ constexpr CColor kCloseFill{0x1d, 0x1f, 0x27, 0xff};
 constexpr CColor kButtonFill{0x1a, 0x1d, 0x25, 0xff};
 constexpr CColor kButtonOutline{0x63, 0x6d, 0x78, 140};
 constexpr CColor kChannelText{0xc2, 0xc8, 0xd1, 235};
-constexpr CColor kColumnHeaderFill{0x0a, 0x0c, 0x0f, 128};
-constexpr CColor kColumnTitle{0xc7, 0xcd, 0xd6, 235};
-constexpr CColor kColumnRule{0x76, 0x7e, 0x88, 56};
 constexpr CColor kDivider{0x76, 0x7e, 0x88, 51};
 constexpr CColor kUpText{0xb8, 0xbe, 0xc8, 230};
 constexpr CColor kRowRule{0x68, 0x70, 0x7a, 36};
@@ -34,26 +30,11 @@ constexpr CColor kLevelFill{0x0e, 0x10, 0x13, 0xff};
 constexpr CColor kLevelOutline{0x63, 0x6d, 0x78, 89};
 constexpr CColor kLevelText{0x33, 0x34, 0x36, 0xff};
 
-void Line(CDrawContext* context, CPoint from, CPoint to, const CColor& colour) {
-    context->setFrameColor(colour);
-    context->setLineWidth(1);
-    context->drawLine(from, to);
-}
-
 void Label(CDrawContext* context, const std::string& text, const CRect& rect, const FontPtr& font, const CColor& colour,
            CHoriTxtAlign align) {
     context->setFont(font);
     context->setFontColor(colour);
     context->drawString(text.c_str(), rect, align);
-}
-
-void ColumnHeader(CDrawContext* context, const CRect& rect, const char* title) {
-    context->setFillColor(kColumnHeaderFill);
-    context->drawRect(rect, kDrawFilled);
-    context->setFont(MakeBoldFont(11));
-    context->setFontColor(kColumnTitle);
-    DrawSpacedText(context, title, CRect(rect.left + 10, rect.top, rect.right, rect.bottom), 1.0, kAlignLeft);
-    Line(context, CPoint(rect.left, rect.bottom - 0.5), CPoint(rect.right, rect.bottom - 0.5), kColumnRule);
 }
 
 void SpeakerIcon(CDrawContext* context, const CPoint& c, const CColor& colour) {
@@ -98,8 +79,8 @@ void LoadSampleDialog::DrawHeader(CDrawContext* context, const LoadSampleDialogL
 
 void LoadSampleDialog::DrawColumns(CDrawContext* context, const LoadSampleDialogLayout& l) {
     StrokeInsetRoundRect(context, l.list, 4, UiPalette::Hairline, 1);
-    ColumnHeader(context, l.leftHeader, "FOLDERS");
-    ColumnHeader(context, l.rightHeader, "FILES");
+    DrawColumnHeader(context, l.leftHeader, "FOLDERS");
+    DrawColumnHeader(context, l.rightHeader, "FILES");
     if (!pathText.empty())
         Label(context, pathText, l.pathText, MakeSemiboldFont(10), ScaleAlpha(UiPalette::StatusText, 0.75), kLeftText);
 
@@ -120,13 +101,13 @@ void LoadSampleDialog::DrawColumns(CDrawContext* context, const LoadSampleDialog
     StrokeInsetRoundRect(context, l.audition, 2, kButtonOutline, 1);
     SpeakerIcon(context, l.audition.getCenter(), lit ? kPressedText : kQuietText);
 
-    Line(context, CPoint(l.split, l.list.top), CPoint(l.split, l.list.bottom), kDivider);
+    DrawHairline(context, CPoint(l.split, l.list.top), CPoint(l.split, l.list.bottom), kDivider);
 
     RowListStyle left;
     left.column = RowColumn::kFolders;
     left.split = l.split;
     left.selectedRow = selectedFolder;
-    left.pressedRow = pressedInside && pressedPart == kSamplePartRoot ? pressedRow : -1;
+    left.pressedRow = PressedRowOf(kSamplePartRoot);
     left.sampleRows = true;
     DrawRowList(context, l.folderRows, folders, folderScroll, left);
 
@@ -135,12 +116,12 @@ void LoadSampleDialog::DrawColumns(CDrawContext* context, const LoadSampleDialog
     const CRect& r = l.upRow;
     Label(context, "\xE2\x86\x90", CRect(r.left + 10, r.top, r.right, r.bottom), MakeSemiboldFont(13), up, kLeftText);
     Label(context, "...", CRect(r.left + 34, r.top, r.right, r.bottom), MakeUiFont(14.4), up, kLeftText);
-    Line(context, CPoint(r.left, r.bottom - 0.5), CPoint(r.right, r.bottom - 0.5), kRowRule);
+    DrawHairline(context, CPoint(r.left, r.bottom - 0.5), CPoint(r.right, r.bottom - 0.5), kRowRule);
 
     RowListStyle right;
     right.split = l.split;
     right.highlightName = currentFileName;
-    right.pressedRow = pressedInside && pressedPart == kSamplePartFile ? pressedRow : -1;
+    right.pressedRow = PressedRowOf(kSamplePartFile);
     right.emptyText = "No samples";
     right.sampleRows = true;
     DrawRowList(context, l.fileRows, files, fileScroll, right);
@@ -151,12 +132,8 @@ void LoadSampleDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const LoadSampleDialogLayout l = Layout();
-    FillRoundRect(context, l.box, 4, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, l.box, 4, kBoxOutline, 1);
+    DrawDimmedBox(context, getViewSize(), l.box);
     DrawHeader(context, l);
     DrawColumns(context, l);
     setDirty(false);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -22,10 +23,6 @@ constexpr double kBadgeRadius = 2.4;
 constexpr double kBadgeFontSize = 9;
 constexpr double kBadgeHalfHeight = 7;
 constexpr double kBadgePadding = 3;
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 }  // namespace
 
@@ -111,7 +108,7 @@ CMouseEventResult MidiLearnOverlay::onMouseDown(CPoint& where, const CButtonStat
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     for (const MidiLearnZone& zone : zones) {
-        if (!Inside(zone.rect, where)) continue;
+        if (!Contains(zone.rect, where)) continue;
         const std::function<void(int)>& callback = buttons.isDoubleClick() ? onClear : onSelect;
         if (callback) callback(zone.target);
         break;

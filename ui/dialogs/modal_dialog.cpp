@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/overlay_drawing.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -14,11 +16,6 @@ using namespace VSTGUI;
 namespace {
 
 constexpr CColor kDimming{0, 0, 0, 153};
-constexpr CColor kCloseLabel{0x7f, 0x85, 0x92, 0xff};
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 }  // namespace
 
@@ -28,7 +25,7 @@ ModalDialogLayout LayoutModalDialog(const ModalDialog& box) {
 
 CRect ModalDialogFieldRect(const ModalDialog& box) { return LayoutModalDialog(box).field; }
 
-ModalDialog::ModalDialog(const CRect& size) : CView(size) { setVisible(false); }
+ModalDialog::ModalDialog(const CRect& size) : OverlayView(size) {}
 
 void ModalDialog::show(ModalDialogKind newKind, const std::string& newTitle, const std::string& newMessage,
                        const std::string& newConfirmLabel, const std::string& newCancelLabel) {
@@ -40,19 +37,14 @@ void ModalDialog::show(ModalDialogKind newKind, const std::string& newTitle, con
     lines = WrapText(message);
     pressed = kNoButton;
     pressedInside = true;
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void ModalDialog::hide() {
     if (!open) return;
-    open = false;
     pressed = kNoButton;
     pressedInside = true;
-    setVisible(false);
-    invalid();
+    Conceal();
 }
 
 void ModalDialog::cancel() {
@@ -96,22 +88,7 @@ void ModalDialog::DrawButton(CDrawContext* context, const CRect& rect, const std
                              bool primary) const {
     const bool enabled = button != kConfirmButton || submitEnabled;
     const bool highlighted = enabled && (primary || (pressed == button && pressedInside));
-    CColor fill = UiPalette::ControlFill;
-    if (highlighted)
-        fill = ScaleAlpha(UiPalette::Accent, 0.85);
-    else if (!enabled)
-        fill = ScaleAlpha(UiPalette::ControlFill, 0.6);
-    FillRoundRect(context, rect, 4, fill);
-    StrokeInsetRoundRect(context, rect, 4, UiPalette::Hairline, 1);
-    CColor textColour = UiPalette::TextPrimary;
-    if (highlighted)
-        textColour = kBlackCColor;
-    else if (button == kCloseButton)
-        textColour = kCloseLabel;
-    if (!enabled) textColour.alpha = 128;
-    context->setFont(MakeBoldFont(12));
-    context->setFontColor(textColour);
-    context->drawString(label.c_str(), rect, kCenterText);
+    DrawDialogButton(context, rect, label.c_str(), {highlighted, enabled, button == kCloseButton});
 }
 
 void ModalDialog::draw(CDrawContext* context) {
@@ -119,16 +96,8 @@ void ModalDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const ModalDialogLayout layout = LayoutModalDialog(*this);
-    FillRoundRect(context, layout.box, 10, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, layout.box, 10, UiPalette::Hairline, 1);
-
-    context->setFont(MakeBoldFont(13));
-    context->setFontColor(UiPalette::TextPrimary);
-    context->drawString(title.c_str(), layout.title, kLeftText);
+    DrawDialogPanel(context, getViewSize(), layout.box, kDimming, title.c_str(), layout.title);
     DrawButton(context, layout.close, "X  close", kCloseButton, false);
 
     context->setFont(MakeUiFont(13));
@@ -147,24 +116,20 @@ void ModalDialog::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-void ModalDialog::onMouseWheelEvent(MouseWheelEvent& event) {
-    if (open) event.consumed = true;
-}
-
 CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     const ModalDialogLayout layout = LayoutModalDialog(*this);
-    if (!Inside(layout.box, where)) {
+    if (!Contains(layout.box, where)) {
         cancel();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     std::int32_t hit = kNoButton;
-    if (Inside(layout.close, where))
+    if (Contains(layout.close, where))
         hit = kCloseButton;
-    else if (kind != kModalAlert && Inside(layout.cancel, where))
+    else if (kind != kModalAlert && Contains(layout.cancel, where))
         hit = kCancelButton;
-    else if (submitEnabled && Inside(layout.confirm, where))
+    else if (submitEnabled && Contains(layout.confirm, where))
         hit = kConfirmButton;
     if (hit != kNoButton) {
         pressed = hit;
@@ -176,7 +141,7 @@ CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& bu
 
 CMouseEventResult ModalDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!open || pressed == kNoButton || !buttons.isLeftButton()) return kMouseEventNotHandled;
-    const bool inside = Inside(ButtonRect(LayoutModalDialog(*this), pressed), where);
+    const bool inside = Contains(ButtonRect(LayoutModalDialog(*this), pressed), where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -190,7 +155,8 @@ CMouseEventResult ModalDialog::onMouseUp(CPoint& where, const CButtonState&) {
     pressed = kNoButton;
     pressedInside = true;
     invalid();
-    if (button == kNoButton || !Inside(ButtonRect(LayoutModalDialog(*this), button), where)) return kMouseEventHandled;
+    if (button == kNoButton || !Contains(ButtonRect(LayoutModalDialog(*this), button), where))
+        return kMouseEventHandled;
     if (button == kConfirmButton)
         submit();
     else

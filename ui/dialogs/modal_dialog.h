@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "sdk/vstgui/cview.h"
 #include "ui/dialogs/modal_dialog_layout.h"
+#include "ui/dialogs/overlay_view.h"
 
 namespace zelk::vst3::winui {
 
-class ModalDialog : public VSTGUI::CView {
+class ModalDialog : public OverlayView {
 public:
     enum Button : std::int32_t { kNoButton = 0, kCloseButton = 1, kCancelButton = 2, kConfirmButton = 3 };
 
@@ -27,7 +27,6 @@ public:
               const std::string& confirmLabel, const std::string& cancelLabel);
     // Closes without calling back.
     void hide();
-    bool isOpen() const { return open; }
     // Close, then the cancel callback (a copy, so it may ask anew).
     void cancel();
     void cancelIfOpen();
@@ -37,7 +36,6 @@ public:
 
     CBaseObject* newCopy() const override { return new ModalDialog(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
-    void onMouseWheelEvent(VSTGUI::MouseWheelEvent& event) override;
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
@@ -53,7 +51,6 @@ public:
     std::string cancelLabel = "Cancel";
     std::string text;  // the prompt's text, written by the editor
     bool submitEnabled = true;
-    bool open = false;
     std::int32_t pressed = kNoButton;
     bool pressedInside = true;
 

@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/dialogs/callback_copy.h"
+
 namespace zelk::vst3::winui {
 
 using namespace VSTGUI;
 
-namespace {
-
-// A callback may replace itself or reopen the browser: call a copy.
-template <typename F, typename... Args>
-void Call(const F& callback, Args... args) {
-    const F copy = callback;
-    if (copy) copy(args...);
-}
-
-}  // namespace
-
-PresetBrowser::PresetBrowser(const CRect& size) : CView(size) { setVisible(false); }
+PresetBrowser::PresetBrowser(const CRect& size) : BrowserOverlay(size) {}
 
 void PresetBrowser::show(std::int32_t newMode, std::vector<PresetBrowserRow> newFolders,
                          std::vector<PresetBrowserRow> newFiles, std::int32_t newSelectedFolder,
@@ -29,12 +20,7 @@ void PresetBrowser::show(std::int32_t newMode, std::vector<PresetBrowserRow> new
     selectedFolder = newSelectedFolder;
     name = newName;
     overwriteArmed = false;
-    folderScroll = 0;
-    fileScroll = 0;
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Open();
 }
 
 void PresetBrowser::setEntries(std::vector<PresetBrowserRow> newFolders, std::vector<PresetBrowserRow> newFiles,
@@ -60,30 +46,13 @@ void PresetBrowser::setOverwriteArmed(bool armed) {
     invalid();
 }
 
-void PresetBrowser::ResetPressed() {
-    pressedPart = kPartNone;
-    pressedRow = -1;
-    pressedInside = true;
-}
-
 void PresetBrowser::hide() {
     if (!open) return;
-    open = false;
     overwriteArmed = false;
-    ResetPressed();
-    setVisible(false);
-    invalid();
+    BrowserOverlay::hide();
 }
 
-void PresetBrowser::scrollToRow(std::int32_t row) {
-    if (!open || row < 0 || static_cast<std::size_t>(row) >= files.size()) return;
-    const double height = Layout().presetRows.getHeight();
-    const double y = kBrowserRowHeight * row;
-    if (y >= fileScroll && y + kBrowserRowHeight <= fileScroll + height) return;
-    const double wanted = y >= fileScroll ? y + kBrowserRowHeight - height : y;
-    fileScroll = ClampScroll(wanted, static_cast<int>(files.size()), height);
-    invalid();
-}
+void PresetBrowser::scrollToRow(std::int32_t row) { ScrollFileIntoView(row, Layout().presetRows); }
 
 PresetBrowserHit PresetBrowser::HitTest(const CPoint& p) const {
     const PresetBrowserLayout l = Layout();
@@ -125,66 +94,32 @@ void PresetBrowser::onMouseWheelEvent(MouseWheelEvent& event) {
     if (event.flags & MouseWheelEvent::PreciseDeltas) delta /= 3.0;
     delta *= kBrowserRowHeight;
     const PresetBrowserLayout l = Layout();
-    if (Contains(l.presetRows, event.mousePosition)) {
-        fileScroll = ClampScroll(fileScroll - delta, static_cast<int>(files.size()), l.presetRows.getHeight());
-    } else if (Contains(l.folderRows, event.mousePosition)) {
-        folderScroll = ClampScroll(folderScroll - delta, static_cast<int>(folders.size()), l.folderRows.getHeight());
-    } else {
-        return;
-    }
-    invalid();
+    ScrollColumnAt(event.mousePosition, delta, l.presetRows, l.folderRows);
 }
 
 CMouseEventResult PresetBrowser::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!(buttons & kLButton)) return kMouseEventHandled;
-    if (!Contains(Layout().box, where)) {
-        hide();
-        Call(onClosed);
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
+    if (!Contains(Layout().box, where)) return Dismiss();
     const PresetBrowserHit hit = HitTest(where);
     if (hit.part == kPartNameField) return kMouseEventHandled;  // the editor's text field lies there
-    pressedPart = hit.part;
-    pressedRow = hit.row;
-    pressedInside = true;
-    invalid();
-    return kMouseEventHandled;
-}
-
-CMouseEventResult PresetBrowser::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!open || pressedPart == kPartNone || !(buttons & kLButton)) return kMouseEventNotHandled;
-    const bool inside = HitTest(where) == PresetBrowserHit{pressedPart, pressedRow};
-    if (inside != pressedInside) {
-        pressedInside = inside;
-        invalid();
-    }
+    Press(hit);
     return kMouseEventHandled;
 }
 
 CMouseEventResult PresetBrowser::onMouseUp(CPoint& where, const CButtonState&) {
     if (!open) return kMouseEventNotHandled;
-    const PresetBrowserHit pressed{pressedPart, pressedRow};
-    ResetPressed();
-    if (pressed.part == kPartNone) return kMouseEventHandled;
-    invalid();
-    if (HitTest(where) != pressed) return kMouseEventHandled;
+    PresetBrowserHit pressed;
+    if (!ReleasePress(where, pressed)) return kMouseEventHandled;
     if (isSaveMode() && pressed.part != kPartSave) setOverwriteArmed(false);
     Report(pressed);
-    return kMouseEventHandled;
-}
-
-CMouseEventResult PresetBrowser::onMouseCancel() {
-    ResetPressed();
-    invalid();
     return kMouseEventHandled;
 }
 
 void PresetBrowser::Report(const PresetBrowserHit& hit) {
     switch (hit.part) {
         case kPartClose:
-            hide();
-            Call(onClosed);
+            Dismiss();
             break;
         case kPartSave:
             Call(onSave);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/vstgui/cview.h"
+#include "ui/dialogs/browser_overlay.h"
 #include "ui/dialogs/browser_row.h"
 #include "ui/dialogs/preset_browser_layout.h"
 
@@ -35,13 +35,9 @@ enum PresetBrowserPart : std::int32_t {
     kPartDeletePreset = 11,
 };
 
-struct PresetBrowserHit {
-    std::int32_t part = kPartNone;
-    std::int32_t row = -1;
-    bool operator==(const PresetBrowserHit&) const = default;
-};
+using PresetBrowserHit = BrowserHit;
 
-class PresetBrowser : public VSTGUI::CView {
+class PresetBrowser : public BrowserOverlay {
 public:
     explicit PresetBrowser(const VSTGUI::CRect& size);
     PresetBrowser(const PresetBrowser&) = default;
@@ -54,54 +50,39 @@ public:
     void setModeText(bool showBackRow, bool backEnabled, const std::string& pathText);
     void setOverwriteArmed(bool armed);
     // Closes without calling back.
-    void hide();
-    bool isOpen() const { return open; }
+    void hide() override;
     bool isSaveMode() const { return mode == 1; }
     // Brings a preset row into view.
     void scrollToRow(std::int32_t row);
 
     PresetBrowserLayout Layout() const { return LayoutPresetBrowser(getViewSize(), showBackRow); }
-    PresetBrowserHit HitTest(const VSTGUI::CPoint& where) const;
+    PresetBrowserHit HitTest(const VSTGUI::CPoint& where) const override;
 
     CBaseObject* newCopy() const override { return new PresetBrowser(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
     void onMouseWheelEvent(VSTGUI::MouseWheelEvent& event) override;
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseCancel() override;
 
     std::function<void(int)> onFolderClicked;
     std::function<void(int)> onPresetClicked;
     std::function<void(int)> onDeletePreset;
     std::function<void()> onNewFolder;
     std::function<void(int)> onDeleteFolder;
-    std::function<void()> onClosed;
     std::function<void()> onSave;
     std::function<void()> onDefaultName;
     std::function<void()> onUp;
     std::int32_t mode = 0;
-    std::int32_t pressedPart = kPartNone;
-    std::int32_t pressedRow = -1;
-    bool pressedInside = true;
     bool showBackRow = false;
     bool backEnabled = false;
-    std::string pathText;
-    std::vector<PresetBrowserRow> folders;
-    std::vector<PresetBrowserRow> files;
     std::string name;
     std::int32_t selectedFolder = 0;
     bool overwriteArmed = false;
-    double folderScroll = 0;
-    double fileScroll = 0;
-    bool open = false;
 
 private:
-    void ResetPressed();
     void Report(const PresetBrowserHit& hit);
     void DrawHeader(VSTGUI::CDrawContext* context, const PresetBrowserLayout& layout);
     void DrawColumns(VSTGUI::CDrawContext* context, const PresetBrowserLayout& layout);
-    bool PressedOver(std::int32_t part) const { return pressedPart == part && pressedInside; }
 };
 
 }  // namespace zelk::vst3::winui

@@ -1,5 +1,6 @@
 // How the preset browser looks.
 #include "ui/dialogs/browser_row_list.h"
+#include "ui/dialogs/overlay_drawing.h"
 #include "ui/dialogs/preset_browser.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
@@ -12,8 +13,6 @@ using namespace VSTGUI;
 
 namespace {
 
-constexpr CColor kDimming{0, 0, 0, 204};
-constexpr CColor kBoxOutline{0x7c, 0x84, 0x90, 102};
 constexpr CColor kTitle{0xdb, 0xdf, 0xe6, 217};
 constexpr CColor kFieldFill{0x12, 0x15, 0x1b, 0xff};
 constexpr CColor kFieldOutline{0x63, 0x6d, 0x78, 140};
@@ -21,18 +20,9 @@ constexpr CColor kQuietText{0x7f, 0x85, 0x92, 0xff};
 constexpr CColor kPressedText{0x10, 0x10, 0x12, 0xff};
 constexpr CColor kCloseFill{0x1d, 0x1f, 0x27, 0xff};
 constexpr CColor kNewFill{0x1a, 0x1d, 0x25, 0xff};
-constexpr CColor kColumnHeaderFill{0x0a, 0x0c, 0x0f, 128};
-constexpr CColor kColumnTitle{0xc7, 0xcd, 0xd6, 235};
-constexpr CColor kColumnRule{0x76, 0x7e, 0x88, 56};
 constexpr CColor kDivider{0x76, 0x7e, 0x88, 51};
 constexpr CColor kBackText{0xb8, 0xbe, 0xc8, 230};
 constexpr CColor kRowRule{0x68, 0x70, 0x7a, 36};
-
-void Line(CDrawContext* context, CPoint from, CPoint to, const CColor& colour) {
-    context->setFrameColor(colour);
-    context->setLineWidth(1);
-    context->drawLine(from, to);
-}
 
 void Spaced(CDrawContext* context, const char* text, const CRect& rect, const FontPtr& font, const CColor& colour,
             double spacing) {
@@ -46,14 +36,6 @@ void Label(CDrawContext* context, const char* text, const CRect& rect, const Fon
     context->setFont(font);
     context->setFontColor(colour);
     context->drawString(text, rect, align);
-}
-
-void ColumnHeader(CDrawContext* context, const CRect& rect, const char* title) {
-    context->setFillColor(kColumnHeaderFill);
-    context->drawRect(rect, kDrawFilled);
-    const CRect titleRect(rect.left + 10, rect.top, rect.right, rect.bottom);
-    Spaced(context, title, titleRect, MakeBoldFont(11), kColumnTitle, 1.0);
-    Line(context, CPoint(rect.left, rect.bottom - 0.5), CPoint(rect.right, rect.bottom - 0.5), kColumnRule);
 }
 
 }  // namespace
@@ -78,8 +60,8 @@ void PresetBrowser::DrawHeader(CDrawContext* context, const PresetBrowserLayout&
 
 void PresetBrowser::DrawColumns(CDrawContext* context, const PresetBrowserLayout& l) {
     StrokeInsetRoundRect(context, l.list, 4, UiPalette::Hairline, 1);
-    ColumnHeader(context, l.leftHeader, "FOLDERS");
-    ColumnHeader(context, l.rightHeader, "FILES");
+    DrawColumnHeader(context, l.leftHeader, "FOLDERS");
+    DrawColumnHeader(context, l.rightHeader, "FILES");
     if (!pathText.empty())
         Label(context, pathText.c_str(), l.pathText, MakeSemiboldFont(10), ScaleAlpha(UiPalette::StatusText, 0.75),
               kLeftText);
@@ -88,13 +70,13 @@ void PresetBrowser::DrawColumns(CDrawContext* context, const PresetBrowserLayout
     context->setFont(MakeBoldFont(10.2));
     context->setFontColor(newPressed ? kPressedText : kQuietText);
     DrawSpacedTextCentred(context, "NEW", l.newFolder, 0.9);
-    Line(context, CPoint(l.split, l.list.top), CPoint(l.split, l.list.bottom), kDivider);
+    DrawHairline(context, CPoint(l.split, l.list.top), CPoint(l.split, l.list.bottom), kDivider);
 
     RowListStyle left;
     left.column = RowColumn::kFolders;
     left.split = l.split;
     left.selectedRow = selectedFolder;
-    left.pressedRow = pressedInside && pressedPart == kPartFolderRow ? pressedRow : -1;
+    left.pressedRow = PressedRowOf(kPartFolderRow);
     DrawRowList(context, l.folderRows, folders, folderScroll, left);
 
     if (showBackRow) {
@@ -104,13 +86,13 @@ void PresetBrowser::DrawColumns(CDrawContext* context, const PresetBrowserLayout
         Label(context, "\xE2\x86\x90", CRect(l.split + 10, r.top, r.right, r.bottom), MakeSemiboldFont(13), back,
               kLeftText);
         Label(context, "...", CRect(l.split + 34, r.top, r.right, r.bottom), MakeUiFont(14.4), back, kLeftText);
-        Line(context, CPoint(l.split, l.list.top + 75.5), CPoint(l.list.right, l.list.top + 75.5), kRowRule);
+        DrawHairline(context, CPoint(l.split, l.list.top + 75.5), CPoint(l.list.right, l.list.top + 75.5), kRowRule);
     }
 
     RowListStyle right;
     right.split = l.split;
     right.highlightName = name;
-    right.pressedRow = pressedInside && pressedPart == kPartPresetRow ? pressedRow : -1;
+    right.pressedRow = PressedRowOf(kPartPresetRow);
     right.emptyText = "No presets";
     DrawRowList(context, l.presetRows, files, fileScroll, right);
 }
@@ -120,12 +102,8 @@ void PresetBrowser::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const PresetBrowserLayout l = Layout();
-    FillRoundRect(context, l.box, 4, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, l.box, 4, kBoxOutline, 1);
+    DrawDimmedBox(context, getViewSize(), l.box);
     DrawHeader(context, l);
     DrawColumns(context, l);
     setDirty(false);

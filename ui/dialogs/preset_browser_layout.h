@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sdk/vstgui/cgeometry.h"
+#include "ui/dialogs/rect_contains.h"
 
 namespace zelk::vst3::winui {
 
@@ -18,11 +19,6 @@ struct PresetBrowserLayout {
 };
 
 PresetBrowserLayout LayoutPresetBrowser(const VSTGUI::CRect& view, bool showBackRow);
-
-// Left and top edges inside, right and bottom outside.
-inline bool Contains(const VSTGUI::CRect& r, const VSTGUI::CPoint& p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 // Row n under the point in a rows area, or -1.
 int RowAt(const VSTGUI::CRect& area, double scroll, int rowCount, const VSTGUI::CPoint& p);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "sdk/vstgui/cdrawcontext.h"
+#include "ui/dialogs/overlay_drawing.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -20,14 +22,9 @@ constexpr double kBoxHeight = 236;
 constexpr double kChipPitch = 53.75;
 constexpr double kChipWidth = 47.75;
 constexpr CColor kDimming{0, 0, 0, 0x8c};
-constexpr CColor kCloseLabel{0x7f, 0x85, 0x92, 0xff};
 constexpr double kPressedAlpha = 0.85;
 constexpr double kSelectedAlpha = 0.7;
 constexpr double kHintAlpha = 0.78;
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 }  // namespace
 
@@ -53,9 +50,7 @@ SceneEditorLayout LayoutSceneEditorDialog(const SceneEditorDialog& dialog) {
 
 CRect SceneEditorNameRect(const SceneEditorDialog& dialog) { return LayoutSceneEditorDialog(dialog).nameRow; }
 
-SceneEditorDialog::SceneEditorDialog(const CRect& size) : CView(size), accent(UiPalette::AccentLight) {
-    setVisible(false);
-}
+SceneEditorDialog::SceneEditorDialog(const CRect& size) : OverlayView(size), accent(UiPalette::AccentLight) {}
 
 void SceneEditorDialog::ResetPress() {
     pressedPart = kNoPart;
@@ -66,18 +61,13 @@ void SceneEditorDialog::ResetPress() {
 void SceneEditorDialog::show(std::int32_t sceneIndex) {
     scene = sceneIndex;
     ResetPress();
-    open = true;
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void SceneEditorDialog::hide() {
     if (!open) return;
-    open = false;
     ResetPress();
-    setVisible(false);
-    invalid();
+    Conceal();
 }
 
 void SceneEditorDialog::close() {
@@ -100,28 +90,18 @@ void SceneEditorDialog::setAccent(const CColor& colour) {
 
 std::pair<std::int32_t, std::int32_t> SceneEditorDialog::hitTest(const CPoint& where) const {
     const SceneEditorLayout layout = LayoutSceneEditorDialog(*this);
-    if (Inside(layout.close, where)) return {kClosePart, -1};
-    if (Inside(layout.cancel, where)) return {kCancelPart, -1};
-    if (Inside(layout.ok, where)) return {kOkPart, -1};
+    if (Contains(layout.close, where)) return {kClosePart, -1};
+    if (Contains(layout.cancel, where)) return {kCancelPart, -1};
+    if (Contains(layout.ok, where)) return {kOkPart, -1};
     for (int i = 0; i < kSceneEditorChipCount; ++i)
-        if (Inside(layout.chips[static_cast<std::size_t>(i)], where)) return {kChipPart, i};
+        if (Contains(layout.chips[static_cast<std::size_t>(i)], where)) return {kChipPart, i};
     return {kNoPart, -1};
 }
 
 void SceneEditorDialog::DrawButton(CDrawContext* context, const CRect& rect, const char* text, std::int32_t part,
                                    bool primary) const {
     const bool highlighted = primary || (pressedPart == part && pressedIndex < 0 && pressedInside);
-    FillRoundRect(context, rect, 4,
-                  highlighted ? ScaleAlpha(UiPalette::Accent, kPressedAlpha) : UiPalette::ControlFill);
-    StrokeInsetRoundRect(context, rect, 4, UiPalette::Hairline, 1.0);
-    CColor colour = UiPalette::TextPrimary;
-    if (highlighted)
-        colour = kBlackCColor;
-    else if (part == kClosePart)
-        colour = kCloseLabel;
-    context->setFont(MakeBoldFont(12));
-    context->setFontColor(colour);
-    context->drawString(text, rect, kCenterText);
+    DrawDialogButton(context, rect, text, {highlighted, true, part == kClosePart});
 }
 
 void SceneEditorDialog::draw(CDrawContext* context) {
@@ -129,16 +109,9 @@ void SceneEditorDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const SceneEditorLayout layout = LayoutSceneEditorDialog(*this);
-    FillRoundRect(context, layout.box, 10, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, layout.box, 10, UiPalette::Hairline, 1.0);
-
-    context->setFont(MakeBoldFont(13));
-    context->setFontColor(UiPalette::TextPrimary);
-    context->drawString(("Scene " + std::to_string(scene + 1)).c_str(), layout.title, kLeftText);
+    const std::string heading = "Scene " + std::to_string(scene + 1);
+    DrawDialogPanel(context, getViewSize(), layout.box, kDimming, heading.c_str(), layout.title);
     DrawButton(context, layout.close, "X  close", kClosePart, false);
 
     FillRoundRect(context, layout.nameRow, 4, UiPalette::ControlFill);
@@ -172,14 +145,10 @@ void SceneEditorDialog::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-void SceneEditorDialog::onMouseWheelEvent(MouseWheelEvent& event) {
-    if (open) event.consumed = true;
-}
-
 CMouseEventResult SceneEditorDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
-    if (!Inside(LayoutSceneEditorDialog(*this).box, where)) {
+    if (!Contains(LayoutSceneEditorDialog(*this).box, where)) {
         close();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-#include "sdk/vstgui/cview.h"
+#include "ui/dialogs/overlay_view.h"
 
 namespace zelk::vst3::winui {
 
@@ -28,7 +28,7 @@ struct SceneEditorLayout {
     std::array<VSTGUI::CRect, kSceneEditorChipCount> chips;
 };
 
-class SceneEditorDialog : public VSTGUI::CView {
+class SceneEditorDialog : public OverlayView {
 public:
     enum Part : std::int32_t { kNoPart = 0, kClosePart = 1, kCancelPart = 2, kOkPart = 3, kChipPart = 4 };
 
@@ -40,7 +40,6 @@ public:
     void hide();
     // Closes, then calls a copy of onClose.
     void close();
-    bool isOpen() const { return open; }
     void setSelectedPattern(std::int32_t pattern);
     void setAccent(const VSTGUI::CColor& colour);
 
@@ -49,7 +48,6 @@ public:
 
     CBaseObject* newCopy() const override { return new SceneEditorDialog(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
-    void onMouseWheelEvent(VSTGUI::MouseWheelEvent& event) override;
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
@@ -65,7 +63,6 @@ public:
     std::int32_t pressedPart = kNoPart;
     std::int32_t pressedIndex = -1;
     bool pressedInside = true;
-    bool open = false;
 
 private:
     void ResetPress();

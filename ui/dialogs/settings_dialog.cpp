@@ -5,6 +5,7 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/color_hex.h"
+#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -19,10 +20,6 @@ constexpr std::int32_t kWidthMin = 1000;
 constexpr std::int32_t kWidthMax = 2000;
 constexpr std::int32_t kWidthStep = 50;
 constexpr double kPixelsPerStep = 10.0;
-
-bool Inside(const CRect& rect, const CPoint& p) {
-    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
 
 CColor WithAlpha(CColor colour, std::uint8_t alpha) {
     colour.alpha = alpha;
@@ -207,17 +204,17 @@ CMouseEventResult SettingsDialog::onMouseDown(CPoint& where, const CButtonState&
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     const SettingsLayout layout = Layout();
-    if (!Inside(layout[kSettingsPanel], where)) {
+    if (!Contains(layout[kSettingsPanel], where)) {
         close();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
-    if (Inside(layout[kSettingsClose], where) || Inside(layout[kSettingsSwatch], where)) {
-        pressedItem = Inside(layout[kSettingsClose], where) ? kCloseItem : kSwatchItem;
+    if (Contains(layout[kSettingsClose], where) || Contains(layout[kSettingsSwatch], where)) {
+        pressedItem = Contains(layout[kSettingsClose], where) ? kCloseItem : kSwatchItem;
         pressedInside = true;
         invalid();
         return kMouseEventHandled;
     }
-    if (sequencerShown && Inside(layout[kSettingsWidthBox], where)) {
+    if (sequencerShown && Contains(layout[kSettingsWidthBox], where)) {
         if (buttons.isDoubleClick()) {
             if (uiMaxWidth != kWidthMax && onMaxWidthChanged) onMaxWidthChanged(kWidthMax);
             return kMouseEventHandled;
@@ -245,7 +242,7 @@ CMouseEventResult SettingsDialog::onMouseMoved(CPoint& where, const CButtonState
     if (!buttons.isLeftButton()) return kMouseEventNotHandled;
     if (pressedItem != kNoItem) {
         const CRect rect = Layout()[pressedItem == kCloseItem ? kSettingsClose : kSettingsSwatch];
-        const bool inside = Inside(rect, where);
+        const bool inside = Contains(rect, where);
         if (inside != pressedInside) {
             pressedInside = inside;
             invalid();
@@ -265,9 +262,9 @@ CMouseEventResult SettingsDialog::onMouseUp(CPoint& where, const CButtonState&) 
         pressedInside = true;
         invalid();
         const SettingsLayout layout = Layout();
-        if (item == kCloseItem && Inside(layout[kSettingsClose], where)) {
+        if (item == kCloseItem && Contains(layout[kSettingsClose], where)) {
             close();
-        } else if (item == kSwatchItem && Inside(layout[kSettingsSwatch], where)) {
+        } else if (item == kSwatchItem && Contains(layout[kSettingsSwatch], where)) {
             const std::function<void(const CRect&)> callback = onColorClicked;
             if (callback) callback(layout[kSettingsSwatch]);
         }

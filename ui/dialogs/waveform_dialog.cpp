@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "ui/dialogs/callback_copy.h"
 #include "ui/dialogs/preset_browser_layout.h"
 
 namespace zelk::vst3::winui {
@@ -18,12 +19,6 @@ constexpr double kFlagWidth = 9.0;
 constexpr std::int32_t kMaxGain = 12;
 constexpr std::int32_t kDefaultVolume = 71;
 
-template <typename F, typename... Args>
-void Call(const F& callback, Args... args) {
-    const F copy = callback;
-    if (copy) copy(args...);
-}
-
 double NowMs() {
     using namespace std::chrono;
     return std::floor(duration<double, std::milli>(steady_clock::now().time_since_epoch()).count());
@@ -36,7 +31,7 @@ bool InSpan(double x, const CRect& r) { return x >= r.left && x <= r.right; }
 
 }  // namespace
 
-WaveformDialog::WaveformDialog(const CRect& viewSize) : CView(viewSize) { setVisible(false); }
+WaveformDialog::WaveformDialog(const CRect& viewSize) : OverlayView(viewSize) {}
 
 void WaveformDialog::ResetView() {
     zoom = 1.0;
@@ -44,12 +39,9 @@ void WaveformDialog::ResetView() {
 }
 
 void WaveformDialog::show() {
-    open = true;
     dragMode = kDragNone;
     ResetView();
-    setVisible(true);
-    setMouseEnabled(true);
-    invalid();
+    Reveal();
 }
 
 void WaveformDialog::hide() {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/vstgui/cview.h"
+#include "ui/dialogs/overlay_view.h"
 #include "ui/dialogs/waveform_dialog_layout.h"
 
 namespace zelk::vst3::winui {
@@ -39,7 +39,7 @@ enum WaveformDrag : std::int32_t {
     kDragPlay = 6,
 };
 
-class WaveformDialog : public VSTGUI::CView {
+class WaveformDialog : public OverlayView {
 public:
     explicit WaveformDialog(const VSTGUI::CRect& size);
     WaveformDialog(const WaveformDialog&) = default;
@@ -47,7 +47,6 @@ public:
     void show();
     // A held PLAY is reported as released.
     void hide();
-    bool isOpen() const { return open; }
     void setTitle(const std::string& text);
     void setSelection(std::int32_t newLength, std::int32_t start, std::int32_t end);
     void setGain(std::int32_t dB);
@@ -103,7 +102,6 @@ public:
     std::int32_t volume = 71;
     bool volumeShown = false;
     double wheelRemainder = 0;
-    bool open = false;
     double zoom = 1.0;
     double viewCentre = 0;
     double zoomAtDragStart = 1.0;

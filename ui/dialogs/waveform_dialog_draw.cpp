@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/dialogs/load_sample_dialog.h"
+#include "ui/dialogs/overlay_drawing.h"
 #include "ui/dialogs/waveform_dialog.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
@@ -18,8 +19,6 @@ using namespace VSTGUI;
 
 namespace {
 
-constexpr CColor kDimming{0, 0, 0, 204};
-constexpr CColor kPanelOutline{0x7c, 0x84, 0x90, 102};
 constexpr CColor kTitle{0xdb, 0xdf, 0xe6, 217};
 constexpr CColor kHistoryText{0x8a, 0x92, 0x9e, 128};
 constexpr CColor kButtonFill{0x1d, 0x1f, 0x27, 0xff};
@@ -277,12 +276,8 @@ void WaveformDialog::draw(CDrawContext* context) {
         setDirty(false);
         return;
     }
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    context->setFillColor(kDimming);
-    context->drawRect(getViewSize(), kDrawFilled);
     const WaveformDialogLayout l = Layout();
-    FillRoundRect(context, l.panel, 4, UiPalette::DialogFill);
-    StrokeInsetRoundRect(context, l.panel, 4, kPanelOutline, 1);
+    DrawDimmedBox(context, getViewSize(), l.panel);
     Spaced(context, title, l.title, MakeBoldFont(10.6), kTitle, 1.3, kAlignLeft);
     if (historyLevel != 0)
         Spaced(context, historyText, l.history, MakeSemiboldFont(8.6),

@@ -26,41 +26,19 @@ constexpr double kMarkWidth = 1.4;
 
 }  // namespace
 
-void ReportClick(VSTGUI::CControl& control) {
-    control.setValue(1.f);
-    control.valueChanged();
-    control.setValue(0.f);
-}
-
 Chip::Chip(const CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, std::string text,
            const WidgetStyle& style, bool toggle)
-    : CControl(rect, listener, tag), text_(std::move(text)), style_(style), toggle_(toggle) {}
+    : PressableControl(rect, listener, tag), text_(std::move(text)), style_(style), toggle_(toggle) {}
 
-void Chip::setText(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
-    invalid();
-}
-
-void Chip::setSecondaryText(const std::string& text) {
-    if (text == secondaryText_) return;
-    secondaryText_ = text;
-    invalid();
-}
-
-void Chip::setColour(CColor& field, const CColor& colour) {
-    if (field == colour) return;
-    field = colour;
-    invalid();
-}
-
-void Chip::setMainTextColor(const CColor& colour) { setColour(style_.text, colour); }
-void Chip::setFrameColor(const CColor& colour) { setColour(style_.frame, colour); }
-void Chip::setActiveColor(const CColor& colour) { setColour(style_.activeFill, colour); }
-void Chip::setActiveFrameColor(const CColor& colour) { setColour(style_.activeFrame, colour); }
-void Chip::setProgressColor(const CColor& colour) { setColour(style_.progressFill, colour); }
-void Chip::setTopLineColor(const CColor& colour) { setColour(topLine_, colour); }
-void Chip::setBottomLineColor(const CColor& colour) { setColour(bottomLine_, colour); }
+void Chip::setText(const std::string& text) { Change(text_, text); }
+void Chip::setSecondaryText(const std::string& text) { Change(secondaryText_, text); }
+void Chip::setMainTextColor(const CColor& colour) { Change(style_.text, colour); }
+void Chip::setFrameColor(const CColor& colour) { Change(style_.frame, colour); }
+void Chip::setActiveColor(const CColor& colour) { Change(style_.activeFill, colour); }
+void Chip::setActiveFrameColor(const CColor& colour) { Change(style_.activeFrame, colour); }
+void Chip::setProgressColor(const CColor& colour) { Change(style_.progressFill, colour); }
+void Chip::setTopLineColor(const CColor& colour) { Change(topLine_, colour); }
+void Chip::setBottomLineColor(const CColor& colour) { Change(bottomLine_, colour); }
 
 void Chip::setTextColors(const CColor& colour, const CColor& activeColour) {
     if (colour == style_.secondaryText && activeColour == style_.secondaryActiveText) return;
@@ -69,17 +47,8 @@ void Chip::setTextColors(const CColor& colour, const CColor& activeColour) {
     invalid();
 }
 
-void Chip::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    invalid();
-}
-
-void Chip::setDimmed(bool dimmed) {
-    if (dimmed == dimmed_) return;
-    dimmed_ = dimmed;
-    invalid();
-}
+void Chip::setEnabled(bool enabled) { Change(enabled_, enabled); }
+void Chip::setDimmed(bool dimmed) { Change(dimmed_, dimmed); }
 
 void Chip::setProgress(double progress) {
     const double stored = progress >= 0.0 ? std::min(progress, 1.0) : -1.0;
@@ -88,38 +57,25 @@ void Chip::setProgress(double progress) {
     invalid();
 }
 
-bool Chip::isActive() const { return (toggle_ && getValue() > 0.5f) || (pressed_ && style_.pressedLook); }
-
-void Chip::setPressed(bool pressed) {
-    if (pressed == pressed_) return;
-    pressed_ = pressed;
-    invalid();
-}
+bool Chip::isActive() const { return (toggle_ && getValue() > 0.5f) || (isPressed() && style_.pressedLook); }
 
 CMouseEventResult Chip::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton() || !enabled_) return VSTGUI::kMouseEventNotImplemented;
-    if (dragCallback) {
-        dragCallback(where, true);
-        return VSTGUI::kMouseEventHandled;
-    }
-    setPressed(true);
+    if (!dragCallback) return PressableControl::onMouseDown(where, buttons);
+    dragCallback(where, true);
     return VSTGUI::kMouseEventHandled;
 }
 
 CMouseEventResult Chip::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton()) return VSTGUI::kMouseEventNotImplemented;
-    if (dragCallback) {
-        dragCallback(where, false);
-        return VSTGUI::kMouseEventHandled;
-    }
-    setPressed(getViewSize().pointInside(where));
+    if (!dragCallback) return PressableControl::onMouseMoved(where, buttons);
+    dragCallback(where, false);
     return VSTGUI::kMouseEventHandled;
 }
 
 CMouseEventResult Chip::onMouseUp(CPoint& where, const CButtonState&) {
     if (dragCallback) return VSTGUI::kMouseEventHandled;
-    const bool fires = pressed_ && enabled_ && getViewSize().pointInside(where);
-    setPressed(false);
+    const bool fires = EndPress(where) && enabled_;
     if (!fires) return VSTGUI::kMouseEventHandled;
     if (toggle_) {
         setValue(getValue() <= 0.5f ? 1.f : 0.f);
@@ -131,17 +87,10 @@ CMouseEventResult Chip::onMouseUp(CPoint& where, const CButtonState&) {
     return VSTGUI::kMouseEventHandled;
 }
 
-CMouseEventResult Chip::onMouseCancel() {
-    setPressed(false);
-    return VSTGUI::kMouseEventHandled;
-}
-
 void Chip::draw(CDrawContext* context) {
     context->setDrawMode(VSTGUI::kAntiAliasing | VSTGUI::kNonIntegralMode);
     const CRect& view = getViewSize();
-    const float opacity = context->getGlobalAlpha();
-    const bool faded = !enabled_ || dimmed_;
-    if (faded) context->setGlobalAlpha(opacity * (enabled_ ? kDimmedOpacity : kDisabledOpacity));
+    const ScopedOpacity fade(context, !enabled_ ? kDisabledOpacity : dimmed_ ? kDimmedOpacity : 1.f);
 
     const CRect body(view.left, view.top + style_.topInset, view.right - style_.rightInset, view.bottom);
     const bool progressMode = enabled_ && progress_ >= 0.0;
@@ -177,7 +126,6 @@ void Chip::draw(CDrawContext* context) {
         context->setFillColor(bottomLine_);
         context->drawRect(CRect(view.left + 3, view.bottom - 1, view.right - 3, view.bottom), VSTGUI::kDrawFilled);
     }
-    if (faded) context->setGlobalAlpha(opacity);
     setDirty(false);
 }
 

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "sdk/vstgui/ccontrol.h"
+#include "ui/widgets/pressable_control.h"
 #include "ui/widgets/widget_style.h"
 
 namespace zelk::vst3::winui {
 
-class Chip : public VSTGUI::CControl {
+class Chip : public PressableControl {
 public:
     // The point is in the parent's coordinates; the flag is true for the press.
     using DragCallback = std::function<void(VSTGUI::CPoint, bool)>;
@@ -41,7 +41,6 @@ public:
     bool isToggle() const { return toggle_; }
     bool isEnabled() const { return enabled_; }
     bool isDimmed() const { return dimmed_; }
-    bool isPressed() const { return pressed_; }
     double progress() const { return progress_; }
     // Toggled on, or held down with the pressed look.
     bool isActive() const;
@@ -53,11 +52,8 @@ public:
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseCancel() override;
 
 private:
-    void setPressed(bool pressed);
-    void setColour(VSTGUI::CColor& field, const VSTGUI::CColor& colour);
     void drawText(VSTGUI::CDrawContext* context, bool active);
 
     std::string text_;
@@ -66,13 +62,9 @@ private:
     bool toggle_;
     bool enabled_ = true;
     bool dimmed_ = false;
-    bool pressed_ = false;
     double progress_ = -1.0;
     VSTGUI::CColor topLine_{255, 255, 255, 0};
     VSTGUI::CColor bottomLine_{255, 255, 255, 0};
 };
-
-// The momentary report of a click: value 1 around one notification, then 0.
-void ReportClick(VSTGUI::CControl& control);
 
 }  // namespace zelk::vst3::winui

@@ -39,4 +39,20 @@ inline constexpr double kDotPitch = 3.0;
 std::vector<VSTGUI::CPoint> DotPatternCentres(const VSTGUI::CRect& rect);
 void FillDotPattern(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, const VSTGUI::CColor& colour);
 
+// Multiplies the context's opacity by factor for the drawing in its scope,
+// then puts it back (a disabled or dimmed control draws faded).
+class ScopedOpacity {
+public:
+    ScopedOpacity(VSTGUI::CDrawContext* context, float factor) : context_(context), saved_(context->getGlobalAlpha()) {
+        context_->setGlobalAlpha(saved_ * factor);
+    }
+    ~ScopedOpacity() { context_->setGlobalAlpha(saved_); }
+    ScopedOpacity(const ScopedOpacity&) = delete;
+    ScopedOpacity& operator=(const ScopedOpacity&) = delete;
+
+private:
+    VSTGUI::CDrawContext* context_;
+    float saved_;
+};
+
 }  // namespace zelk::vst3::winui

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ui/widgets/chip.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
 #include "ui/widgets/ui_fonts.h"
@@ -10,9 +9,7 @@
 
 namespace zelk::vst3::winui {
 
-using VSTGUI::CButtonState;
 using VSTGUI::CDrawContext;
-using VSTGUI::CMouseEventResult;
 using VSTGUI::CPoint;
 using VSTGUI::CRect;
 
@@ -27,7 +24,7 @@ constexpr double kDotGap = 6.0;
 }  // namespace
 
 InputToggle::InputToggle(const CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag)
-    : CControl(rect, listener, tag) {}
+    : PressableControl(rect, listener, tag) {}
 
 std::string_view InputToggle::Label(std::int32_t mode) {
     if (mode == 1) return "INPUT ON";
@@ -35,47 +32,13 @@ std::string_view InputToggle::Label(std::int32_t mode) {
     return "INPUT OFF";
 }
 
-void InputToggle::setMode(std::int32_t mode) {
-    if (mode == mode_) return;
-    mode_ = mode;
-    invalid();
-}
-
-void InputToggle::setPressed(bool pressed) {
-    if (pressed == pressed_) return;
-    pressed_ = pressed;
-    invalid();
-}
-
-CMouseEventResult InputToggle::onMouseDown(CPoint&, const CButtonState& buttons) {
-    if (!buttons.isLeftButton()) return VSTGUI::kMouseEventNotImplemented;
-    setPressed(true);
-    return VSTGUI::kMouseEventHandled;
-}
-
-CMouseEventResult InputToggle::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!buttons.isLeftButton()) return VSTGUI::kMouseEventNotImplemented;
-    setPressed(getViewSize().pointInside(where));
-    return VSTGUI::kMouseEventHandled;
-}
-
-CMouseEventResult InputToggle::onMouseUp(CPoint& where, const CButtonState&) {
-    const bool fires = pressed_ && getViewSize().pointInside(where);
-    setPressed(false);
-    if (fires) ReportClick(*this);
-    return VSTGUI::kMouseEventHandled;
-}
-
-CMouseEventResult InputToggle::onMouseCancel() {
-    setPressed(false);
-    return VSTGUI::kMouseEventHandled;
-}
+void InputToggle::setMode(std::int32_t mode) { Change(mode_, mode); }
 
 void InputToggle::draw(CDrawContext* context) {
     context->setDrawMode(VSTGUI::kAntiAliasing | VSTGUI::kNonIntegralMode);
     const CRect& view = getViewSize();
     const bool off = mode_ != 1 && mode_ != 2;
-    if (pressed_) {
+    if (isPressed()) {
         FillRoundRect(context, view, kRadius, UiPalette::ControlFill);
         StrokeInsetRoundRect(context, InsetRect(view, 0.5), kRadius, ScaleAlpha(UiPalette::Accent, 0.8), 1.0);
     } else {

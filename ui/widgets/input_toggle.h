@@ -5,32 +5,24 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sdk/vstgui/ccontrol.h"
+#include "ui/widgets/pressable_control.h"
 
 namespace zelk::vst3::winui {
 
-class InputToggle : public VSTGUI::CControl {
+class InputToggle : public PressableControl {
 public:
     InputToggle(const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag);
 
     // 0 off, 1 on, 2 resample.
     void setMode(std::int32_t mode);
     std::int32_t mode() const { return mode_; }
-    bool isPressed() const { return pressed_; }
     static std::string_view Label(std::int32_t mode);
 
     VSTGUI::CBaseObject* newCopy() const override { return new InputToggle(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseCancel() override;
 
 private:
-    void setPressed(bool pressed);
-
     std::int32_t mode_ = 0;
-    bool pressed_ = false;
 };
 
 }  // namespace zelk::vst3::winui

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "ui/widgets/chip.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
 #include "ui/widgets/ui_fonts.h"
@@ -28,31 +27,15 @@ constexpr float kDimmedOpacity = 0.46f;
 
 PadButton::PadButton(const CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, std::string text,
                      const CColor& fill, const CColor& frame, const CColor& activeFrame)
-    : CControl(rect, listener, tag), text_(std::move(text)), fill_(fill), frame_(frame), activeFrame_(activeFrame) {}
+    : PressableControl(rect, listener, tag),
+      text_(std::move(text)),
+      fill_(fill),
+      frame_(frame),
+      activeFrame_(activeFrame) {}
 
-void PadButton::setLit(bool lit) {
-    if (lit == lit_) return;
-    lit_ = lit;
-    invalid();
-}
-
-void PadButton::setDisabled(bool disabled) {
-    if (disabled == disabled_) return;
-    disabled_ = disabled;
-    invalid();
-}
-
-void PadButton::setDimmed(bool dimmed) {
-    if (dimmed == dimmed_) return;
-    dimmed_ = dimmed;
-    invalid();
-}
-
-void PadButton::setPressed(bool pressed) {
-    if (pressed == pressed_) return;
-    pressed_ = pressed;
-    invalid();
-}
+void PadButton::setLit(bool lit) { Change(lit_, lit); }
+void PadButton::setDisabled(bool disabled) { Change(disabled_, disabled); }
+void PadButton::setDimmed(bool dimmed) { Change(dimmed_, dimmed); }
 
 void PadButton::releaseHold() {
     if (getValue() <= 0.5f) return;
@@ -72,23 +55,22 @@ CMouseEventResult PadButton::onMouseDown(CPoint&, const CButtonState& buttons) {
 
 CMouseEventResult PadButton::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton()) return VSTGUI::kMouseEventNotImplemented;
-    if (!holdMode_) setPressed(getViewSize().pointInside(where));
-    return VSTGUI::kMouseEventHandled;
+    if (holdMode_) return VSTGUI::kMouseEventHandled;
+    return PressableControl::onMouseMoved(where, buttons);
 }
 
 CMouseEventResult PadButton::onMouseUp(CPoint& where, const CButtonState&) {
-    const bool wasPressed = pressed_;
-    setPressed(false);
+    const bool released = EndPress(where);
     if (holdMode_) {
         releaseHold();
-    } else if (wasPressed && !disabled_ && getViewSize().pointInside(where)) {
+    } else if (released && !disabled_) {
         ReportClick(*this);
     }
     return VSTGUI::kMouseEventHandled;
 }
 
 CMouseEventResult PadButton::onMouseCancel() {
-    setPressed(false);
+    PressableControl::onMouseCancel();
     if (holdMode_) releaseHold();
     return VSTGUI::kMouseEventHandled;
 }
@@ -96,15 +78,12 @@ CMouseEventResult PadButton::onMouseCancel() {
 void PadButton::draw(CDrawContext* context) {
     context->setDrawMode(VSTGUI::kAntiAliasing | VSTGUI::kNonIntegralMode);
     const CRect& view = getViewSize();
-    const float opacity = context->getGlobalAlpha();
-    const bool faded = disabled_ || dimmed_;
-    if (faded) context->setGlobalAlpha(opacity * (disabled_ ? kDisabledOpacity : kDimmedOpacity));
+    const ScopedOpacity fade(context, disabled_ ? kDisabledOpacity : dimmed_ ? kDimmedOpacity : 1.f);
     FillRoundRect(context, view, kRadius, fill_);
-    StrokeInsetRoundRect(context, view, kRadius, lit_ || pressed_ ? activeFrame_ : frame_, 1.0);
+    StrokeInsetRoundRect(context, view, kRadius, lit_ || isPressed() ? activeFrame_ : frame_, 1.0);
     if (!text_.empty())
         DrawTextInRect(context, text_, view, MakeSemiboldFont(kFontSize),
                        lit_ ? UiPalette::PadTextLit : UiPalette::PadText, 0.0);
-    if (faded) context->setGlobalAlpha(opacity);
     setDirty(false);
 }
 

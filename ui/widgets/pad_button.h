@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/vstgui/ccontrol.h"
+#include "ui/widgets/pressable_control.h"
 
 namespace zelk::vst3::winui {
 
-class PadButton : public VSTGUI::CControl {
+class PadButton : public PressableControl {
 public:
     PadButton(const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, std::string text,
               const VSTGUI::CColor& fill, const VSTGUI::CColor& frame, const VSTGUI::CColor& activeFrame);
@@ -26,7 +26,6 @@ public:
     bool isDisabled() const { return disabled_; }
     bool isDimmed() const { return dimmed_; }
     bool isHoldMode() const { return holdMode_; }
-    bool isPressed() const { return pressed_; }
 
     VSTGUI::CBaseObject* newCopy() const override { return new PadButton(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
@@ -36,7 +35,6 @@ public:
     VSTGUI::CMouseEventResult onMouseCancel() override;
 
 private:
-    void setPressed(bool pressed);
     // In hold mode: reports the release once after a press.
     void releaseHold();
 
@@ -48,7 +46,6 @@ private:
     bool disabled_ = false;
     bool dimmed_ = false;
     bool holdMode_ = false;
-    bool pressed_ = false;
 };
 
 }  // namespace zelk::vst3::winui

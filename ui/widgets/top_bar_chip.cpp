@@ -2,16 +2,13 @@
 
 #include <utility>
 
-#include "ui/widgets/chip.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 
 namespace zelk::vst3::winui {
 
-using VSTGUI::CButtonState;
 using VSTGUI::CColor;
 using VSTGUI::CDrawContext;
-using VSTGUI::CMouseEventResult;
 using VSTGUI::CPoint;
 using VSTGUI::CRect;
 
@@ -26,25 +23,11 @@ constexpr double kDimmedTextFactor = 0.35;
 
 TopBarChip::TopBarChip(const CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, std::string text,
                        std::int32_t icon)
-    : CControl(rect, listener, tag), text_(std::move(text)), icon_(icon) {}
+    : PressableControl(rect, listener, tag), text_(std::move(text)), icon_(icon) {}
 
-void TopBarChip::setOn(bool on) {
-    if (on == on_) return;
-    on_ = on;
-    invalid();
-}
-
-void TopBarChip::setDimmed(bool dimmed) {
-    if (dimmed == dimmedText_) return;
-    dimmedText_ = dimmed;
-    invalid();
-}
-
-void TopBarChip::setTextColor(const CColor& colour) {
-    if (colour == textColour_) return;
-    textColour_ = colour;
-    invalid();
-}
+void TopBarChip::setOn(bool on) { Change(on_, on); }
+void TopBarChip::setDimmed(bool dimmed) { Change(dimmedText_, dimmed); }
+void TopBarChip::setTextColor(const CColor& colour) { Change(textColour_, colour); }
 
 void TopBarChip::setAlert(bool alert) { alertStyle_ = alert; }
 
@@ -55,43 +38,13 @@ void TopBarChip::setColors(const CColor& fill, const CColor& text) {
     invalid();
 }
 
-void TopBarChip::setPressed(bool pressed) {
-    if (pressed == pressed_) return;
-    pressed_ = pressed;
-    invalid();
-}
-
-CMouseEventResult TopBarChip::onMouseDown(CPoint&, const CButtonState& buttons) {
-    if (!buttons.isLeftButton()) return VSTGUI::kMouseEventNotImplemented;
-    setPressed(true);
-    return VSTGUI::kMouseEventHandled;
-}
-
-CMouseEventResult TopBarChip::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!buttons.isLeftButton()) return VSTGUI::kMouseEventNotImplemented;
-    setPressed(getViewSize().pointInside(where));
-    return VSTGUI::kMouseEventHandled;
-}
-
-CMouseEventResult TopBarChip::onMouseUp(CPoint& where, const CButtonState&) {
-    const bool fires = pressed_ && getViewSize().pointInside(where);
-    setPressed(false);
-    if (fires) ReportClick(*this);
-    return VSTGUI::kMouseEventHandled;
-}
-
-CMouseEventResult TopBarChip::onMouseCancel() {
-    setPressed(false);
-    return VSTGUI::kMouseEventHandled;
-}
-
 void TopBarChip::draw(CDrawContext* context) {
     context->setDrawMode(VSTGUI::kAntiAliasing | VSTGUI::kNonIntegralMode);
     const CRect& view = getViewSize();
     const bool custom = on_ && customColours_;
     const bool alert = on_ && alertStyle_ && !custom;
     CColor fill = UiPalette::TopBarChipFill, outline = UiPalette::GridLine, text = textColour_;
-    if (pressed_) {
+    if (isPressed()) {
         fill = outline = UiPalette::Accent;
         text = UiPalette::TopBarPressedText;
     } else if (custom) {

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/vstgui/ccontrol.h"
+#include "ui/widgets/pressable_control.h"
 #include "ui/widgets/top_bar_icons.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3::winui {
 
-class TopBarChip : public VSTGUI::CControl {
+class TopBarChip : public PressableControl {
 public:
     TopBarChip(const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener, std::int32_t tag, std::string text,
                std::int32_t icon);
@@ -31,25 +31,17 @@ public:
     bool isDimmed() const { return dimmedText_; }
     bool isAlert() const { return alertStyle_; }
     bool hasCustomColours() const { return customColours_; }
-    bool isPressed() const { return pressed_; }
 
     VSTGUI::CBaseObject* newCopy() const override { return new TopBarChip(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseCancel() override;
 
 private:
-    void setPressed(bool pressed);
-
     std::string text_;
     std::int32_t icon_;
     bool on_ = false;
     bool alertStyle_ = false;
     bool customColours_ = false;
     bool dimmedText_ = false;
-    bool pressed_ = false;
     VSTGUI::CColor textColour_ = UiPalette::TextDim;
     VSTGUI::CColor customFill_ = UiPalette::TopBarChipFill;
     VSTGUI::CColor customText_ = UiPalette::TextDim;
