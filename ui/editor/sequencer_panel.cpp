@@ -172,7 +172,7 @@ void SequencerPanel::BuildChipRows(VSTGUI::CFrame& frame, VSTGUI::IControlListen
     }
     patternCopyChip_ = b.AddChip(GridCell(10, kPatternsY), ControlTag::kPatternCopy, "Copy", styles.alert, true);
     patternSwapChip_ = b.AddChip(GridCell(11, kPatternsY), ControlTag::kPatternSwap, "Swap", styles.alert, true);
-    clearPatternChip_ = b.AddChip(GridCell(12, kPatternsY), ControlTag::kClearPattern, "Clear", styles.grid, false);
+    b.AddChip(GridCell(12, kPatternsY), ControlTag::kClearPattern, "Clear", styles.grid, false);
     chordMemoryChip_ = b.AddChip(Box(895.5, kPatternsY, 107.9, kRowHeight), ControlTag::kChordMemory, "Chord memory",
                                  styles.grid, true);
 }

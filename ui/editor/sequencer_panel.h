@@ -61,20 +61,9 @@ public:
     winui::Caption* StepCaption(int i) const { return stepCaptions_[static_cast<std::size_t>(i)]; }
     winui::Chip* LaneChip(int row) const { return laneChips_[static_cast<std::size_t>(row)]; }
     winui::Chip* PageChip(int page) const { return pageChips_[static_cast<std::size_t>(page)]; }
-    winui::Chip* PatternChip(int k) const { return patternChips_[static_cast<std::size_t>(k)]; }
     winui::Chip* SceneChip(int n) const { return sceneChips_[static_cast<std::size_t>(n)]; }
     winui::Chip* ResyncChip() const { return resyncChip_; }
-    winui::Chip* LaunchResolutionChip() const { return launchResolutionChip_; }
-    winui::Chip* SceneCopyChip() const { return sceneCopyChip_; }
-    winui::Chip* SceneSwapChip() const { return sceneSwapChip_; }
-    winui::Chip* PatternCopyChip() const { return patternCopyChip_; }
-    winui::Chip* PatternSwapChip() const { return patternSwapChip_; }
-    winui::Chip* ClearPatternChip() const { return clearPatternChip_; }
-    winui::Chip* LengthAllChip() const { return lengthAllChip_; }
     winui::Chip* LengthLaneChip() const { return lengthLaneChip_; }
-    winui::Chip* StepLengthChip() const { return stepLengthChip_; }
-    winui::Chip* DirectionChip() const { return directionChip_; }
-    winui::Chip* ChordMemoryChip() const { return chordMemoryChip_; }
 
 private:
     void BuildTopRow(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, std::vector<VSTGUI::CView*>& views);
@@ -105,7 +94,6 @@ private:
     std::array<winui::Chip*, kPatternChipCount> patternChips_{};
     winui::Chip* patternCopyChip_ = nullptr;
     winui::Chip* patternSwapChip_ = nullptr;
-    winui::Chip* clearPatternChip_ = nullptr;
     winui::Chip* chordMemoryChip_ = nullptr;
 };
 
