@@ -74,8 +74,8 @@ void TopBar::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, st
                                     kLogoSpacing, winui::kAlignLeft);
     logo->setMouseEnabled(false);
     Add(frame, logo);
-    logoHotspot_ = Add(frame, new winui::ClickHotspot(Box(17, 5, 95, 40)));
-    logoHotspot_->onClick = std::move(onLogoClicked);
+    auto* logoHotspot = Add(frame, new winui::ClickHotspot(Box(17, 5, 95, 40)));
+    logoHotspot->onClick = std::move(onLogoClicked);
     statusLabel_ = Add(frame, new winui::LastChangedLabel(Box(20, 35, 210, 14)));
     statusLabel_->setMouseEnabled(false);
 
@@ -107,9 +107,8 @@ void TopBar::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, st
     stepRecordChip_->setAlert(true);
     sequencerChip_ =
         AddChip(frame, listener, Box(700, 11, 88, 28), ControlTag::kSequencer, "Sequencer", winui::kIconNone);
-    presetsChip_ =
-        AddChip(frame, listener, Box(798, 11, 88, 28), ControlTag::kPresetsLoad, "Presets", winui::kIconNone);
-    saveChip_ = AddChip(frame, listener, Box(896, 11, 76, 28), ControlTag::kPresetsSave, "Save", winui::kIconFloppy);
+    AddChip(frame, listener, Box(798, 11, 88, 28), ControlTag::kPresetsLoad, "Presets", winui::kIconNone);
+    AddChip(frame, listener, Box(896, 11, 76, 28), ControlTag::kPresetsSave, "Save", winui::kIconFloppy);
     menuChip_ = AddChip(frame, listener, Box(982, 11, 32, 28), ControlTag::kMainMenu, "", winui::kIconBars);
 }
 

@@ -58,9 +58,7 @@ public:
 
     winui::LastChangedLabel* StatusLabel() const { return statusLabel_; }
     winui::TextButton* TitleButton() const { return titleButton_; }
-    VSTGUI::CTextLabel* SizeLabel() const { return sizeLabel_; }
     winui::MiniKnob* MasterKnob() const { return masterKnob_; }
-    winui::ClickHotspot* LogoHotspot() const { return logoHotspot_; }
     winui::TopBarChip* FollowChip() const { return followChip_; }
     winui::TopBarChip* UndoChip() const { return undoChip_; }
     winui::TopBarChip* RedoChip() const { return redoChip_; }
@@ -68,12 +66,9 @@ public:
     winui::TopBarChip* LearnChip() const { return learnChip_; }
     winui::TopBarChip* StepRecordChip() const { return stepRecordChip_; }
     winui::TopBarChip* SequencerChip() const { return sequencerChip_; }
-    winui::TopBarChip* PresetsChip() const { return presetsChip_; }
-    winui::TopBarChip* SaveChip() const { return saveChip_; }
     winui::TopBarChip* MenuChip() const { return menuChip_; }
 
 private:
-    winui::ClickHotspot* logoHotspot_ = nullptr;
     winui::LastChangedLabel* statusLabel_ = nullptr;
     winui::TopBarChip* followChip_ = nullptr;
     winui::TextButton* titleButton_ = nullptr;
@@ -85,8 +80,6 @@ private:
     winui::TopBarChip* learnChip_ = nullptr;
     winui::TopBarChip* stepRecordChip_ = nullptr;
     winui::TopBarChip* sequencerChip_ = nullptr;
-    winui::TopBarChip* presetsChip_ = nullptr;
-    winui::TopBarChip* saveChip_ = nullptr;
     winui::TopBarChip* menuChip_ = nullptr;
 };
 
