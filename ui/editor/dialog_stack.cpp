@@ -41,8 +41,6 @@ void DialogStack::SetLayer(DialogLayer layer, DialogLayerActions actions) {
     layers_[static_cast<std::size_t>(layer)] = std::move(actions);
 }
 
-void DialogStack::ClearLayers() { layers_.fill(DialogLayerActions{}); }
-
 bool DialogStack::IsOpen(DialogLayer layer) const {
     const DialogLayerActions& actions = Actions(layer);
     return actions.isOpen && actions.isOpen();

@@ -43,7 +43,6 @@ struct DialogLayerActions {
 class DialogStack {
 public:
     void SetLayer(DialogLayer layer, DialogLayerActions actions);
-    void ClearLayers();
 
     // The frame's keyboard hook: only key-down events without modifiers
     // are looked at; the handled flag says whether a layer took the key.
