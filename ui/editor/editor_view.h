@@ -61,7 +61,6 @@ public:
     DialogStack& Dialogs() { return dialogs_; }
     const WindowZoom& Zoom() const { return zoom_; }
     const Steinberg::ViewRect& ViewSize() const { return rect; }
-    bool HasTimer() const { return refreshTimer_ != nullptr; }
 
 private:
     EditorServices MakeServices();

@@ -45,7 +45,6 @@ public:
     bool ConfirmModal();
 
     winui::ModalDialog* Box() const { return box_; }
-    bool NeedsText() const { return needsText_; }
 
 private:
     void EndTextEdit();
