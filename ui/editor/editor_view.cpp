@@ -1,7 +1,6 @@
 #include "ui/editor/editor_view.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "library/midi_mappings.h"

@@ -6,7 +6,6 @@
 // plain pointers to the views it updates; the frame owns them all.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,7 +1,5 @@
 #include "ui/editor/sampler_panel.h"
 
-#include <algorithm>
-
 #include "document/records/limits.h"
 #include "sdk/vstgui/ctextlabel.h"
 #include "ui/editor/text_label_maker.h"

@@ -1,7 +1,6 @@
 // The sequencer panel's refreshes: what the selected track's current
 // pattern, the selections and the transport say, copied into its views.
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 
