@@ -73,6 +73,13 @@ const VSTGUI::CView* FindTagged(const VSTGUI::CViewContainer& container, std::in
     return nullptr;
 }
 
+// The core's service left pointing at nothing if it was this binding, and the binding let go.
+template <class Service, class Binding>
+void Release(Service*& service, std::optional<Binding>& binding) {
+    if (binding && service == &*binding) service = nullptr;
+    binding.reset();
+}
+
 }  // namespace
 
 void EditorOverlays::Build(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, EditorCore& core,
@@ -185,28 +192,21 @@ void EditorOverlays::Forget(EditorCore& core, EditorMessages* windowless, Dialog
     stack.SetLayer(DialogLayer::kSampleBrowser, {});
     menus_.Forget(core, stack);
     stack.SetLayer(DialogLayer::kSceneEditor, {});
-    if (sceneBinding_ && core.Services().sceneEditor == &*sceneBinding_) core.Services().sceneEditor = nullptr;
-    sceneBinding_.reset();
+    Release(core.Services().sceneEditor, sceneBinding_);
     sceneEditor_ = nullptr;
     sceneNameField_ = nullptr;
     stack.SetLayer(DialogLayer::kChordMemory, {});
-    if (chordBinding_ && core.Services().chordMemory == &*chordBinding_) core.Services().chordMemory = nullptr;
-    chordBinding_.reset();
+    Release(core.Services().chordMemory, chordBinding_);
     chordMemory_ = nullptr;
     stack.SetLayer(DialogLayer::kSampleEditor, {});
-    if (sampleEditorBinding_ && core.Services().sampleEditor == &*sampleEditorBinding_)
-        core.Services().sampleEditor = nullptr;
-    if (sampleBrowserBinding_ && core.Services().loadSampleDialog == &*sampleBrowserBinding_)
-        core.Services().loadSampleDialog = nullptr;
-    sampleEditorBinding_.reset();
-    sampleBrowserBinding_.reset();
+    Release(core.Services().sampleEditor, sampleEditorBinding_);
+    Release(core.Services().loadSampleDialog, sampleBrowserBinding_);
     waveformDialog_ = nullptr;
     sampleNameField_ = nullptr;
     loadSampleDialog_ = nullptr;
     if (core.Services().messages == Messages()) core.Services().messages = windowless;
-    if (presetBinding_ && core.Services().presetBrowser == &*presetBinding_) core.Services().presetBrowser = nullptr;
     messages_.reset();
-    presetBinding_.reset();
+    Release(core.Services().presetBrowser, presetBinding_);
     presetBrowser_ = nullptr;
     presetNameField_ = nullptr;
     box_ = nullptr;
