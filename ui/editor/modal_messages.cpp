@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "sdk/vstgui/cframe.h"
+#include "ui/editor/text_field_place.h"
 
 namespace zelk::vst3 {
 
@@ -70,18 +71,9 @@ void ModalMessages::valueChanged(VSTGUI::CControl* control) {
 void ModalMessages::UpdateModalTextEdit() {
     if (box_ == nullptr || field_ == nullptr) return;
     if (box_->isOpen() && box_->kind == winui::kModalPrompt) {
-        const VSTGUI::CRect rect = winui::ModalDialogFieldRect(*box_);
-        field_->setViewSize(rect, true);
-        field_->setMouseableArea(rect);
-        field_->setMouseEnabled(true);
-        field_->setVisible(true);
-        field_->invalid();
-        return;
-    }
-    if (field_->isVisible()) {
-        field_->looseFocus();
-        field_->setVisible(false);
-        field_->setMouseEnabled(false);
+        ShowTextFieldAt(*field_, winui::ModalDialogFieldRect(*box_));
+    } else {
+        PutAwayTextField(*field_);
     }
 }
 

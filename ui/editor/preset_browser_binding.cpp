@@ -1,6 +1,7 @@
 #include "ui/editor/preset_browser_binding.h"
 
 #include "ui/editor/preset_browser_commands.h"
+#include "ui/editor/text_field_place.h"
 
 namespace zelk::vst3 {
 
@@ -48,16 +49,9 @@ void PresetBrowserBinding::PlaceNameField() {
     if (nameEdit_ == nullptr) return;
     if (nameField && nameEdit_->getText().getString() != *nameField) nameEdit_->setText(nameField->c_str());
     if (nameFieldVisible && view_ != nullptr) {
-        const VSTGUI::CRect rect = view_->Layout().nameField;
-        nameEdit_->setViewSize(rect, true);
-        nameEdit_->setMouseableArea(rect);
-        nameEdit_->setMouseEnabled(true);
-        nameEdit_->setVisible(true);
-        nameEdit_->invalid();
-    } else if (nameEdit_->isVisible()) {
-        nameEdit_->looseFocus();
-        nameEdit_->setVisible(false);
-        nameEdit_->setMouseEnabled(false);
+        ShowTextFieldAt(*nameEdit_, view_->Layout().nameField);
+    } else {
+        PutAwayTextField(*nameEdit_);
     }
 }
 

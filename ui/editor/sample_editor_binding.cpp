@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/editor/editor_core.h"
+#include "ui/editor/text_field_place.h"
 #include "ui/editor/wav_export_commands.h"
 
 namespace zelk::vst3 {
@@ -55,20 +56,11 @@ void SampleEditorBinding::SetPlayCursor(bool playing, double position) {
 void SampleEditorBinding::ShowNameField(const std::string& name) {
     if (nameEdit_ == nullptr || view_ == nullptr) return;
     if (!nameEdit_->isTextEditing() && nameEdit_->getText().getString() != name) nameEdit_->setText(name.c_str());
-    const VSTGUI::CRect rect = view_->Layout().nameBox;
-    nameEdit_->setViewSize(rect, true);
-    nameEdit_->setMouseableArea(rect);
-    nameEdit_->setMouseEnabled(true);
-    nameEdit_->setVisible(true);
-    nameEdit_->invalid();
+    ShowTextFieldAt(*nameEdit_, view_->Layout().nameBox);
 }
 
-// Only made invisible and deaf: its alpha stays, so showing it again shows it.
 void SampleEditorBinding::HideNameField() {
-    if (nameEdit_ == nullptr || !nameEdit_->isVisible()) return;
-    nameEdit_->looseFocus();
-    nameEdit_->setVisible(false);
-    nameEdit_->setMouseEnabled(false);
+    if (nameEdit_ != nullptr) PutAwayTextField(*nameEdit_);
 }
 
 std::string SampleEditorBinding::NameFieldText() const {

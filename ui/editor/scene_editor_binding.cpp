@@ -2,6 +2,7 @@
 
 #include "ui/editor/editor_core.h"
 #include "ui/editor/scene_commands.h"
+#include "ui/editor/text_field_place.h"
 
 namespace zelk::vst3 {
 
@@ -51,16 +52,9 @@ std::string SceneEditorBinding::NameText() const {
 void SceneEditorBinding::PlaceNameField() {
     if (nameEdit_ == nullptr) return;
     if (view_ != nullptr && view_->isOpen()) {
-        const VSTGUI::CRect rect = winui::SceneEditorNameRect(*view_);
-        nameEdit_->setViewSize(rect, true);
-        nameEdit_->setMouseableArea(rect);
-        nameEdit_->setMouseEnabled(true);
-        nameEdit_->setVisible(true);
-        nameEdit_->invalid();
-    } else if (nameEdit_->isVisible()) {
-        nameEdit_->looseFocus();
-        nameEdit_->setVisible(false);
-        nameEdit_->setMouseEnabled(false);
+        ShowTextFieldAt(*nameEdit_, winui::SceneEditorNameRect(*view_));
+    } else {
+        PutAwayTextField(*nameEdit_);
     }
 }
 
