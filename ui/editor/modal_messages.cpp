@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "sdk/vstgui/cframe.h"
+#include "ui/editor/dialog_stack.h"
 #include "ui/editor/text_field_place.h"
 
 namespace zelk::vst3 {
@@ -83,26 +84,16 @@ void ModalMessages::HideModalDialog() {
     UpdateModalTextEdit();
 }
 
-void ModalMessages::EndTextEdit() {
-    if (field_ == nullptr) return;
-    VSTGUI::CFrame* frame = field_->getFrame();
-    if (frame == nullptr) return;
-    auto* focused = dynamic_cast<VSTGUI::CTextEdit*>(frame->getFocusView());
-    if (focused == nullptr) return;
-    frame->setFocusView(nullptr);
-    focused->looseFocus();
-}
-
 bool ModalMessages::CancelModal() {
     if (box_ == nullptr || !box_->isOpen()) return false;
-    EndTextEdit();
+    if (field_ != nullptr) EndTextEdit(field_->getFrame());
     box_->cancel();
     return true;
 }
 
 bool ModalMessages::ConfirmModal() {
     if (box_ == nullptr || !box_->isOpen()) return false;
-    EndTextEdit();
+    if (field_ != nullptr) EndTextEdit(field_->getFrame());
     box_->submit();
     return true;
 }

@@ -47,8 +47,6 @@ public:
     winui::ModalDialog* Box() const { return box_; }
 
 private:
-    void EndTextEdit();
-
     winui::ModalDialog* box_;
     VSTGUI::CTextEdit* field_;
     StatusLine statusLine_;
