@@ -30,6 +30,11 @@ namespace {
 constexpr double kStatusShownMs = 3000.0;
 constexpr std::int32_t kLargestColour = 0xFFFFFF;
 
+MenuAnchor AnchorOf(const VSTGUI::CView& view) {
+    const VSTGUI::CRect r = view.getViewSize();
+    return MenuAnchor{r.left, r.top, r.right, r.bottom};
+}
+
 }  // namespace
 
 ZelkSampleEditorViewWin::ZelkSampleEditorViewWin(Steinberg::Vst::EditController* controller, Engine& engine)
@@ -311,8 +316,7 @@ std::optional<MenuAnchor> ZelkSampleEditorViewWin::AnchorRect(std::int32_t tag) 
     for (std::uint32_t i = 0; i < frame->getNbViews(); ++i) {
         const auto* control = dynamic_cast<const VSTGUI::CControl*>(frame->getView(i));
         if (control == nullptr || control->getTag() != tag || !control->isVisible()) continue;
-        const VSTGUI::CRect r = control->getViewSize();
-        return MenuAnchor{r.left, r.top, r.right, r.bottom};
+        return AnchorOf(*control);
     }
     return std::nullopt;
 }
@@ -321,8 +325,7 @@ std::optional<MenuAnchor> ZelkSampleEditorViewWin::AnchorRect(std::int32_t tag) 
 std::optional<MenuAnchor> ZelkSampleEditorViewWin::LaneRect(int) {
     const VSTGUI::CView* lane = window_.Sequencer().ValueLane();
     if (frame == nullptr || lane == nullptr || !lane->isVisible()) return std::nullopt;
-    const VSTGUI::CRect r = lane->getViewSize();
-    return MenuAnchor{r.left, r.top, r.right, r.bottom};
+    return AnchorOf(*lane);
 }
 
 void ZelkSampleEditorViewWin::ApplyZoom(double zoom) {
