@@ -47,9 +47,8 @@ ZelkSampleEditorViewWin::ZelkSampleEditorViewWin(Steinberg::Vst::EditController*
     core_.SetSharedSequencerColor(std::clamp(preferences.drums_shared_color_hex, 0, kLargestColour));
     zoom_.uiMaxWidth = std::clamp(preferences.drums_ui_max_width, kMinUiMaxWidth, kMaxUiMaxWidth);
     core_.MidiMappings() = LoadMidiMappings();
-    const std::optional<std::pair<double, double>> stored = core_.Link().StoredWindowSize();
-    zoom_.zoom =
-        stored ? InitialZoom(stored->first, stored->second, zoom_.uiMaxWidth) : InitialZoom(0.0, 0.0, zoom_.uiMaxWidth);
+    const auto [storedWidth, storedHeight] = core_.Link().StoredWindowSize().value_or(std::pair(0.0, 0.0));
+    zoom_.zoom = InitialZoom(storedWidth, storedHeight, zoom_.uiMaxWidth);
     rect = zoom_.ZoomedRect(kBaseWidth, kBaseHeightWithSequencer);
 }
 
