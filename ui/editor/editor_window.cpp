@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/editor/frame_placing.h"
 #include "ui/widgets/group_label.h"
 #include "ui/widgets/last_changed_label.h"
 #include "ui/widgets/panel.h"
@@ -17,9 +18,6 @@ namespace {
 using VSTGUI::CRect;
 using winui::UiPalette;
 
-// Layout is given as x, y, width, height in the unzoomed window.
-CRect Box(double x, double y, double w, double h) { return CRect(x, y, x + w, y + h); }
-
 constexpr double kPanelRadius = 8.0;
 
 struct GroupLabelPlace {
@@ -32,12 +30,6 @@ constexpr GroupLabelPlace kGroupLabels[] = {
     {"FILTER", 569.38, 139}, {"SHAPE", 739.39, 86}, {"OUTPUT", 856.41, 139},
 };
 constexpr double kColumnDividers[] = {161.95, 438.16, 698.59};
-
-template <class View>
-View* Add(VSTGUI::CFrame& frame, View* view) {
-    frame.addView(view);
-    return view;
-}
 
 }  // namespace
 

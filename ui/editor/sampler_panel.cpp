@@ -2,6 +2,7 @@
 
 #include "document/records/limits.h"
 #include "sdk/vstgui/ctextlabel.h"
+#include "ui/editor/frame_placing.h"
 #include "ui/editor/text_label_maker.h"
 #include "ui/editor/value_control_factory.h"
 #include "ui/widgets/caption.h"
@@ -19,8 +20,6 @@ namespace {
 
 using VSTGUI::CRect;
 using winui::UiPalette;
-
-CRect Box(double x, double y, double w, double h) { return CRect(x, y, x + w, y + h); }
 
 // The left edge of each slot knob's column, in tag order.
 constexpr double kSlotKnobX[kSlotKnobCount] = {229.33, 282.33, 335.33, 399.34, 452.34, 505.34, 569.38,
@@ -44,12 +43,6 @@ constexpr int kLoopTarget = 3;
 constexpr int kLoopModeTarget = 10;
 // The sliders count in tenths of a percent.
 constexpr int kSliderModulationScale = 10;
-
-template <class View>
-View* Add(VSTGUI::CFrame& frame, View* view) {
-    frame.addView(view);
-    return view;
-}
 
 // The look the START, END and LOOP captions share.
 winui::Caption* SectionCaption(const CRect& rect, const char* text) {

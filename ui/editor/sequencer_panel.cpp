@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/editor/control_tags.h"
+#include "ui/editor/frame_placing.h"
 #include "ui/editor/sequencer_panel_styles.h"
 #include "ui/widgets/bar_lane.h"
 #include "ui/widgets/caption.h"
@@ -21,9 +22,6 @@ using VSTGUI::CRect;
 using winui::Chip;
 using winui::UiPalette;
 using winui::WidgetStyle;
-
-// Layout is given as x, y, width, height in the unzoomed window.
-CRect Box(double x, double y, double w, double h) { return CRect(x, y, x + w, y + h); }
 
 constexpr double kPanelRadius = 8.0;
 constexpr double kLaneLeft = 125.2;

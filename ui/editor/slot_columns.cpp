@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/editor/control_tags.h"
+#include "ui/editor/frame_placing.h"
 #include "ui/widgets/chip.h"
 #include "ui/widgets/led.h"
 #include "ui/widgets/pad_button.h"
@@ -17,17 +18,9 @@ namespace {
 using VSTGUI::CRect;
 using winui::UiPalette;
 
-CRect Box(double x, double y, double w, double h) { return CRect(x, y, x + w, y + h); }
-
 constexpr double kPadWidth = 30.39;
 constexpr double kPadHeight = 28.8;
 constexpr double kLampInset = 7.19;
-
-template <class View>
-View* Add(VSTGUI::CFrame& frame, View* view) {
-    frame.addView(view);
-    return view;
-}
 
 }  // namespace
 

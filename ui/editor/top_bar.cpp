@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/editor/control_tags.h"
+#include "ui/editor/frame_placing.h"
 #include "ui/editor/text_label_maker.h"
 #include "ui/editor/value_control_factory.h"
 #include "ui/widgets/caption.h"
@@ -23,8 +24,6 @@ using VSTGUI::CRect;
 using winui::TopBarChip;
 using winui::UiPalette;
 
-CRect Box(double x, double y, double w, double h) { return CRect(x, y, x + w, y + h); }
-
 constexpr double kLogoSpacing = 11.0;
 constexpr double kSequencerOffTextAlpha = 0.6;
 constexpr VSTGUI::CColor kSoloChipText{0x13, 0x14, 0x17, 0xff};
@@ -35,12 +34,6 @@ const CRect kUndoPlace = Box(546, 11, 32, 28);
 const CRect kRedoPlace = Box(588, 11, 32, 28);
 const CRect kLearnPlace = Box(374, 11, 116, 28);
 const CRect kSoloPlace = Box(458, 11, 32, 28);
-
-template <class View>
-View* Add(VSTGUI::CFrame& frame, View* view) {
-    frame.addView(view);
-    return view;
-}
 
 TopBarChip* AddChip(VSTGUI::CFrame& frame, VSTGUI::IControlListener* listener, const CRect& rect, std::int32_t tag,
                     const char* text, std::int32_t icon) {
