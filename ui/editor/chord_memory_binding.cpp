@@ -5,6 +5,7 @@
 
 #include "ui/editor/chord_memory.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/opaque_colour.h"
 
 namespace zelk::vst3 {
 
@@ -14,11 +15,6 @@ constexpr double kBoxWidth = 285.0;
 constexpr double kBoxHeight = 260.0;
 constexpr double kWindowMargin = 16.0;
 constexpr double kAnchorGap = 6.0;
-
-VSTGUI::CColor OpaqueColour(std::int32_t rgb) {
-    return VSTGUI::CColor(static_cast<std::uint8_t>((rgb >> 16) & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
-                          static_cast<std::uint8_t>(rgb & 0xFF), 0xFF);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/web_link.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/menu_commands.h"
+#include "ui/editor/opaque_colour.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -14,11 +15,6 @@ using VSTGUI::CRect;
 
 CRect ToRect(const MenuAnchor& a) { return CRect(a.left, a.top, a.right, a.bottom); }
 MenuAnchor FromRect(const CRect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-VSTGUI::CColor Opaque(std::int32_t rgb) {
-    return VSTGUI::CColor(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                          static_cast<std::uint8_t>(rgb), 0xff);
-}
 
 void Resize(VSTGUI::CView* view, const CRect& size) {
     if (view == nullptr || view->getViewSize() == size) return;
@@ -119,7 +115,7 @@ void MenuOverlays::Hide() {
 bool MenuOverlays::IsOpen() const { return popupList_ != nullptr && popupList_->isOpen(); }
 
 void MenuOverlays::SetAccentColor(std::int32_t rgb) {
-    if (popupList_ != nullptr) popupList_->setColor(Opaque(rgb));
+    if (popupList_ != nullptr) popupList_->setColor(OpaqueColour(rgb));
 }
 
 }  // namespace zelk::vst3

@@ -1,21 +1,11 @@
 #include "ui/editor/scene_editor_binding.h"
 
 #include "ui/editor/editor_core.h"
+#include "ui/editor/opaque_colour.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/text_field_place.h"
 
 namespace zelk::vst3 {
-
-namespace {
-
-constexpr std::uint8_t kOpaque = 0xFF;
-
-VSTGUI::CColor OpaqueColour(std::int32_t rgb) {
-    return VSTGUI::CColor(static_cast<std::uint8_t>((rgb >> 16) & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
-                          static_cast<std::uint8_t>(rgb & 0xFF), kOpaque);
-}
-
-}  // namespace
 
 SceneEditorBinding::SceneEditorBinding(winui::SceneEditorDialog* view, VSTGUI::CTextEdit* nameEdit)
     : view_(view), nameEdit_(nameEdit) {}

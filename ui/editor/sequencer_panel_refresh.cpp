@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/editor/editor_core.h"
+#include "ui/editor/opaque_colour.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_defaults.h"
 #include "ui/editor/sequencer_panel.h"
@@ -30,11 +31,7 @@ using winui::UiPalette;
 constexpr CColor kNoLine{0xff, 0xff, 0xff, 0x00};
 constexpr int kBlinkTicks = 15;
 
-CColor TrackColour(const EditorCore& core) {
-    const std::int32_t rgb = CurrentTrackColor(core);
-    return CColor{static_cast<std::uint8_t>((rgb >> 16) & 0xff), static_cast<std::uint8_t>((rgb >> 8) & 0xff),
-                  static_cast<std::uint8_t>(rgb & 0xff), 0xff};
-}
+CColor TrackColour(const EditorCore& core) { return OpaqueColour(CurrentTrackColor(core)); }
 
 // The selected track while it has a block in the image, else nothing.
 const TrackImage* ImageTrack(const EditorCore& core) {
