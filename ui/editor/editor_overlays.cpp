@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/editor/control_tags.h"
+#include "ui/editor/frame_placing.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/window_zoom.h"
 #include "ui/widgets/ui_fonts.h"
@@ -234,11 +235,8 @@ void EditorOverlays::FitToHeight(double height) {
     for (VSTGUI::CView* overlay :
          {static_cast<VSTGUI::CView*>(chordMemory_), static_cast<VSTGUI::CView*>(sceneEditor_),
           static_cast<VSTGUI::CView*>(presetBrowser_), static_cast<VSTGUI::CView*>(waveformDialog_),
-          static_cast<VSTGUI::CView*>(loadSampleDialog_), static_cast<VSTGUI::CView*>(box_)}) {
-        if (overlay->getViewSize() == size) continue;
-        overlay->setViewSize(size);
-        overlay->setMouseableArea(size);
-    }
+          static_cast<VSTGUI::CView*>(loadSampleDialog_), static_cast<VSTGUI::CView*>(box_)})
+        ResizeView(overlay, size);
     messages_->UpdateModalTextEdit();
     if (presetBrowser_->isOpen()) presetBinding_->Changed();
     if (waveformDialog_->isOpen()) sampleEditorBinding_->ShowNameField(sampleNameField_->getText().getString());

@@ -1,6 +1,6 @@
 // Placing the window's views: a rectangle from its corner and size in the
-// unzoomed window, and a view added to the frame in drawing order, handed
-// back for the caller's plain pointer (the frame owns it).
+// unzoomed window, a view added to the frame in drawing order, handed back
+// for the caller's plain pointer (the frame owns it), and a view resized.
 #pragma once
 
 #include "sdk/vstgui/cframe.h"
@@ -13,6 +13,13 @@ template <class View>
 View* Add(VSTGUI::CFrame& frame, View* view) {
     frame.addView(view);
     return view;
+}
+
+// A view given a new size and mouse area; an unchanged or missing one is left alone.
+inline void ResizeView(VSTGUI::CView* view, const VSTGUI::CRect& size) {
+    if (view == nullptr || view->getViewSize() == size) return;
+    view->setViewSize(size);
+    view->setMouseableArea(size);
 }
 
 }  // namespace zelk::vst3

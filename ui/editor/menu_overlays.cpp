@@ -4,6 +4,7 @@
 
 #include "platform/web_link.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/frame_placing.h"
 #include "ui/editor/menu_commands.h"
 #include "ui/editor/opaque_colour.h"
 #include "ui/widgets/ui_palette.h"
@@ -15,12 +16,6 @@ using VSTGUI::CRect;
 
 CRect ToRect(const MenuAnchor& a) { return CRect(a.left, a.top, a.right, a.bottom); }
 MenuAnchor FromRect(const CRect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-void Resize(VSTGUI::CView* view, const CRect& size) {
-    if (view == nullptr || view->getViewSize() == size) return;
-    view->setViewSize(size);
-    view->setMouseableArea(size);
-}
 
 }  // namespace
 
@@ -95,9 +90,9 @@ void MenuOverlays::Forget(EditorCore& core, DialogStack& stack) {
 }
 
 void MenuOverlays::FitToHeight(const CRect& size) {
-    Resize(settings_, size);
-    Resize(popupList_, size);
-    Resize(about_, size);
+    ResizeView(settings_, size);
+    ResizeView(popupList_, size);
+    ResizeView(about_, size);
 }
 
 void MenuOverlays::ShowAt(const MenuAnchor& anchor, std::vector<DropdownItem> rows, const DropdownOptions& options) {
