@@ -22,7 +22,6 @@ public:
 
     void Tick();
 
-    double InputLevelDb() const { return inputLevelDb_; }
     std::int32_t SlotActivityBits() const { return slotActivityBits_; }
     std::int32_t LastControlChange() const { return lastControlChange_; }
     const std::array<std::int32_t, kModulationTargets>& ModulationOffsets() const { return modulationOffsets_; }
