@@ -80,12 +80,6 @@ ControlTarget& LaneTarget(SequencerTrack& track, int laneType) {
     return laneType == kLaneCcA ? track.control_a_target : track.control_b_target;
 }
 
-// After a sequencer value changed through its menu.
-void CommitSequencerMenuEdit(EditorCore& core) {
-    core.CommitSequencerEdit();
-    core.Views().RefreshSequencerPanel();
-}
-
 template <std::size_t N>
 bool InRange(const std::array<MenuChoice, N>&, int row) {
     return row >= 0 && static_cast<std::size_t>(row) < N;
@@ -97,7 +91,7 @@ void ChooseLaunchResolution(EditorCore& core, int row) {
     const std::int32_t chosen = kLaunchResolutionChoices[static_cast<std::size_t>(row)].value;
     if (chosen == stored) return;
     stored = chosen;
-    CommitSequencerMenuEdit(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseStepLength(EditorCore& core, int row) {
@@ -106,7 +100,7 @@ void ChooseStepLength(EditorCore& core, int row) {
     const std::int32_t chosen = NormalizeResolution(kStepLengthChoices[static_cast<std::size_t>(row)].value);
     if (chosen == pattern->resolution) return;
     pattern->resolution = chosen;
-    CommitSequencerMenuEdit(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseDirection(EditorCore& core, int row) {
@@ -115,7 +109,7 @@ void ChooseDirection(EditorCore& core, int row) {
     const auto chosen = static_cast<LaneDirection>(kDirectionChoices[static_cast<std::size_t>(row)].value);
     if (chosen == pattern->direction) return;
     pattern->direction = chosen;
-    CommitSequencerMenuEdit(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseControlTarget(EditorCore& core, int row) {
@@ -124,7 +118,7 @@ void ChooseControlTarget(EditorCore& core, int row) {
     ControlTarget& target = LaneTarget(*track, core.State().dropdownContext);
     const auto chosen = static_cast<ControlTarget>(kControlTargetChoices[static_cast<std::size_t>(row)].value);
     if (chosen != target) target = chosen;
-    CommitSequencerMenuEdit(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseZoom(EditorCore& core, int row) {

@@ -26,12 +26,12 @@ SequencerTrack* TrackAt(EditorCore& core, int track) {
     return &document.sequencerDocument.tracks[static_cast<std::size_t>(track)];
 }
 
-void CommitAndRefresh(EditorCore& core) {
+}  // namespace
+
+void CommitSequencerEditAndRefresh(EditorCore& core) {
     core.CommitSequencerEdit();
     core.Views().RefreshSequencerPanel();
 }
-
-}  // namespace
 
 void ExtendLaneSteps(SequencerLane& lane, int laneType) {
     if (lane.steps.size() < kLaneStepCount) lane.steps.resize(kLaneStepCount, LaneDefaultStepValue(laneType));
@@ -79,7 +79,7 @@ void SetLaneStepLength(EditorCore& core, int laneType, int cell) {
         // Pitch and its fix flags play as one lane.
         if (laneType == kLaneNotes) pattern->lanes[kLaneFix].lastStep = n;
     }
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ResetLane(EditorCore& core) {
@@ -89,14 +89,14 @@ void ResetLane(EditorCore& core) {
     const std::int32_t value = LaneDefaultStepValue(laneType);
     std::fill(lane->steps.begin(), lane->steps.end(), value);
     if (lane->hasStepNotes) lane->stepNotes.assign(lane->steps.size(), std::vector<std::int32_t>{value});
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ClearCurrentPattern(EditorCore& core) {
     SequencerPattern* pattern = CurrentPattern(core);
     if (pattern == nullptr) return;
     *pattern = MakeDefaultPattern();
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ResetTrackPatterns(EditorCore& core, int track) {
@@ -106,7 +106,7 @@ void ResetTrackPatterns(EditorCore& core, int track) {
     target->outputChord.clear();
     target->control_a_target = ControlTarget::kOff;
     target->control_b_target = ControlTarget::kOff;
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void SetTrackPattern(EditorCore& core, int track, int pattern, bool commit) {
@@ -177,7 +177,7 @@ void ApplySequencerColor(EditorCore& core, std::int32_t colour) {
         SavePreferences(preferences);
     }
     core.Views().ShowSettingsColor(c);
-    if (core.Document().sequencerAttached && SyncTrackColors(core)) CommitAndRefresh(core);
+    if (core.Document().sequencerAttached && SyncTrackColors(core)) CommitSequencerEditAndRefresh(core);
 }
 
 bool LaneHasActiveStep(const SequencerLane& lane, bool positiveOnly) {

@@ -12,6 +12,9 @@ namespace zelk::vst3 {
 
 class EditorCore;
 
+// The core's sequencer commit, then the sequencer panel drawn again.
+void CommitSequencerEditAndRefresh(EditorCore& core);
+
 // The value clamped to the lane's range; a chord's first note follows it.
 void SetStepValue(EditorCore& core, int laneType, int stepIndex, std::int32_t value);
 // 0 off, 1 every lane's length, 2 one lane's length; the same mode again is off.
