@@ -21,13 +21,9 @@ std::optional<SlotParamChange> ApplyParameterChangeWord(PresetRecord& preset, st
     return SlotParamChange{change.slot, change.param, value};
 }
 
-std::string SlotParamValueText(int slotParam, std::int32_t value) {
-    if (IsListSlotParam(slotParam)) return value != 0 ? "ON" : "OFF";
-    return std::to_string(value);
-}
-
 std::string SlotParamChangeText(const SlotParamChange& change) {
-    return SlotParamValueText(change.param, change.value);
+    if (IsListSlotParam(change.param)) return change.value != 0 ? "ON" : "OFF";
+    return std::to_string(change.value);
 }
 
 }  // namespace zelk::vst3
