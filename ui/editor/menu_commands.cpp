@@ -115,14 +115,13 @@ void ChooseDirection(EditorCore& core, int row) {
 void ChooseControlTarget(EditorCore& core, int row) {
     SequencerTrack* track = SelectedTrack(core);
     if (!core.Document().sequencerAttached || track == nullptr || !InRange(kControlTargetChoices, row)) return;
-    ControlTarget& target = LaneTarget(*track, core.State().dropdownContext);
-    const auto chosen = static_cast<ControlTarget>(kControlTargetChoices[static_cast<std::size_t>(row)].value);
-    if (chosen != target) target = chosen;
+    LaneTarget(*track, core.State().dropdownContext) =
+        static_cast<ControlTarget>(kControlTargetChoices[static_cast<std::size_t>(row)].value);
     CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseZoom(EditorCore& core, int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= kZoomChoices.size()) return;
+    if (!InRange(kZoomChoices, row)) return;
     core.Views().ChooseZoom(kZoomChoices[static_cast<std::size_t>(row)].value / 100.0);
 }
 
