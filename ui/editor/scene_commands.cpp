@@ -7,6 +7,7 @@
 #include "engine/sequencer/snapshot_codec.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/pattern_transforms.h"
+#include "ui/editor/sequencer_commands.h"
 
 namespace zelk::vst3 {
 
@@ -137,22 +138,12 @@ void ToggleSceneCopyMode(EditorCore& core) {
     if (!state.sceneCopyMode && document.sequencerAttached && !document.sequencerDocument.chordPresets.empty())
         state.sceneClipboard =
             document.sequencerDocument.chordPresets[static_cast<std::size_t>(CurrentSceneIndex(core))];
-    state.sceneCopyMode = !state.sceneCopyMode;
-    if (state.sceneCopyMode) {
-        state.sceneSwapMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
+    ToggleCopySwapMode(core, state.sceneCopyMode, state.sceneSwapMode);
 }
 
 void ToggleSceneSwapMode(EditorCore& core) {
     EditorState& state = core.State();
-    state.sceneSwapMode = !state.sceneSwapMode;
-    if (state.sceneSwapMode) {
-        state.sceneCopyMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
+    ToggleCopySwapMode(core, state.sceneSwapMode, state.sceneCopyMode);
 }
 
 bool SceneHasContent(const SequencerDocument& document, int scene) {

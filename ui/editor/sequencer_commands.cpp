@@ -33,6 +33,15 @@ void CommitSequencerEditAndRefresh(EditorCore& core) {
     core.Views().RefreshSequencerPanel();
 }
 
+void ToggleCopySwapMode(EditorCore& core, bool& mode, bool& partner) {
+    mode = !mode;
+    if (mode) {
+        partner = false;
+        core.State().modeTicks = 0;
+    }
+    core.Views().UpdateIndicatorLeds();
+}
+
 void ExtendLaneSteps(SequencerLane& lane, int laneType) {
     if (lane.steps.size() < kLaneStepCount) lane.steps.resize(kLaneStepCount, LaneDefaultStepValue(laneType));
 }

@@ -35,6 +35,10 @@ void SetTrackPattern(EditorCore& core, int track, int pattern, bool commit);
 // next sixteenth, through the engine's track launch.
 void SelectPatternForSlot(EditorCore& core, int pattern);
 
+// A copy or swap mode of the patterns or scenes turned on or off; on, it
+// ends its partner mode and its time-out starts again.
+void ToggleCopySwapMode(EditorCore& core, bool& mode, bool& partner);
+
 // Every track takes the shared colour; true when one changed.
 bool SyncTrackColors(EditorCore& core);
 // The shared colour (0xRRGGBB) kept in the preferences and given to every track.

@@ -43,22 +43,7 @@ void TogglePatternCopy(EditorCore& core) {
         const SequencerPattern* pattern = CurrentPattern(core);
         if (pattern != nullptr) state.patternClipboard = *pattern;
     }
-    state.patternCopyMode = !state.patternCopyMode;
-    if (state.patternCopyMode) {
-        state.patternSwapMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
-}
-
-void TogglePatternSwap(EditorCore& core) {
-    EditorState& state = core.State();
-    state.patternSwapMode = !state.patternSwapMode;
-    if (state.patternSwapMode) {
-        state.patternCopyMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
+    ToggleCopySwapMode(core, state.patternCopyMode, state.patternSwapMode);
 }
 
 void AskToClearPattern(EditorCore& core) {
@@ -120,7 +105,7 @@ bool ApplySequencerEditControl(EditorCore& core, std::int32_t tag, double value)
             TogglePatternCopy(core);
             return true;
         case T::kPatternSwap:
-            TogglePatternSwap(core);
+            ToggleCopySwapMode(core, core.State().patternSwapMode, core.State().patternCopyMode);
             return true;
         case T::kLastA:
             SetLaneEditMode(core, 1);
