@@ -38,6 +38,14 @@ std::string HistoryText(std::uint64_t bytes) {
 
 }  // namespace
 
+void ResetSampleRange(SlotRecord& slot) {
+    slot.sample_start_smpl = 0;
+    slot.sample_end_smpl = slot.sample_length_smpl;
+    slot.sample_start_offset_smpl = 0;
+    slot.sample_end_offset_smpl = 0;
+    slot.sample_loop_offset_smpl = 0;
+}
+
 WaveformDialogModel* SampleEditorCommands::Model() const { return core_.Services().sampleEditor; }
 
 bool SampleEditorCommands::IsOpen() const { return Model() != nullptr && Model()->IsOpen(); }
@@ -160,11 +168,7 @@ void SampleEditorCommands::ReplaceSlotSample(std::span<const std::int16_t> sampl
     slot.sample_id = MakeRandomId();
     slot.sample_length_smpl = n;
     if (resetRange) {
-        slot.sample_start_smpl = 0;
-        slot.sample_end_smpl = n;
-        slot.sample_start_offset_smpl = 0;
-        slot.sample_end_offset_smpl = 0;
-        slot.sample_loop_offset_smpl = 0;
+        ResetSampleRange(slot);
     } else {
         slot.sample_start_smpl = std::clamp(RoundScaled(slot.sample_start_smpl, scale), 0, n);
         slot.sample_end_smpl = std::clamp(RoundScaled(slot.sample_end_smpl, scale), 0, n);
