@@ -9,13 +9,13 @@
 #include "ui/editor/editor_core.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_defaults.h"
+#include "ui/editor/sequencer_display.h"
 #include "ui/editor/sequencer_selection.h"
 
 namespace zelk::vst3 {
 
 namespace {
 
-constexpr int kStepsPerPage = 16;
 constexpr int kLastPatternIndex = kPatternCount - 1;
 
 SequencerTrack* TrackAt(EditorCore& core, int track) {
@@ -80,7 +80,7 @@ void SetLaneStepLength(EditorCore& core, int laneType, int cell) {
     SetLaneEditMode(core, 0);
     SequencerPattern* pattern = CurrentPattern(core);
     if (pattern == nullptr || mode == 0) return;
-    const std::int32_t n = std::clamp(kStepsPerPage * core.State().lanePage + cell + 1, 1, kLaneStepCount);
+    const std::int32_t n = std::clamp(kLanePageSteps * core.State().lanePage + cell + 1, 1, kLaneStepCount);
     if (mode == 1) {
         for (SequencerLane& lane : pattern->lanes) lane.lastStep = n;
     } else if (laneType >= 0 && laneType < kLaneCount) {
