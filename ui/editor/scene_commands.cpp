@@ -21,6 +21,14 @@ bool IsScene(const EditorCore& core, int scene) {
            static_cast<std::size_t>(scene) < core.Document().sequencerDocument.chordPresets.size();
 }
 
+// The current choice with every track on its pattern in the scene.
+PatternChoice ChoiceWithScene(const EditorCore& core, const std::vector<int>& patterns) {
+    PatternChoice choice = core.CurrentPatternChoice();
+    for (std::size_t i = 0; i < choice.patternIndex.size() && i < patterns.size(); ++i)
+        choice.patternIndex[i] = patterns[i];
+    return choice;
+}
+
 int DocumentStepsPerLaunch(const EditorCore& core) {
     return StepsPerLaunch(core.Document().sequencerDocument.scene_launch_resolution);
 }
@@ -50,10 +58,7 @@ void SelectScene(EditorCore& core, int scene, bool commit) {
     SequencerDocument& sequencer = core.Document().sequencerDocument;
     sequencer.current_scene_index = scene;
     const std::vector<int> patterns = ScenePatternsForSlots(core, scene);
-    PatternChoice choice = core.CurrentPatternChoice();
-    for (std::size_t i = 0; i < choice.patternIndex.size() && i < patterns.size(); ++i)
-        choice.patternIndex[i] = patterns[i];
-    core.SetPatternChoice(choice);
+    core.SetPatternChoice(ChoiceWithScene(core, patterns));
     sequencer.current_track_pattern_indices = std::vector<std::int32_t>(patterns.begin(), patterns.end());
     SequencerScene& current = sequencer.chordPresets[static_cast<std::size_t>(CurrentSceneIndex(core))];
     for (std::size_t i = 0; i < current.patterns.size() && i < sequencer.tracks.size(); ++i)
@@ -83,10 +88,7 @@ void LaunchSceneQuantized(EditorCore& core, int scene) {
     }
     const int stepsPer = DocumentStepsPerLaunch(core);
     const int launchStep = NextLaunchStep(*position, stepsPer);
-    PatternChoice choice = core.CurrentPatternChoice();
-    const std::vector<int> patterns = ScenePatternsForSlots(core, scene);
-    for (std::size_t i = 0; i < choice.patternIndex.size() && i < patterns.size(); ++i)
-        choice.patternIndex[i] = patterns[i];
+    const PatternChoice choice = ChoiceWithScene(core, ScenePatternsForSlots(core, scene));
     const SequencerImage image = BuildSequencerImage(core.Document().sequencerDocument, choice, kTrackCount);
     core.Link().ScheduleLaunch(EncodeSequencerSnapshot(image), launchStep * 0.25);
     core.State().pendingSceneLaunch = PendingLaunch{true, scene, 0, launchStep, stepsPer};
@@ -155,11 +157,7 @@ bool SceneHasContent(const SequencerDocument& document, int scene) {
         if (!p || *p < 1 || *p > kPatternCount) continue;
         const std::vector<SequencerPattern>& patterns = document.tracks[u].patterns;
         if (static_cast<std::size_t>(*p - 1) >= patterns.size()) continue;
-        const SequencerLane& gate = patterns[static_cast<std::size_t>(*p - 1)].lanes[kLaneGate];
-        const auto k = static_cast<std::size_t>(std::clamp(gate.lastStep, 0, static_cast<int>(gate.steps.size())));
-        if (std::any_of(gate.steps.begin(), gate.steps.begin() + static_cast<std::ptrdiff_t>(k),
-                        [](std::int32_t v) { return v != 0; }))
-            return true;
+        if (LaneHasActiveStep(patterns[static_cast<std::size_t>(*p - 1)].lanes[kLaneGate], false)) return true;
     }
     return false;
 }
