@@ -1,7 +1,5 @@
 #include "ui/editor/document_reset.h"
 
-#include <string>
-
 #include "document/preset_json.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/sequencer_defaults.h"
@@ -51,10 +49,7 @@ void ApplyInitializedDocument(EditorCore& core) {
 
 void ResetDocument(EditorCore& core) {
     DocumentHolder& document = core.Document();
-    PresetRecord preset;
-    std::string otherVersion;
-    ParsePresetJson("{\"slots\": []}", preset, otherVersion);
-    document.samplerDocument = std::move(preset);
+    document.samplerDocument = ResetPresetRecord();
     // A new document writes nothing of the project's unreadable part back.
     document.keptPresetPart.reset();
     ResetSequencer(core);
