@@ -2,6 +2,7 @@
 
 #include "document/preset_json.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_defaults.h"
 
 namespace zelk::vst3 {
@@ -18,12 +19,6 @@ void ResetSequencer(EditorCore& core) {
     core.SetPatternChoice(DefaultPatternChoice());
 }
 
-void CompileAndCommitSequencer(EditorCore& core) {
-    core.CompileSequencerImage();
-    core.PushSequencerState();
-    core.PushUndoSnapshot();
-}
-
 void ApplyInitializedDocument(EditorCore& core) {
     core.StopAudition();
     // Hidden with its name field: the slots it could show are all emptied.
@@ -36,7 +31,7 @@ void ApplyInitializedDocument(EditorCore& core) {
     core.Link().SetUseSequencer(false);
     core.PushSamplerState();
     core.PushRecordingInput();
-    if (core.Document().sequencerAttached) CompileAndCommitSequencer(core);
+    core.CommitSequencerEdit();
     EditorViews& views = core.Views();
     views.ApplySequencerVisibility();
     views.RefreshTopBar();
@@ -68,8 +63,7 @@ void InitializeSequencerDocument(EditorCore& core) {
     if (messages == nullptr) return;
     messages->AskConfirm("Initialize sequencer", "Reset every pattern and scene ?", "Initialize", [&core] {
         ResetSequencer(core);
-        CompileAndCommitSequencer(core);
-        core.Views().RefreshSequencerPanel();
+        CommitSequencerEditAndRefresh(core);
     });
 }
 
