@@ -11,6 +11,7 @@
 #include "ui/editor/document_reset.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/menu_choices.h"
+#include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/preset_file_commands.h"
 #include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_selection.h"
@@ -123,14 +124,6 @@ void ChooseControlTarget(EditorCore& core, int row) {
 void ChooseZoom(EditorCore& core, int row) {
     if (!InRange(kZoomChoices, row)) return;
     core.Views().ChooseZoom(kZoomChoices[static_cast<std::size_t>(row)].value / 100.0);
-}
-
-void ToggleMidiLearn(EditorCore& core) {
-    EditorState& state = core.State();
-    if (!state.midiLearnMode) CancelCopySlotMode(core);
-    state.midiLearnMode = !state.midiLearnMode;
-    state.learnTarget = -1;
-    core.Views().RefreshMidiLearnOverlay();
 }
 
 void RunMainMenuAction(EditorCore& core, int action) {
