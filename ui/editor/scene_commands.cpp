@@ -16,11 +16,6 @@ namespace {
 constexpr int kStepsPerWholeNote = 16;
 constexpr int kMaxPatternIndex = kPatternCount - 1;
 
-bool IsScene(const EditorCore& core, int scene) {
-    return core.Document().sequencerAttached && scene >= 0 &&
-           static_cast<std::size_t>(scene) < core.Document().sequencerDocument.chordPresets.size();
-}
-
 // The current choice with every track on its pattern in the scene.
 PatternChoice ChoiceWithScene(const EditorCore& core, const std::vector<int>& patterns) {
     PatternChoice choice = core.CurrentPatternChoice();
@@ -34,6 +29,11 @@ int DocumentStepsPerLaunch(const EditorCore& core) {
 }
 
 }  // namespace
+
+bool IsScene(const EditorCore& core, int scene) {
+    return core.Document().sequencerAttached && scene >= 0 &&
+           static_cast<std::size_t>(scene) < core.Document().sequencerDocument.chordPresets.size();
+}
 
 int CurrentSceneIndex(const EditorCore& core) {
     const DocumentHolder& document = core.Document();
@@ -106,8 +106,7 @@ void SetScenePattern(EditorCore& core, int track, int pattern) {
 }
 
 void SwapSceneWithCurrent(EditorCore& core, int scene) {
-    if (!core.Document().sequencerAttached || scene < 0 || scene == CurrentSceneIndex(core)) return;
-    if (!IsScene(core, scene)) return;
+    if (!IsScene(core, scene) || scene == CurrentSceneIndex(core)) return;
     std::vector<SequencerScene>& scenes = core.Document().sequencerDocument.chordPresets;
     std::swap(scenes[static_cast<std::size_t>(scene)], scenes[static_cast<std::size_t>(CurrentSceneIndex(core))]);
     core.CommitSequencerEdit();
