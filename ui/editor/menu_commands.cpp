@@ -14,6 +14,7 @@
 #include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/preset_file_commands.h"
 #include "ui/editor/sequencer_commands.h"
+#include "ui/editor/sequencer_display.h"
 #include "ui/editor/sequencer_selection.h"
 #include "ui/editor/slot_clipboard_commands.h"
 #include "ui/editor/slot_commands.h"
@@ -282,10 +283,7 @@ void ShowControlTargetMenu(EditorCore& core, int laneType) {
     const int lane = laneType == kLaneCcA ? kLaneCcA : kLaneCcB;
     const std::optional<MenuAnchor> view = core.Views().LaneRect(lane);
     if (core.Services().popupList == nullptr || !view || !core.Document().sequencerAttached) return;
-    const SequencerTrack* track = SelectedTrack(core);
-    const ControlTarget current = track == nullptr   ? ControlTarget::kOff
-                                  : lane == kLaneCcA ? track->control_a_target
-                                                     : track->control_b_target;
+    const ControlTarget current = ControlTargetOfLane(core, lane);
     core.State().dropdownContext = lane;
     Open(core, P::kControlTarget, CurrentTrackColor(core), *view,
          ChoiceRows(kControlTargetChoices, static_cast<std::int32_t>(current)),
