@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_selection.h"
 
 namespace zelk::vst3 {
@@ -36,8 +37,7 @@ void SetChordNotes(EditorCore& core, const ChordIntervals& intervals) {
     chord.insert(chord.end(), tail.begin(), tail.end());
     if (chord == track->outputChord) return;
     track->outputChord = std::move(chord);
-    core.CommitSequencerEdit();
-    core.Views().RefreshSequencerPanel();
+    CommitSequencerEditAndRefresh(core);
 }
 
 void CloseChordMemoryPanel(EditorCore& core) {

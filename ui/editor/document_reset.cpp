@@ -1,9 +1,8 @@
 #include "ui/editor/document_reset.h"
 
-#include <string>
-
 #include "document/preset_json.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_defaults.h"
 
 namespace zelk::vst3 {
@@ -20,12 +19,6 @@ void ResetSequencer(EditorCore& core) {
     core.SetPatternChoice(DefaultPatternChoice());
 }
 
-void CompileAndCommitSequencer(EditorCore& core) {
-    core.CompileSequencerImage();
-    core.PushSequencerState();
-    core.PushUndoSnapshot();
-}
-
 void ApplyInitializedDocument(EditorCore& core) {
     core.StopAudition();
     // Hidden with its name field: the slots it could show are all emptied.
@@ -38,7 +31,7 @@ void ApplyInitializedDocument(EditorCore& core) {
     core.Link().SetUseSequencer(false);
     core.PushSamplerState();
     core.PushRecordingInput();
-    if (core.Document().sequencerAttached) CompileAndCommitSequencer(core);
+    core.CommitSequencerEdit();
     EditorViews& views = core.Views();
     views.ApplySequencerVisibility();
     views.RefreshTopBar();
@@ -51,10 +44,7 @@ void ApplyInitializedDocument(EditorCore& core) {
 
 void ResetDocument(EditorCore& core) {
     DocumentHolder& document = core.Document();
-    PresetRecord preset;
-    std::string otherVersion;
-    ParsePresetJson("{\"slots\": []}", preset, otherVersion);
-    document.samplerDocument = std::move(preset);
+    document.samplerDocument = ResetPresetRecord();
     // A new document writes nothing of the project's unreadable part back.
     document.keptPresetPart.reset();
     ResetSequencer(core);
@@ -73,8 +63,7 @@ void InitializeSequencerDocument(EditorCore& core) {
     if (messages == nullptr) return;
     messages->AskConfirm("Initialize sequencer", "Reset every pattern and scene ?", "Initialize", [&core] {
         ResetSequencer(core);
-        CompileAndCommitSequencer(core);
-        core.Views().RefreshSequencerPanel();
+        CommitSequencerEditAndRefresh(core);
     });
 }
 

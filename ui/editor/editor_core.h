@@ -77,7 +77,6 @@ public:
     // since (or the engine is gone).
     void OpenDocument();
     void CloseDocument();
-    bool DocumentOpen() const { return documentOpen_; }
     // Reloads the document from the engine: the sampler part, the sequencer
     // (compiled, or the image the engine plays), and what the host was told.
     void PullStateFromEngine();

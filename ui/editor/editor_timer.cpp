@@ -58,8 +58,7 @@ void EditorTimer::PollInputLevel() {
 void EditorTimer::PollSlotActivity() {
     const std::optional<std::int32_t> bits = core_.Link().TakeSlotActivity();
     if (!bits) return;
-    slotActivityBits_ = *bits;
-    core_.Views().ShowSlotActivity(slotActivityBits_);
+    core_.Views().ShowSlotActivity(*bits);
 }
 
 void EditorTimer::PollMappedParameterChanges() {

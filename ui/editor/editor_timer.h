@@ -22,9 +22,6 @@ public:
 
     void Tick();
 
-    double InputLevelDb() const { return inputLevelDb_; }
-    std::int32_t SlotActivityBits() const { return slotActivityBits_; }
-    std::int32_t LastControlChange() const { return lastControlChange_; }
     const std::array<std::int32_t, kModulationTargets>& ModulationOffsets() const { return modulationOffsets_; }
 
 private:
@@ -37,7 +34,6 @@ private:
 
     EditorCore& core_;
     double inputLevelDb_ = -96.0;
-    std::int32_t slotActivityBits_ = 0;
     std::int32_t lastControlChange_ = 0;
     std::array<std::int32_t, kModulationTargets> modulationOffsets_{};
 };

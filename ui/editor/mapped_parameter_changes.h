@@ -17,7 +17,6 @@ namespace zelk::vst3 {
 std::optional<SlotParamChange> ApplyParameterChangeWord(PresetRecord& preset, std::uint32_t word);
 
 // The status line's value text: "ON"/"OFF" for MUTE and SOLO, else the number.
-std::string SlotParamValueText(int slotParam, std::int32_t value);
 std::string SlotParamChangeText(const SlotParamChange& change);
 
 }  // namespace zelk::vst3

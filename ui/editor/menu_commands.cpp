@@ -11,8 +11,10 @@
 #include "ui/editor/document_reset.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/menu_choices.h"
+#include "ui/editor/midi_learn_commands.h"
 #include "ui/editor/preset_file_commands.h"
 #include "ui/editor/sequencer_commands.h"
+#include "ui/editor/sequencer_display.h"
 #include "ui/editor/sequencer_selection.h"
 #include "ui/editor/slot_clipboard_commands.h"
 #include "ui/editor/slot_commands.h"
@@ -80,12 +82,6 @@ ControlTarget& LaneTarget(SequencerTrack& track, int laneType) {
     return laneType == kLaneCcA ? track.control_a_target : track.control_b_target;
 }
 
-// After a sequencer value changed through its menu.
-void CommitSequencerMenuEdit(EditorCore& core) {
-    core.CommitSequencerEdit();
-    core.Views().RefreshSequencerPanel();
-}
-
 template <std::size_t N>
 bool InRange(const std::array<MenuChoice, N>&, int row) {
     return row >= 0 && static_cast<std::size_t>(row) < N;
@@ -97,7 +93,7 @@ void ChooseLaunchResolution(EditorCore& core, int row) {
     const std::int32_t chosen = kLaunchResolutionChoices[static_cast<std::size_t>(row)].value;
     if (chosen == stored) return;
     stored = chosen;
-    CommitSequencerMenuEdit(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseStepLength(EditorCore& core, int row) {
@@ -106,7 +102,7 @@ void ChooseStepLength(EditorCore& core, int row) {
     const std::int32_t chosen = NormalizeResolution(kStepLengthChoices[static_cast<std::size_t>(row)].value);
     if (chosen == pattern->resolution) return;
     pattern->resolution = chosen;
-    CommitSequencerMenuEdit(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseDirection(EditorCore& core, int row) {
@@ -115,29 +111,20 @@ void ChooseDirection(EditorCore& core, int row) {
     const auto chosen = static_cast<LaneDirection>(kDirectionChoices[static_cast<std::size_t>(row)].value);
     if (chosen == pattern->direction) return;
     pattern->direction = chosen;
-    CommitSequencerMenuEdit(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseControlTarget(EditorCore& core, int row) {
     SequencerTrack* track = SelectedTrack(core);
     if (!core.Document().sequencerAttached || track == nullptr || !InRange(kControlTargetChoices, row)) return;
-    ControlTarget& target = LaneTarget(*track, core.State().dropdownContext);
-    const auto chosen = static_cast<ControlTarget>(kControlTargetChoices[static_cast<std::size_t>(row)].value);
-    if (chosen != target) target = chosen;
-    CommitSequencerMenuEdit(core);
+    LaneTarget(*track, core.State().dropdownContext) =
+        static_cast<ControlTarget>(kControlTargetChoices[static_cast<std::size_t>(row)].value);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ChooseZoom(EditorCore& core, int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= kZoomChoices.size()) return;
+    if (!InRange(kZoomChoices, row)) return;
     core.Views().ChooseZoom(kZoomChoices[static_cast<std::size_t>(row)].value / 100.0);
-}
-
-void ToggleMidiLearn(EditorCore& core) {
-    EditorState& state = core.State();
-    if (!state.midiLearnMode) CancelCopySlotMode(core);
-    state.midiLearnMode = !state.midiLearnMode;
-    state.learnTarget = -1;
-    core.Views().RefreshMidiLearnOverlay();
 }
 
 void RunMainMenuAction(EditorCore& core, int action) {
@@ -296,10 +283,7 @@ void ShowControlTargetMenu(EditorCore& core, int laneType) {
     const int lane = laneType == kLaneCcA ? kLaneCcA : kLaneCcB;
     const std::optional<MenuAnchor> view = core.Views().LaneRect(lane);
     if (core.Services().popupList == nullptr || !view || !core.Document().sequencerAttached) return;
-    const SequencerTrack* track = SelectedTrack(core);
-    const ControlTarget current = track == nullptr   ? ControlTarget::kOff
-                                  : lane == kLaneCcA ? track->control_a_target
-                                                     : track->control_b_target;
+    const ControlTarget current = ControlTargetOfLane(core, lane);
     core.State().dropdownContext = lane;
     Open(core, P::kControlTarget, CurrentTrackColor(core), *view,
          ChoiceRows(kControlTargetChoices, static_cast<std::int32_t>(current)),

@@ -19,11 +19,6 @@ constexpr std::int32_t kOctaveHigh = 3;
 
 using Chord = std::vector<std::int32_t>;
 
-void CommitAndRefresh(EditorCore& core) {
-    core.CommitSequencerEdit();
-    core.Views().RefreshSequencerPanel();
-}
-
 template <class T>
 void RotateByOne(std::vector<T>& values, std::size_t n, bool left) {
     const auto end = values.begin() + static_cast<std::ptrdiff_t>(n);
@@ -84,7 +79,7 @@ void ShiftPattern(EditorCore& core, bool left) {
     SequencerPattern* pattern = CurrentPattern(core);
     if (pattern == nullptr) return;
     for (SequencerLane& lane : pattern->lanes) ShiftLane(lane, left);
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void TransposePattern(EditorCore& core, int direction) {
@@ -116,14 +111,14 @@ void TransposePattern(EditorCore& core, int direction) {
         if (carry != 0 && i < octaves.steps.size())
             octaves.steps[i] = std::clamp(octaves.steps[i] + carry, kOctaveLow, kOctaveHigh);
     }
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void DoublePattern(EditorCore& core) {
     SequencerPattern* pattern = CurrentPattern(core);
     if (pattern == nullptr) return;
     for (int type = 0; type < kLaneCount; ++type) DoubleLane(pattern->lanes[static_cast<std::size_t>(type)], type);
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void HalvePattern(EditorCore& core) {
@@ -131,7 +126,7 @@ void HalvePattern(EditorCore& core) {
     if (pattern == nullptr) return;
     for (SequencerLane& lane : pattern->lanes)
         if (lane.lastStep > 0) lane.lastStep = std::max(lane.lastStep / 2, 1);
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void SwapPatterns(EditorCore& core, int pattern) {

@@ -72,11 +72,7 @@ void SampleBrowserCommands::LoadSampleFileIntoSlot(const fs::path& path) {
     slot.sample_data = std::move(converted.wavBytes);
     slot.sample_id = MakeRandomId();
     slot.sample_length_smpl = static_cast<std::int32_t>(converted.sampleCount);
-    slot.sample_end_smpl = slot.sample_length_smpl;
-    slot.sample_start_smpl = 0;
-    slot.sample_start_offset_smpl = 0;
-    slot.sample_end_offset_smpl = 0;
-    slot.sample_loop_offset_smpl = 0;
+    ResetSampleRange(slot);
     slot.sample_path = MakeValidUtf8(Utf8FromPath(path));
     slot.source_file_name = MakeValidUtf8(name);
     slot.display_file_name = SampleDisplayName(name);

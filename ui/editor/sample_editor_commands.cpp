@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -18,25 +17,21 @@ namespace zelk::vst3 {
 
 namespace {
 
-constexpr std::uint64_t kHistoryShownBytes = 16'000'000;
-constexpr std::uint64_t kHistoryWarningBytes = 28'800'000;
-constexpr std::uint64_t kMegabyte = 1'000'000;
 constexpr std::int32_t kCursorFallbackRate = 32000;
 
 std::int32_t RoundScaled(std::int32_t value, double scale) {
     return static_cast<std::int32_t>(std::llround(static_cast<double>(value) * scale));
 }
 
-std::string HistoryText(std::uint64_t bytes) {
-    char text[48];
-    if (bytes < kMegabyte)
-        std::snprintf(text, sizeof text, "undo/redo %.0f KB", static_cast<double>(bytes) * 0.001);
-    else
-        std::snprintf(text, sizeof text, "undo/redo %.1f MB", static_cast<double>(bytes) * 1e-6);
-    return text;
-}
-
 }  // namespace
+
+void ResetSampleRange(SlotRecord& slot) {
+    slot.sample_start_smpl = 0;
+    slot.sample_end_smpl = slot.sample_length_smpl;
+    slot.sample_start_offset_smpl = 0;
+    slot.sample_end_offset_smpl = 0;
+    slot.sample_loop_offset_smpl = 0;
+}
 
 WaveformDialogModel* SampleEditorCommands::Model() const { return core_.Services().sampleEditor; }
 
@@ -80,8 +75,8 @@ void SampleEditorCommands::SyncWaveformDialog() {
     contents.gainDb = slot.sample_gain_db;
     contents.sizeBytes = slot.sample_data.size();
     const std::uint64_t bytes = core_.History().MemoryBytes();
-    contents.historyText = HistoryText(bytes);
-    contents.historyLevel = bytes >= kHistoryWarningBytes ? 2 : bytes >= kHistoryShownBytes ? 1 : 0;
+    contents.historyText = FormatUndoMemoryLabel(bytes);
+    contents.historyLevel = UndoMemoryLevel(bytes);
     contents.undoAvailable = core_.CanUndo();
     contents.redoAvailable = core_.CanRedo();
     contents.volume = core_.AuditionVolume();
@@ -160,11 +155,7 @@ void SampleEditorCommands::ReplaceSlotSample(std::span<const std::int16_t> sampl
     slot.sample_id = MakeRandomId();
     slot.sample_length_smpl = n;
     if (resetRange) {
-        slot.sample_start_smpl = 0;
-        slot.sample_end_smpl = n;
-        slot.sample_start_offset_smpl = 0;
-        slot.sample_end_offset_smpl = 0;
-        slot.sample_loop_offset_smpl = 0;
+        ResetSampleRange(slot);
     } else {
         slot.sample_start_smpl = std::clamp(RoundScaled(slot.sample_start_smpl, scale), 0, n);
         slot.sample_end_smpl = std::clamp(RoundScaled(slot.sample_end_smpl, scale), 0, n);

@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "document/preset_record.h"
+
 namespace zelk::vst3 {
 
 class EditorCore;
 class WaveformDialogModel;
+
+// A slot given a new sample plays all of it: the range is its whole length
+// and no offsets are left from the sample before.
+void ResetSampleRange(SlotRecord& slot);
 
 inline constexpr std::int32_t kMinLoweredRate = 4000;
 inline constexpr double kQuarterOctaveDown = 0.8408964152537146;

@@ -7,6 +7,7 @@
 #include "engine/sequencer/snapshot_codec.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/pattern_transforms.h"
+#include "ui/editor/sequencer_commands.h"
 
 namespace zelk::vst3 {
 
@@ -15,9 +16,12 @@ namespace {
 constexpr int kStepsPerWholeNote = 16;
 constexpr int kMaxPatternIndex = kPatternCount - 1;
 
-bool IsScene(const EditorCore& core, int scene) {
-    return core.Document().sequencerAttached && scene >= 0 &&
-           static_cast<std::size_t>(scene) < core.Document().sequencerDocument.chordPresets.size();
+// The current choice with every track on its pattern in the scene.
+PatternChoice ChoiceWithScene(const EditorCore& core, const std::vector<int>& patterns) {
+    PatternChoice choice = core.CurrentPatternChoice();
+    for (std::size_t i = 0; i < choice.patternIndex.size() && i < patterns.size(); ++i)
+        choice.patternIndex[i] = patterns[i];
+    return choice;
 }
 
 int DocumentStepsPerLaunch(const EditorCore& core) {
@@ -25,6 +29,11 @@ int DocumentStepsPerLaunch(const EditorCore& core) {
 }
 
 }  // namespace
+
+bool IsScene(const EditorCore& core, int scene) {
+    return core.Document().sequencerAttached && scene >= 0 &&
+           static_cast<std::size_t>(scene) < core.Document().sequencerDocument.chordPresets.size();
+}
 
 int CurrentSceneIndex(const EditorCore& core) {
     const DocumentHolder& document = core.Document();
@@ -49,10 +58,7 @@ void SelectScene(EditorCore& core, int scene, bool commit) {
     SequencerDocument& sequencer = core.Document().sequencerDocument;
     sequencer.current_scene_index = scene;
     const std::vector<int> patterns = ScenePatternsForSlots(core, scene);
-    PatternChoice choice = core.CurrentPatternChoice();
-    for (std::size_t i = 0; i < choice.patternIndex.size() && i < patterns.size(); ++i)
-        choice.patternIndex[i] = patterns[i];
-    core.SetPatternChoice(choice);
+    core.SetPatternChoice(ChoiceWithScene(core, patterns));
     sequencer.current_track_pattern_indices = std::vector<std::int32_t>(patterns.begin(), patterns.end());
     SequencerScene& current = sequencer.chordPresets[static_cast<std::size_t>(CurrentSceneIndex(core))];
     for (std::size_t i = 0; i < current.patterns.size() && i < sequencer.tracks.size(); ++i)
@@ -82,10 +88,7 @@ void LaunchSceneQuantized(EditorCore& core, int scene) {
     }
     const int stepsPer = DocumentStepsPerLaunch(core);
     const int launchStep = NextLaunchStep(*position, stepsPer);
-    PatternChoice choice = core.CurrentPatternChoice();
-    const std::vector<int> patterns = ScenePatternsForSlots(core, scene);
-    for (std::size_t i = 0; i < choice.patternIndex.size() && i < patterns.size(); ++i)
-        choice.patternIndex[i] = patterns[i];
+    const PatternChoice choice = ChoiceWithScene(core, ScenePatternsForSlots(core, scene));
     const SequencerImage image = BuildSequencerImage(core.Document().sequencerDocument, choice, kTrackCount);
     core.Link().ScheduleLaunch(EncodeSequencerSnapshot(image), launchStep * 0.25);
     core.State().pendingSceneLaunch = PendingLaunch{true, scene, 0, launchStep, stepsPer};
@@ -103,8 +106,7 @@ void SetScenePattern(EditorCore& core, int track, int pattern) {
 }
 
 void SwapSceneWithCurrent(EditorCore& core, int scene) {
-    if (!core.Document().sequencerAttached || scene < 0 || scene == CurrentSceneIndex(core)) return;
-    if (!IsScene(core, scene)) return;
+    if (!IsScene(core, scene) || scene == CurrentSceneIndex(core)) return;
     std::vector<SequencerScene>& scenes = core.Document().sequencerDocument.chordPresets;
     std::swap(scenes[static_cast<std::size_t>(scene)], scenes[static_cast<std::size_t>(CurrentSceneIndex(core))]);
     core.CommitSequencerEdit();
@@ -137,22 +139,12 @@ void ToggleSceneCopyMode(EditorCore& core) {
     if (!state.sceneCopyMode && document.sequencerAttached && !document.sequencerDocument.chordPresets.empty())
         state.sceneClipboard =
             document.sequencerDocument.chordPresets[static_cast<std::size_t>(CurrentSceneIndex(core))];
-    state.sceneCopyMode = !state.sceneCopyMode;
-    if (state.sceneCopyMode) {
-        state.sceneSwapMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
+    ToggleCopySwapMode(core, state.sceneCopyMode, state.sceneSwapMode);
 }
 
 void ToggleSceneSwapMode(EditorCore& core) {
     EditorState& state = core.State();
-    state.sceneSwapMode = !state.sceneSwapMode;
-    if (state.sceneSwapMode) {
-        state.sceneCopyMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
+    ToggleCopySwapMode(core, state.sceneSwapMode, state.sceneCopyMode);
 }
 
 bool SceneHasContent(const SequencerDocument& document, int scene) {
@@ -164,11 +156,7 @@ bool SceneHasContent(const SequencerDocument& document, int scene) {
         if (!p || *p < 1 || *p > kPatternCount) continue;
         const std::vector<SequencerPattern>& patterns = document.tracks[u].patterns;
         if (static_cast<std::size_t>(*p - 1) >= patterns.size()) continue;
-        const SequencerLane& gate = patterns[static_cast<std::size_t>(*p - 1)].lanes[kLaneGate];
-        const auto k = static_cast<std::size_t>(std::clamp(gate.lastStep, 0, static_cast<int>(gate.steps.size())));
-        if (std::any_of(gate.steps.begin(), gate.steps.begin() + static_cast<std::ptrdiff_t>(k),
-                        [](std::int32_t v) { return v != 0; }))
-            return true;
+        if (LaneHasActiveStep(patterns[static_cast<std::size_t>(*p - 1)].lanes[kLaneGate], false)) return true;
     }
     return false;
 }

@@ -16,6 +16,8 @@ namespace zelk::vst3 {
 
 class EditorCore;
 
+// A scene of the attached sequencer document.
+bool IsScene(const EditorCore& core, int scene);
 // The current scene clamped to the document's scenes; 0 without any.
 int CurrentSceneIndex(const EditorCore& core);
 // One 0-based pattern per track of the document: the scene's choice for

@@ -1,8 +1,8 @@
 // The scene editor's commands and the scene names: opened on a scene chip's
 // double click, it renames the scene and may set every track's pattern.
-#include <cctype>
 #include <string>
 
+#include "document/text_utils.h"
 #include "ui/editor/editor_core.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_selection.h"
@@ -15,41 +15,21 @@ constexpr std::size_t kLabelMaxBytes = 10;
 constexpr std::size_t kShortenedLabelBytes = 9;
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The longest start of text within limit bytes that ends on a character
-// boundary, so no UTF-8 sequence is split.
-std::string_view CutAtCharacter(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && IsContinuationByte(text[end])) --end;
-    return text.substr(0, end);
-}
-
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 std::string DefaultSceneLabel(int scene) { return "Scene " + std::to_string(scene + 1); }
-
-bool IsScene(const EditorCore& core, int scene) {
-    return core.Document().sequencerAttached && scene >= 0 &&
-           static_cast<std::size_t>(scene) < core.Document().sequencerDocument.chordPresets.size();
-}
 
 }  // namespace
 
 std::string TrimSceneName(std::string_view typed) {
-    std::size_t begin = 0;
-    std::size_t end = typed.size();
-    while (begin < end && IsSpace(typed[begin])) ++begin;
-    while (end > begin && IsSpace(typed[end - 1])) --end;
-    return std::string(CutAtCharacter(typed.substr(begin, end - begin), kSceneNameMaxBytes));
+    std::string name(typed);
+    TrimWhitespace(name);
+    return CutUtf8(name, kSceneNameMaxBytes);
 }
 
 std::string FormatSceneLabel(const EditorCore& core, int scene) {
     if (!IsScene(core, scene)) return DefaultSceneLabel(scene);
     const std::string& name = core.Document().sequencerDocument.chordPresets[static_cast<std::size_t>(scene)].name;
     if (name.empty()) return DefaultSceneLabel(scene);
-    if (name.size() > kLabelMaxBytes) return std::string(CutAtCharacter(name, kShortenedLabelBytes)) + kEllipsis;
+    if (name.size() > kLabelMaxBytes) return CutUtf8(name, kShortenedLabelBytes) + kEllipsis;
     return name;
 }
 

@@ -25,15 +25,12 @@ bool AnyPatternLaunch(const EditorState& state) {
 void TakeSceneLaunches(EditorCore& core) {
     double beat = 0.0;
     while (const std::optional<std::int32_t> scene = core.Link().PopSceneLaunch(beat)) {
-        const DocumentHolder& document = core.Document();
-        if (!document.sequencerAttached ||
-            static_cast<std::size_t>(*scene) >= document.sequencerDocument.chordPresets.size())
-            continue;
+        if (!IsScene(core, *scene)) continue;
         if (!std::isfinite(beat)) {
             SelectScene(core, *scene, true);
             continue;
         }
-        const int stepsPer = StepsPerLaunch(document.sequencerDocument.scene_launch_resolution);
+        const int stepsPer = StepsPerLaunch(core.Document().sequencerDocument.scene_launch_resolution);
         core.State().pendingSceneLaunch =
             PendingLaunch{true, *scene, 0, static_cast<std::int32_t>(std::lround(beat * 4.0)), stepsPer};
         core.Views().RefreshSequencerPanel();

@@ -25,9 +25,4 @@ void SentSlotParams::Remember(int slot, int param, std::int32_t value) {
     sent_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(param)] = value;
 }
 
-std::int32_t SentSlotParams::Sent(int slot, int param) const {
-    if (slot < 0 || slot >= kSlotCount || !IsValidSlotParam(param)) return 0;
-    return sent_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(param)];
-}
-
 }  // namespace zelk::vst3

@@ -29,7 +29,6 @@ public:
     std::vector<SlotParamChange> Update(const PresetRecord& preset);
     // A value the host already has (an engine-side change): no report needed.
     void Remember(int slot, int param, std::int32_t value);
-    std::int32_t Sent(int slot, int param) const;
 
 private:
     std::array<std::array<std::int32_t, kSlotParamCount>, kSlotCount> sent_{};

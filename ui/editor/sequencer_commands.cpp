@@ -9,13 +9,13 @@
 #include "ui/editor/editor_core.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_defaults.h"
+#include "ui/editor/sequencer_display.h"
 #include "ui/editor/sequencer_selection.h"
 
 namespace zelk::vst3 {
 
 namespace {
 
-constexpr int kStepsPerPage = 16;
 constexpr int kLastPatternIndex = kPatternCount - 1;
 
 SequencerTrack* TrackAt(EditorCore& core, int track) {
@@ -26,12 +26,21 @@ SequencerTrack* TrackAt(EditorCore& core, int track) {
     return &document.sequencerDocument.tracks[static_cast<std::size_t>(track)];
 }
 
-void CommitAndRefresh(EditorCore& core) {
+}  // namespace
+
+void CommitSequencerEditAndRefresh(EditorCore& core) {
     core.CommitSequencerEdit();
     core.Views().RefreshSequencerPanel();
 }
 
-}  // namespace
+void ToggleCopySwapMode(EditorCore& core, bool& mode, bool& partner) {
+    mode = !mode;
+    if (mode) {
+        partner = false;
+        core.State().modeTicks = 0;
+    }
+    core.Views().UpdateIndicatorLeds();
+}
 
 void ExtendLaneSteps(SequencerLane& lane, int laneType) {
     if (lane.steps.size() < kLaneStepCount) lane.steps.resize(kLaneStepCount, LaneDefaultStepValue(laneType));
@@ -71,7 +80,7 @@ void SetLaneStepLength(EditorCore& core, int laneType, int cell) {
     SetLaneEditMode(core, 0);
     SequencerPattern* pattern = CurrentPattern(core);
     if (pattern == nullptr || mode == 0) return;
-    const std::int32_t n = std::clamp(kStepsPerPage * core.State().lanePage + cell + 1, 1, kLaneStepCount);
+    const std::int32_t n = std::clamp(kLanePageSteps * core.State().lanePage + cell + 1, 1, kLaneStepCount);
     if (mode == 1) {
         for (SequencerLane& lane : pattern->lanes) lane.lastStep = n;
     } else if (laneType >= 0 && laneType < kLaneCount) {
@@ -79,7 +88,7 @@ void SetLaneStepLength(EditorCore& core, int laneType, int cell) {
         // Pitch and its fix flags play as one lane.
         if (laneType == kLaneNotes) pattern->lanes[kLaneFix].lastStep = n;
     }
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ResetLane(EditorCore& core) {
@@ -89,14 +98,14 @@ void ResetLane(EditorCore& core) {
     const std::int32_t value = LaneDefaultStepValue(laneType);
     std::fill(lane->steps.begin(), lane->steps.end(), value);
     if (lane->hasStepNotes) lane->stepNotes.assign(lane->steps.size(), std::vector<std::int32_t>{value});
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ClearCurrentPattern(EditorCore& core) {
     SequencerPattern* pattern = CurrentPattern(core);
     if (pattern == nullptr) return;
     *pattern = MakeDefaultPattern();
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ResetTrackPatterns(EditorCore& core, int track) {
@@ -106,7 +115,7 @@ void ResetTrackPatterns(EditorCore& core, int track) {
     target->outputChord.clear();
     target->control_a_target = ControlTarget::kOff;
     target->control_b_target = ControlTarget::kOff;
-    CommitAndRefresh(core);
+    CommitSequencerEditAndRefresh(core);
 }
 
 void SetTrackPattern(EditorCore& core, int track, int pattern, bool commit) {
@@ -177,7 +186,7 @@ void ApplySequencerColor(EditorCore& core, std::int32_t colour) {
         SavePreferences(preferences);
     }
     core.Views().ShowSettingsColor(c);
-    if (core.Document().sequencerAttached && SyncTrackColors(core)) CommitAndRefresh(core);
+    if (core.Document().sequencerAttached && SyncTrackColors(core)) CommitSequencerEditAndRefresh(core);
 }
 
 bool LaneHasActiveStep(const SequencerLane& lane, bool positiveOnly) {

@@ -12,6 +12,9 @@ namespace zelk::vst3 {
 
 class EditorCore;
 
+// The core's sequencer commit, then the sequencer panel drawn again.
+void CommitSequencerEditAndRefresh(EditorCore& core);
+
 // The value clamped to the lane's range; a chord's first note follows it.
 void SetStepValue(EditorCore& core, int laneType, int stepIndex, std::int32_t value);
 // 0 off, 1 every lane's length, 2 one lane's length; the same mode again is off.
@@ -31,6 +34,10 @@ void SetTrackPattern(EditorCore& core, int track, int pattern, bool commit);
 // A pattern chip: switches at once with the transport stopped, else at the
 // next sixteenth, through the engine's track launch.
 void SelectPatternForSlot(EditorCore& core, int pattern);
+
+// A copy or swap mode of the patterns or scenes turned on or off; on, it
+// ends its partner mode and its time-out starts again.
+void ToggleCopySwapMode(EditorCore& core, bool& mode, bool& partner);
 
 // Every track takes the shared colour; true when one changed.
 bool SyncTrackColors(EditorCore& core);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "engine/sequencer/step_timing.h"
 #include "ui/editor/editor_core.h"
+#include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_selection.h"
 
 namespace zelk::vst3 {
@@ -19,17 +19,6 @@ constexpr std::array<std::string_view, 7> kConditionNames{"1/1", "1/2", "2/2", "
 constexpr int kBarCycle = 4;
 constexpr double kBarEpsilon = 0.000000001;
 constexpr std::int32_t kLeastProgressSteps = 4;
-
-// The first steps that play: clamp(step count, 0, stored steps).
-std::span<const std::int32_t> PlayedSteps(const SequencerLane& lane) {
-    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(lane.lastStep, 0, lane.steps.size()));
-    return {lane.steps.data(), n};
-}
-
-bool AnyStep(const SequencerLane& lane, bool positiveOnly) {
-    const std::span<const std::int32_t> steps = PlayedSteps(lane);
-    return std::any_of(steps.begin(), steps.end(), [&](std::int32_t v) { return positiveOnly ? v > 0 : v != 0; });
-}
 
 }  // namespace
 
@@ -116,7 +105,8 @@ bool PatternReachesPage(const SequencerPattern& pattern, int page) {
 
 bool IsPatternEmpty(const SequencerPattern& pattern) {
     const auto& lanes = pattern.lanes;
-    return !AnyStep(lanes[kLaneGate], false) && !AnyStep(lanes[kLaneCcA], true) && !AnyStep(lanes[kLaneCcB], true);
+    return !LaneHasActiveStep(lanes[kLaneGate], false) && !LaneHasActiveStep(lanes[kLaneCcA], true) &&
+           !LaneHasActiveStep(lanes[kLaneCcB], true);
 }
 
 std::string BarCounterText(std::int64_t counter, double stepBeats, std::optional<double> beatsPerBar) {

@@ -1,6 +1,7 @@
 #include "ui/editor/sequencer_edit_dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "ui/editor/chord_memory.h"
@@ -43,22 +44,7 @@ void TogglePatternCopy(EditorCore& core) {
         const SequencerPattern* pattern = CurrentPattern(core);
         if (pattern != nullptr) state.patternClipboard = *pattern;
     }
-    state.patternCopyMode = !state.patternCopyMode;
-    if (state.patternCopyMode) {
-        state.patternSwapMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
-}
-
-void TogglePatternSwap(EditorCore& core) {
-    EditorState& state = core.State();
-    state.patternSwapMode = !state.patternSwapMode;
-    if (state.patternSwapMode) {
-        state.patternCopyMode = false;
-        state.modeTicks = 0;
-    }
-    core.Views().UpdateIndicatorLeds();
+    ToggleCopySwapMode(core, state.patternCopyMode, state.patternSwapMode);
 }
 
 void AskToClearPattern(EditorCore& core) {
@@ -68,41 +54,22 @@ void AskToClearPattern(EditorCore& core) {
                                          [&core] { ClearCurrentPattern(core); });
 }
 
-// The controls that act only when pressed; false for any other tag.
-bool ApplyPressedControl(EditorCore& core, std::int32_t tag) {
-    switch (tag) {
-        case T::kClearPattern:
-            AskToClearPattern(core);
-            return true;
-        case T::kDoublePattern:
-            DoublePattern(core);
-            return true;
-        case T::kHalvePattern:
-            HalvePattern(core);
-            return true;
-        case T::kTransposeUp:
-            TransposePattern(core, +1);
-            return true;
-        case T::kTransposeDown:
-            TransposePattern(core, -1);
-            return true;
-        case T::kShiftLeft:
-            ShiftPattern(core, true);
-            return true;
-        case T::kShiftRight:
-            ShiftPattern(core, false);
-            return true;
-        case T::kStepRecord:
-            ToggleStepRecord(core);
-            return true;
-        default:
-            return false;
-    }
-}
+// The controls that act only when pressed.
+struct PressedAction {
+    std::int32_t tag;
+    void (*run)(EditorCore& core);
+};
 
-bool IsPressedOnlyTag(std::int32_t tag) {
-    return tag == T::kClearPattern || (tag >= T::kDoublePattern && tag <= T::kShiftRight) || tag == T::kStepRecord;
-}
+constexpr std::array kPressedActions = {
+    PressedAction{T::kClearPattern, &AskToClearPattern},
+    PressedAction{T::kDoublePattern, &DoublePattern},
+    PressedAction{T::kHalvePattern, &HalvePattern},
+    PressedAction{T::kTransposeUp, [](EditorCore& core) { TransposePattern(core, +1); }},
+    PressedAction{T::kTransposeDown, [](EditorCore& core) { TransposePattern(core, -1); }},
+    PressedAction{T::kShiftLeft, [](EditorCore& core) { ShiftPattern(core, true); }},
+    PressedAction{T::kShiftRight, [](EditorCore& core) { ShiftPattern(core, false); }},
+    PressedAction{T::kStepRecord, &ToggleStepRecord},
+};
 
 }  // namespace
 
@@ -111,8 +78,9 @@ bool ApplySequencerEditControl(EditorCore& core, std::int32_t tag, double value)
         ClickPatternChip(core, tag - T::kPatternChip);
         return true;
     }
-    if (IsPressedOnlyTag(tag)) {
-        if (IsPressed(value)) ApplyPressedControl(core, tag);
+    for (const PressedAction& action : kPressedActions) {
+        if (action.tag != tag) continue;
+        if (IsPressed(value)) action.run(core);
         return true;
     }
     switch (tag) {
@@ -120,7 +88,7 @@ bool ApplySequencerEditControl(EditorCore& core, std::int32_t tag, double value)
             TogglePatternCopy(core);
             return true;
         case T::kPatternSwap:
-            TogglePatternSwap(core);
+            ToggleCopySwapMode(core, core.State().patternSwapMode, core.State().patternCopyMode);
             return true;
         case T::kLastA:
             SetLaneEditMode(core, 1);

@@ -9,7 +9,6 @@
 #include "ui/editor/menu_commands.h"
 #include "ui/editor/sequencer_commands.h"
 #include "ui/editor/sequencer_display.h"
-#include "ui/editor/sequencer_selection.h"
 
 namespace zelk::vst3 {
 
@@ -65,17 +64,7 @@ bool ApplySequencerPanelControl(EditorCore& core, std::int32_t tag, double value
 }
 
 void SetToggleLaneStep(EditorCore& core, int laneType, int cell, int value) {
-    const int index = kLanePageSteps * core.State().lanePage + cell;
-    SequencerLane* lane = CurrentLane(core, laneType);
-    if (lane == nullptr || index < 0 || index >= kLaneStepCount) return;
-    const auto [minimum, maximum] = LaneValueRange(laneType);
-    const std::int32_t v = std::clamp(value, minimum, maximum);
-    std::int32_t& step = lane->steps[static_cast<std::size_t>(index)];
-    if (v == step) return;
-    step = v;
-    core.CommitSequencerEdit();
-    core.Views().RefreshStepViews();
-    core.Views().RefreshContentMarks();
+    SetStepValue(core, laneType, kLanePageSteps * core.State().lanePage + cell, value);
 }
 
 void ResetValueLaneStep(EditorCore& core, int cell) {

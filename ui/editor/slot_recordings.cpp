@@ -59,14 +59,10 @@ void FinishRecording(EditorCore& core, int slot, std::span<const std::int16_t> s
     record.source_file_name = fileName;
     record.display_file_name = SampleDisplayName(fileName);
     record.sample_length_smpl = count;
-    record.sample_start_smpl = 0;
-    record.sample_end_smpl = count;
+    ResetSampleRange(record);
     record.sample_start_pm = 0;
     record.sample_end_pm = 1000;
     record.sample_loop_pm = 0;
-    record.sample_start_offset_smpl = 0;
-    record.sample_end_offset_smpl = 0;
-    record.sample_loop_offset_smpl = 0;
     record.sample_gain_db = 0;
 
     core.PresetSize().Forget();

@@ -103,8 +103,7 @@ void RecordStep(EditorCore& core, const PendingStepRecord& record) {
     SetLaneStep(*pattern, kLaneVelocity, step, record.velocity);
     SequencerLane& notes = pattern->lanes[kLaneNotes];
     if (notes.hasStepNotes) SetFirstStepNote(notes, step, record.note);
-    core.CommitSequencerEdit();
-    core.Views().RefreshSequencerPanel();
+    CommitSequencerEditAndRefresh(core);
 }
 
 void ProcessPendingStepRecord(EditorCore& core, bool flushAll) {
