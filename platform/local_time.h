@@ -12,4 +12,7 @@ struct LocalTime {
 
 LocalTime LocalTimeNow();
 
+// The local calendar of a time stamp, through the platform's thread-safe call.
+std::tm LocalCalendar(std::time_t seconds);
+
 }  // namespace zelk

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "document/records/slot_access.h"
-#include "document/state_document.h"
 #include "document/stored_state.h"
 #include "engine/control/image_builder.h"
 #include "plugin/state_chunk.h"
@@ -11,11 +10,9 @@
 namespace zelk {
 
 std::optional<RestoredParameters> ReadRestoredParameters(const std::uint8_t* bytes, std::int64_t length) {
-    const std::optional<StateChunkParts> parts = SplitStateChunk(bytes, length);
-    if (!parts) return std::nullopt;
-    const StoredStateContent content =
-        ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)), false);
-    if (parts->documentLength > 0 && !content.isObject) return std::nullopt;
+    const std::optional<TakenStateChunk> taken = TakeStateChunk(bytes, length, false);
+    if (!taken) return std::nullopt;
+    const StoredStateContent& content = taken->content;
     RestoredParameters restored;
     for (int s = 0; s < kSlotCount; ++s) {
         // The sampler clamps what it is given; so does the host's view of it.

@@ -45,10 +45,6 @@ std::optional<std::string> DocumentWithHeldValues(Engine& engine, const std::vec
     return PatchSlotValues(BytesAsText(doc.data(), doc.size()), changes, engine.GetSequencer().UseSequencer());
 }
 
-bool IsRefusedDocument(const StateChunkParts& parts, const StoredStateContent& content) {
-    return parts.documentLength > 0 && !content.isObject;
-}
-
 // Steps that follow a taken chunk: document, blob, window size, scenes and
 // the state counter.
 void ApplyStateChunk(Engine& engine, const StateChunkParts& parts, const StoredStateContent& content) {
@@ -113,27 +109,31 @@ void WriteStateChunk(Engine& engine, std::vector<std::uint8_t>& out) {
     PutLe32(out, WindowDimension(engine.Documents().EditorHeight()));
 }
 
-bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
+std::optional<TakenStateChunk> TakeStateChunk(const std::uint8_t* bytes, std::int64_t length, bool withSamples) {
     const std::optional<StateChunkParts> parts = SplitStateChunk(bytes, length);
-    if (!parts) return false;
-    const StoredStateContent content =
-        ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)), false);
-    if (IsRefusedDocument(*parts, content)) return false;
-    ApplyStateChunk(engine, *parts, content);
+    if (!parts) return std::nullopt;
+    TakenStateChunk taken{
+        *parts,
+        ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)), withSamples)};
+    if (taken.parts.documentLength > 0 && !taken.content.isObject) return std::nullopt;
+    return taken;
+}
+
+bool ReadStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
+    const std::optional<TakenStateChunk> taken = TakeStateChunk(bytes, length, false);
+    if (!taken) return false;
+    ApplyStateChunk(engine, taken->parts, taken->content);
     return true;
 }
 
 bool RestoreStateChunk(Engine& engine, const std::uint8_t* bytes, std::int64_t length) {
-    const std::optional<StateChunkParts> parts = SplitStateChunk(bytes, length);
-    if (!parts) return false;
     // One parse serves the refusal, the scenes and the push.
-    const StoredStateContent content =
-        ReadStoredState(BytesAsText(parts->document, static_cast<std::size_t>(parts->documentLength)));
-    if (IsRefusedDocument(*parts, content)) return false;
-    ApplyStateChunk(engine, *parts, content);
+    const std::optional<TakenStateChunk> taken = TakeStateChunk(bytes, length, true);
+    if (!taken) return false;
+    ApplyStateChunk(engine, taken->parts, taken->content);
     // No lock is held here: the hooks take the state mutex themselves.
     const EngineHooks hooks = MakeEngineHooks(&engine);
-    PushRestoredContent(hooks, content);
+    PushRestoredContent(hooks, taken->content);
     return true;
 }
 

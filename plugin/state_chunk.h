@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/stored_state.h"
 #include "engine/engine.h"
 #include "plugin/sequencer_blob.h"
 
@@ -31,6 +32,15 @@ struct StateChunkParts {
 };
 // Nothing for fewer than 12 bytes, another code or a document running past the end.
 std::optional<StateChunkParts> SplitStateChunk(const std::uint8_t* bytes, std::int64_t length);
+
+// A chunk split, with its document read once for every reader.
+struct TakenStateChunk {
+    StateChunkParts parts;
+    StoredStateContent content;
+};
+// Nothing when the chunk is refused: a bad header, or a document that is
+// neither empty (a new instance's) nor a JSON object.
+std::optional<TakenStateChunk> TakeStateChunk(const std::uint8_t* bytes, std::int64_t length, bool withSamples);
 
 // The getState body: the chunk's bytes, assembled under the state mutex
 // (the open editor's provider is asked first; the blob then takes the

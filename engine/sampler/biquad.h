@@ -17,6 +17,14 @@ struct Biquad {
         return y;
     }
     void Clear() noexcept { s1 = s2 = 0.0; }
+    // Another design's coefficients; the states are kept, so the sound runs on.
+    void TakeCoefficients(const Biquad& design) noexcept {
+        b0 = design.b0;
+        b1 = design.b1;
+        b2 = design.b2;
+        a1 = design.a1;
+        a2 = design.a2;
+    }
     // States for a constant input x already passed at unity gain.
     void SetSteadyState(double x) noexcept {
         s1 = (b1 + b2 - a1 - a2) * x;

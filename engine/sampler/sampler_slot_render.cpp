@@ -141,8 +141,6 @@ std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int fra
     const SlotSettings& slot = settings_.slots[s];
     const SlotSettings e = ModulatedSettings(slot, modulation_[s]);
     const VoiceFilterParams filter = FilterParams(e, slot, renderRate_);
-    bool anyActive = false;
-    for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
     const double phase0 = lfoPhase_[s];
     SampleRegion region;
     if (e.lfo_phase_mode == 1 && e.lfo_target == 2 && e.lfo_depth > 0) {
@@ -159,7 +157,7 @@ std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int fra
         RefreshVoice(s, v, e, region, filter, bend, gainCoef);
         queued |= 1u << v;
     }
-    const LfoPoint* lfo = SlotLfoFrame(s, e, frames, anyActive);
+    const LfoPoint* lfo = SlotLfoFrame(s, e, frames, queued != 0);
     for (int v = 0; v < kVoicesPerSlot; ++v)
         if ((queued >> v & 1u) != 0) bank_.Add(voices_[s][v], s, lfo, left, right);
     return queued;

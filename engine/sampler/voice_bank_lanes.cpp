@@ -131,14 +131,7 @@ void VoiceBank::ScatterGroup(int g) noexcept {
         if (q.hpPass.lane[l] == 0u)
             for (int k = 0; k < 2; ++k) TakeState(f.hp_[k], q.hp[k], l);
         for (int k = 0; k < 3; ++k) {
-            if (t.lastChange >= 0) {
-                const Biquad& c = q.changes[t.lastChange].sections[k];
-                f.lp_[k].b0 = c.b0;
-                f.lp_[k].b1 = c.b1;
-                f.lp_[k].b2 = c.b2;
-                f.lp_[k].a1 = c.a1;
-                f.lp_[k].a2 = c.a2;
-            }
+            if (t.lastChange >= 0) f.lp_[k].TakeCoefficients(q.changes[t.lastChange].sections[k]);
             if (q.lpPass.lane[l] == 0u) TakeState(f.lp_[k], q.lp[k], l);
         }
         f.lpSmoothed_ = t.smoothed;

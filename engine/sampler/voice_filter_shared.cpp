@@ -8,15 +8,7 @@
 namespace zelk {
 
 void VoiceFilter::UseLowPassDesign(int index, const LowPassDesign& design) noexcept {
-    for (int s = 0; s < 3; ++s) {
-        const Biquad& d = design.sections[s];
-        Biquad& q = lp_[s];
-        q.b0 = d.b0;
-        q.b1 = d.b1;
-        q.b2 = d.b2;
-        q.a1 = d.a1;
-        q.a2 = d.a2;
-    }
+    for (int s = 0; s < 3; ++s) lp_[s].TakeCoefficients(design.sections[s]);
     lpDesigned_ = index;
 }
 
@@ -26,13 +18,7 @@ void VoiceFilter::Update(const VoiceFilterParams& p, SlotFilterDesigns& designs)
     hpOn_ = p.highPass > 0;
     if (hpOn_) {
         const std::array<Biquad, 2>& hp = designs.HighPass(p.highPass, p.highPassResonance, r);
-        for (int s = 0; s < 2; ++s) {
-            hp_[s].b0 = hp[s].b0;
-            hp_[s].b1 = hp[s].b1;
-            hp_[s].b2 = hp[s].b2;
-            hp_[s].a1 = hp[s].a1;
-            hp_[s].a2 = hp[s].a2;
-        }
+        for (int s = 0; s < 2; ++s) hp_[s].TakeCoefficients(hp[s]);
     }
     UpdateDriveAndLowPass(p);
     if (lpActive_) {
