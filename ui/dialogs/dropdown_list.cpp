@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "sdk/vstgui/cdrawcontext.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -143,7 +142,7 @@ int DropdownList::HitTest(const CPoint& where, bool inSubmenu) const {
     const std::vector<DropdownItem>& rows = inSubmenu ? submenuItems : items;
     for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
         if (!Choosable(rows[static_cast<std::size_t>(k)])) continue;
-        if (Contains(inSubmenu ? submenuItemRect(k) : itemRect(k), where)) return k;
+        if ((inSubmenu ? submenuItemRect(k) : itemRect(k)).pointInside(where)) return k;
     }
     return -1;
 }
@@ -209,11 +208,11 @@ CMouseEventResult DropdownList::onMouseDown(CPoint& where, const CButtonState& b
             invalid();
             return kMouseEventHandled;
         }
-        if (Contains(submenuRect, where)) return kMouseEventHandled;
+        if (submenuRect.pointInside(where)) return kMouseEventHandled;
         submenuItems.clear();
         submenuParentRow = -1;
         invalid();
-        if (!Contains(listRect, where)) {
+        if (!listRect.pointInside(where)) {
             hide();
             return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
         }
@@ -226,7 +225,7 @@ CMouseEventResult DropdownList::onMouseDown(CPoint& where, const CButtonState& b
         invalid();
         return kMouseEventHandled;
     }
-    if (Contains(listRect, where)) return kMouseEventHandled;
+    if (listRect.pointInside(where)) return kMouseEventHandled;
     hide();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }

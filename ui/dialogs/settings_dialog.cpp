@@ -5,7 +5,6 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/color_hex.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -204,17 +203,17 @@ CMouseEventResult SettingsDialog::onMouseDown(CPoint& where, const CButtonState&
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     const SettingsLayout layout = Layout();
-    if (!Contains(layout[kSettingsPanel], where)) {
+    if (!layout[kSettingsPanel].pointInside(where)) {
         close();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
-    if (Contains(layout[kSettingsClose], where) || Contains(layout[kSettingsSwatch], where)) {
-        pressedItem = Contains(layout[kSettingsClose], where) ? kCloseItem : kSwatchItem;
+    if (layout[kSettingsClose].pointInside(where) || layout[kSettingsSwatch].pointInside(where)) {
+        pressedItem = layout[kSettingsClose].pointInside(where) ? kCloseItem : kSwatchItem;
         pressedInside = true;
         invalid();
         return kMouseEventHandled;
     }
-    if (sequencerShown && Contains(layout[kSettingsWidthBox], where)) {
+    if (sequencerShown && layout[kSettingsWidthBox].pointInside(where)) {
         if (buttons.isDoubleClick()) {
             if (uiMaxWidth != kWidthMax && onMaxWidthChanged) onMaxWidthChanged(kWidthMax);
             return kMouseEventHandled;
@@ -242,7 +241,7 @@ CMouseEventResult SettingsDialog::onMouseMoved(CPoint& where, const CButtonState
     if (!buttons.isLeftButton()) return kMouseEventNotHandled;
     if (pressedItem != kNoItem) {
         const CRect rect = Layout()[pressedItem == kCloseItem ? kSettingsClose : kSettingsSwatch];
-        const bool inside = Contains(rect, where);
+        const bool inside = rect.pointInside(where);
         if (inside != pressedInside) {
             pressedInside = inside;
             invalid();
@@ -262,9 +261,9 @@ CMouseEventResult SettingsDialog::onMouseUp(CPoint& where, const CButtonState&) 
         pressedInside = true;
         invalid();
         const SettingsLayout layout = Layout();
-        if (item == kCloseItem && Contains(layout[kSettingsClose], where)) {
+        if (item == kCloseItem && layout[kSettingsClose].pointInside(where)) {
             close();
-        } else if (item == kSwatchItem && Contains(layout[kSettingsSwatch], where)) {
+        } else if (item == kSwatchItem && layout[kSettingsSwatch].pointInside(where)) {
             const std::function<void(const CRect&)> callback = onColorClicked;
             if (callback) callback(layout[kSettingsSwatch]);
         }
