@@ -101,10 +101,6 @@ void DropdownList::showAt(const CRect& anchor, std::vector<DropdownItem> rows, c
     invalid();
 }
 
-void DropdownList::showAtDefault(const CRect& anchor, std::vector<DropdownItem> rows) {
-    showAt(anchor, std::move(rows), DropdownOptions{});
-}
-
 void DropdownList::showSubmenu(int row, std::vector<DropdownItem> rows, double width) {
     if (!open || columns > 1 || rows.empty() || row < 0 || static_cast<std::size_t>(row) >= items.size()) return;
     const double s = uiScale;
