@@ -1,13 +1,13 @@
 #include "ui/dialogs/load_sample_dialog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "ui/dialogs/callback_copy.h"
 #include "ui/dialogs/preset_browser_layout.h"
+#include "ui/widgets/steady_clock.h"
 
 namespace zelk::vst3::winui {
 
@@ -17,11 +17,6 @@ namespace {
 
 constexpr double kLevelClickMs = 350.0;
 constexpr std::int32_t kMaxLevel = 100;
-
-double NowMs() {
-    using namespace std::chrono;
-    return std::floor(duration<double, std::milli>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
@@ -169,7 +164,7 @@ CMouseEventResult LoadSampleDialog::onMouseUp(CPoint& where, const CButtonState&
     if (!open) return kMouseEventNotHandled;
     if (levelDragging && !levelDragMoved) {
         levelDragging = false;
-        const double now = NowMs();
+        const double now = SteadyClockMs();
         if (now - lastLevelClickMs >= kLevelClickMs) {
             lastLevelClickMs = now;
         } else {

@@ -1,11 +1,11 @@
 #include "ui/dialogs/waveform_dialog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "ui/dialogs/callback_copy.h"
 #include "ui/dialogs/preset_browser_layout.h"
+#include "ui/widgets/steady_clock.h"
 
 namespace zelk::vst3::winui {
 
@@ -18,11 +18,6 @@ constexpr double kMarkerReach = 22.0;
 constexpr double kFlagWidth = 9.0;
 constexpr std::int32_t kMaxGain = 12;
 constexpr std::int32_t kDefaultVolume = 71;
-
-double NowMs() {
-    using namespace std::chrono;
-    return std::floor(duration<double, std::milli>(steady_clock::now().time_since_epoch()).count());
-}
 
 CRect Grown(CRect r, double d) { return r.extend(d, d); }
 
@@ -323,7 +318,7 @@ CMouseEventResult WaveformDialog::onMouseMoved(CPoint& where, const CButtonState
 }
 
 bool WaveformDialog::IsDoubleClick(std::int32_t mode) {
-    const double now = NowMs();
+    const double now = SteadyClockMs();
     if (mode == lastClickMode && now - lastClickMs < kDoubleClickMs) {
         lastClickMs = 0;
         return true;
