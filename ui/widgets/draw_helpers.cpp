@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "sdk/vstgui/cgradient.h"
 #include "sdk/vstgui/cgraphicspath.h"
@@ -50,6 +51,11 @@ void FillGradientRoundRect(CDrawContext* context, const CRect& rect, double radi
     path->addRoundRect(rect, radius);
     auto gradient = owned(VSTGUI::CGradient::create(0.0, 1.0, top, bottom));
     context->fillLinearGradient(path, *gradient, rect.getTopLeft(), rect.getBottomLeft());
+}
+
+CPoint OnCircle(const CPoint& centre, double radius, double degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    return {centre.x + radius * std::sin(a), centre.y - radius * std::cos(a)};
 }
 
 void StrokeArc(CDrawContext* context, const CPoint& centre, double radius, double startAngle, double endAngle,

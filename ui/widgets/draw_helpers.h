@@ -27,6 +27,8 @@ void FillRoundRect(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, dou
 // bottom edge).
 void FillGradientRoundRect(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, double radius,
                            const VSTGUI::CColor& top, const VSTGUI::CColor& bottom);
+// The point at angle degrees clockwise from 12 o'clock.
+VSTGUI::CPoint OnCircle(const VSTGUI::CPoint& centre, double radius, double degrees);
 // Angles in degrees clockwise from 12 o'clock; drawn clockwise from start to
 // end with round caps. Leaves the solid line style set.
 void StrokeArc(VSTGUI::CDrawContext* context, const VSTGUI::CPoint& centre, double radius, double startAngle,
