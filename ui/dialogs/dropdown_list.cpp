@@ -33,11 +33,6 @@ double RowHeight(const std::vector<DropdownItem>& rows, int k) {
     return rows[static_cast<std::size_t>(k)].separator ? kSeparatorHeight : kRowHeight;
 }
 
-CColor FromRgba(std::uint32_t rgba) {
-    return CColor(static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-                  static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba));
-}
-
 bool Choosable(const DropdownItem& item) { return !item.separator && item.enabled; }
 
 }  // namespace
@@ -161,7 +156,7 @@ void DropdownList::DrawBox(CDrawContext* context, const CRect& box, const std::v
         }
         const bool lit = item.marked || k == highlighted;
         if (item.hasSwatch) {
-            FillRoundRect(context, cell, kRowRadius * s, FromRgba(item.swatchColor));
+            FillRoundRect(context, cell, kRowRadius * s, RgbaColor(item.swatchColor));
             if (lit) StrokeInsetRoundRect(context, cell, kRowRadius * s, UiPalette::PopupSwatchRing, 1);
         } else if (lit) {
             FillRoundRect(context, cell, kRowRadius * s, accentColor);

@@ -25,12 +25,6 @@ CColor WithAlpha(CColor colour, std::uint8_t alpha) {
     return colour;
 }
 
-CColor Opaque(std::int32_t rgb) {
-    const std::int32_t c = ClampColor(rgb);
-    return CColor(static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c),
-                  0xff);
-}
-
 void DrawChevron(CDrawContext* context, double x, double y, double h, double direction) {
     const CPoint apex(x, y);
     context->drawLines({{CPoint(x - h, y - direction * h), apex}, {apex, CPoint(x + h, y - direction * h)}});
@@ -119,7 +113,7 @@ void SettingsDialog::DrawSwatch(CDrawContext* context, const SettingsLayout& lay
     const double s = uiScale;
     const CRect& swatch = layout[kSettingsSwatch];
     const bool lit = pressedItem == kSwatchItem && pressedInside;
-    FillRoundRect(context, swatch, 4 * s, Opaque(color));
+    FillRoundRect(context, swatch, 4 * s, RgbColor(ClampColor(color)));
     StrokeInsetRoundRect(context, swatch, 4 * s, lit ? UiPalette::Accent : UiPalette::Hairline, 1);
     context->setFont(MakeSemiboldFont(13 * s));
     context->setFontColor(kBlackCColor);

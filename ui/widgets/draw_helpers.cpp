@@ -23,6 +23,13 @@ CColor ScaleAlpha(const CColor& colour, double factor) {
     return {colour.red, colour.green, colour.blue, static_cast<std::uint8_t>(std::round(clamped))};
 }
 
+CColor RgbaColor(std::uint32_t rgba) {
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
+CColor RgbColor(std::int32_t rgb) { return RgbaColor((static_cast<std::uint32_t>(rgb) << 8) | 0xffu); }
+
 CRect InsetRect(const CRect& rect, double d) { return {rect.left + d, rect.top + d, rect.right - d, rect.bottom - d}; }
 
 CRect CellRect16(const CRect& rect, int i) {
