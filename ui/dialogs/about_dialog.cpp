@@ -2,7 +2,6 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/overlay_drawing.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/spaced_text.h"
 #include "ui/widgets/ui_fonts.h"
@@ -111,12 +110,12 @@ void AboutDialog::draw(CDrawContext* context) {
 CMouseEventResult AboutDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
-    if (!Contains(LayoutAboutDialog(getViewSize())[kAboutPanel], where)) {
+    if (!LayoutAboutDialog(getViewSize())[kAboutPanel].pointInside(where)) {
         hide();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     for (const std::int32_t item : {kCloseItem, kWebsiteItem, kManualItem}) {
-        if (!Contains(AboutRect(item), where)) continue;
+        if (!AboutRect(item).pointInside(where)) continue;
         pressedItem = item;
         pressedInside = true;
         invalid();
@@ -127,7 +126,7 @@ CMouseEventResult AboutDialog::onMouseDown(CPoint& where, const CButtonState& bu
 
 CMouseEventResult AboutDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!open || pressedItem == kNoItem || !buttons.isLeftButton()) return kMouseEventNotHandled;
-    const bool inside = Contains(AboutRect(pressedItem), where);
+    const bool inside = AboutRect(pressedItem).pointInside(where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -141,7 +140,7 @@ CMouseEventResult AboutDialog::onMouseUp(CPoint& where, const CButtonState&) {
     pressedItem = kNoItem;
     pressedInside = true;
     invalid();
-    if (item == kNoItem || !Contains(AboutRect(item), where)) return kMouseEventHandled;
+    if (item == kNoItem || !AboutRect(item).pointInside(where)) return kMouseEventHandled;
     if (item == kCloseItem) {
         hide();
     } else {

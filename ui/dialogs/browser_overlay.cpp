@@ -59,9 +59,9 @@ void BrowserOverlay::ScrollFileIntoView(std::int32_t row, const CRect& fileRows)
 }
 
 void BrowserOverlay::ScrollColumnAt(const CPoint& p, double delta, const CRect& fileRows, const CRect& folderRows) {
-    if (Contains(fileRows, p)) {
+    if (fileRows.pointInside(p)) {
         fileScroll = ClampScroll(fileScroll - delta, static_cast<int>(files.size()), fileRows.getHeight());
-    } else if (Contains(folderRows, p)) {
+    } else if (folderRows.pointInside(p)) {
         folderScroll = ClampScroll(folderScroll - delta, static_cast<int>(folders.size()), folderRows.getHeight());
     } else {
         return;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/browser_row_list.h"
 
+#include "sdk/vstgui/utf8_text.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -19,8 +20,6 @@ constexpr CColor kDetail{0x85, 0x8e, 0x99, 224};
 constexpr CColor kHighlightDetail{0x21, 0x1e, 0x14, 179};
 constexpr CColor kRowRule{0x68, 0x70, 0x7a, 36};
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 void Cross(CDrawContext* context, double left, double top, double size, const CColor& colour) {
     context->setFrameColor(colour);
@@ -109,8 +108,7 @@ std::string ShortenToWidth(std::string_view text, double width,
                            const std::function<double(std::string_view)>& measure) {
     if (text.empty() || measure(text) <= width) return std::string(text);
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!IsContinuation(text[i])) starts.push_back(i);
+    for (std::size_t i = 0; i < text.size(); i += VSTGUI::characterLength(text.substr(i))) starts.push_back(i);
     std::size_t best = 0;
     std::size_t lo = 0, hi = starts.size();
     while (lo < hi) {

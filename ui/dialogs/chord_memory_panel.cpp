@@ -5,7 +5,6 @@
 #include <string>
 
 #include "sdk/vstgui/cdrawcontext.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -139,21 +138,21 @@ void ChordMemoryPanel::draw(VSTGUI::CDrawContext* context) {
 CMouseEventResult ChordMemoryPanel::onMouseDown(CPoint& where, const VSTGUI::CButtonState& buttons) {
     if (!open) return VSTGUI::kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return VSTGUI::kMouseEventHandled;
-    if (!Contains(box, where)) {
+    if (!box.pointInside(where)) {
         hide();
         if (onClose) onClose();
         return VSTGUI::kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     const ChordMemoryLayout layout = Layout();
-    if (Contains(layout.close, where)) {
+    if (layout.close.pointInside(where)) {
         pressed = kCloseButton;
         invalid();
-    } else if (Contains(layout.reset, where)) {
+    } else if (layout.reset.pointInside(where)) {
         pressed = kResetButton;
         invalid();
     } else {
         for (int i = 0; i < 4; ++i) {
-            if (!Contains(layout.wells[static_cast<std::size_t>(i)], where)) continue;
+            if (!layout.wells[static_cast<std::size_t>(i)].pointInside(where)) continue;
             draggedColumn = i;
             setIntervalFromPoint(where);
             break;
@@ -169,7 +168,7 @@ CMouseEventResult ChordMemoryPanel::onMouseMoved(CPoint& where, const VSTGUI::CB
         setIntervalFromPoint(where);
         return VSTGUI::kMouseEventHandled;
     }
-    const bool inside = Contains(ButtonRect(pressed), where);
+    const bool inside = ButtonRect(pressed).pointInside(where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -188,7 +187,7 @@ CMouseEventResult ChordMemoryPanel::onMouseUp(CPoint& where, const VSTGUI::CButt
     EndPress();
     if (button == kNoButton) return VSTGUI::kMouseEventHandled;
     invalid();
-    if (!Contains(ButtonRect(button), where)) return VSTGUI::kMouseEventHandled;
+    if (!ButtonRect(button).pointInside(where)) return VSTGUI::kMouseEventHandled;
     if (button == kCloseButton) {
         hide();
         if (onClose) onClose();

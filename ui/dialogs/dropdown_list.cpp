@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "sdk/vstgui/cdrawcontext.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -32,11 +31,6 @@ constexpr double kDisabledTextAlpha = 0.4;
 double RowHeight(const std::vector<DropdownItem>& rows, int k) {
     if (k < 0 || static_cast<std::size_t>(k) >= rows.size()) return kRowHeight;
     return rows[static_cast<std::size_t>(k)].separator ? kSeparatorHeight : kRowHeight;
-}
-
-CColor FromRgba(std::uint32_t rgba) {
-    return CColor(static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-                  static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba));
 }
 
 bool Choosable(const DropdownItem& item) { return !item.separator && item.enabled; }
@@ -102,10 +96,6 @@ void DropdownList::showAt(const CRect& anchor, std::vector<DropdownItem> rows, c
     invalid();
 }
 
-void DropdownList::showAtDefault(const CRect& anchor, std::vector<DropdownItem> rows) {
-    showAt(anchor, std::move(rows), DropdownOptions{});
-}
-
 void DropdownList::showSubmenu(int row, std::vector<DropdownItem> rows, double width) {
     if (!open || columns > 1 || rows.empty() || row < 0 || static_cast<std::size_t>(row) >= items.size()) return;
     const double s = uiScale;
@@ -143,7 +133,7 @@ int DropdownList::HitTest(const CPoint& where, bool inSubmenu) const {
     const std::vector<DropdownItem>& rows = inSubmenu ? submenuItems : items;
     for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
         if (!Choosable(rows[static_cast<std::size_t>(k)])) continue;
-        if (Contains(inSubmenu ? submenuItemRect(k) : itemRect(k), where)) return k;
+        if ((inSubmenu ? submenuItemRect(k) : itemRect(k)).pointInside(where)) return k;
     }
     return -1;
 }
@@ -166,7 +156,7 @@ void DropdownList::DrawBox(CDrawContext* context, const CRect& box, const std::v
         }
         const bool lit = item.marked || k == highlighted;
         if (item.hasSwatch) {
-            FillRoundRect(context, cell, kRowRadius * s, FromRgba(item.swatchColor));
+            FillRoundRect(context, cell, kRowRadius * s, RgbaColor(item.swatchColor));
             if (lit) StrokeInsetRoundRect(context, cell, kRowRadius * s, UiPalette::PopupSwatchRing, 1);
         } else if (lit) {
             FillRoundRect(context, cell, kRowRadius * s, accentColor);
@@ -209,11 +199,11 @@ CMouseEventResult DropdownList::onMouseDown(CPoint& where, const CButtonState& b
             invalid();
             return kMouseEventHandled;
         }
-        if (Contains(submenuRect, where)) return kMouseEventHandled;
+        if (submenuRect.pointInside(where)) return kMouseEventHandled;
         submenuItems.clear();
         submenuParentRow = -1;
         invalid();
-        if (!Contains(listRect, where)) {
+        if (!listRect.pointInside(where)) {
             hide();
             return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
         }
@@ -226,7 +216,7 @@ CMouseEventResult DropdownList::onMouseDown(CPoint& where, const CButtonState& b
         invalid();
         return kMouseEventHandled;
     }
-    if (Contains(listRect, where)) return kMouseEventHandled;
+    if (listRect.pointInside(where)) return kMouseEventHandled;
     hide();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }

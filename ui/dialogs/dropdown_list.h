@@ -23,7 +23,6 @@ public:
 
     // Nothing at all with no rows; otherwise replaces what is shown.
     void showAt(const VSTGUI::CRect& anchor, std::vector<DropdownItem> rows, const DropdownOptions& options);
-    void showAtDefault(const VSTGUI::CRect& anchor, std::vector<DropdownItem> rows);
     // Only while a one-column list is open and row is one of its rows.
     void showSubmenu(int row, std::vector<DropdownItem> rows, double width);
     // Closes without calling back.

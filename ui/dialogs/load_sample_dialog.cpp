@@ -1,13 +1,13 @@
 #include "ui/dialogs/load_sample_dialog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "ui/dialogs/callback_copy.h"
 #include "ui/dialogs/preset_browser_layout.h"
+#include "ui/widgets/steady_clock.h"
 
 namespace zelk::vst3::winui {
 
@@ -17,11 +17,6 @@ namespace {
 
 constexpr double kLevelClickMs = 350.0;
 constexpr std::int32_t kMaxLevel = 100;
-
-double NowMs() {
-    using namespace std::chrono;
-    return std::floor(duration<double, std::milli>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
@@ -81,17 +76,17 @@ void LoadSampleDialog::scrollToRow(std::int32_t row) { ScrollFileIntoView(row, L
 
 LoadSampleHit LoadSampleDialog::HitTest(const CPoint& p) const {
     const LoadSampleDialogLayout l = Layout();
-    if (!Contains(l.box, p)) return {};
-    if (Contains(l.close, p)) return {kSamplePartClose, -1};
-    if (Contains(l.add, p)) return {kSamplePartAdd, -1};
-    if (Contains(l.channel, p)) return {kSamplePartChannel, -1};
-    if (Contains(l.audition, p)) return {kSamplePartAudition, -1};
+    if (!l.box.pointInside(p)) return {};
+    if (l.close.pointInside(p)) return {kSamplePartClose, -1};
+    if (l.add.pointInside(p)) return {kSamplePartAdd, -1};
+    if (l.channel.pointInside(p)) return {kSamplePartChannel, -1};
+    if (l.audition.pointInside(p)) return {kSamplePartAudition, -1};
     if (canGoUp && !pathText.empty()) {
         const CRect& h = l.rightHeader;
         const double right = std::min(h.left + 62 + 5.8 * static_cast<double>(pathText.size()), h.right - 111);
         if (p.x >= h.left + 56 && p.x < right && p.y >= h.top && p.y < h.bottom) return {kSamplePartPathText, -1};
     }
-    if (canGoUp && Contains(l.upRow, p)) return {kSamplePartUpRow, -1};
+    if (canGoUp && l.upRow.pointInside(p)) return {kSamplePartUpRow, -1};
     const int root = RowAt(l.folderRows, folderScroll, static_cast<int>(folders.size()), p);
     if (root >= 0) {
         if (folders[static_cast<std::size_t>(root)].deletable && p.x >= l.split - 30 && p.x < l.split - 12)
@@ -121,7 +116,7 @@ void LoadSampleDialog::onMouseWheelEvent(MouseWheelEvent& event) {
     const bool precise = (event.flags & MouseWheelEvent::PreciseDeltas) != 0;
     const LoadSampleDialogLayout l = Layout();
     const CPoint& p = event.mousePosition;
-    if (auditionOn && Contains(LevelBarHitArea(l), p)) {
+    if (auditionOn && LevelBarHitArea(l).pointInside(p)) {
         const bool shift = event.modifiers.has(ModifierKey::Shift);
         double steps = event.deltaY * (shift ? 100.0 / 144.0 : 100.0 / 48.0);
         if (precise) steps /= 3.0;
@@ -140,8 +135,8 @@ CMouseEventResult LoadSampleDialog::onMouseDown(CPoint& where, const CButtonStat
     if (!open) return kMouseEventNotHandled;
     if (!(buttons & kLButton)) return kMouseEventHandled;
     const LoadSampleDialogLayout l = Layout();
-    if (!Contains(l.box, where)) return Dismiss();
-    if (auditionOn && Contains(LevelBarHitArea(l), where)) {
+    if (!l.box.pointInside(where)) return Dismiss();
+    if (auditionOn && LevelBarHitArea(l).pointInside(where)) {
         levelDragging = true;
         levelDragMoved = false;
         dragStart = where;
@@ -169,7 +164,7 @@ CMouseEventResult LoadSampleDialog::onMouseUp(CPoint& where, const CButtonState&
     if (!open) return kMouseEventNotHandled;
     if (levelDragging && !levelDragMoved) {
         levelDragging = false;
-        const double now = NowMs();
+        const double now = SteadyClockMs();
         if (now - lastLevelClickMs >= kLevelClickMs) {
             lastLevelClickMs = now;
         } else {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "sdk/vstgui/cdrawcontext.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -108,7 +107,7 @@ CMouseEventResult MidiLearnOverlay::onMouseDown(CPoint& where, const CButtonStat
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     for (const MidiLearnZone& zone : zones) {
-        if (!Contains(zone.rect, where)) continue;
+        if (!zone.rect.pointInside(where)) continue;
         const std::function<void(int)>& callback = buttons.isDoubleClick() ? onClear : onSelect;
         if (callback) callback(zone.target);
         break;

@@ -4,7 +4,6 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/overlay_drawing.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -120,16 +119,16 @@ CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& bu
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     const ModalDialogLayout layout = LayoutModalDialog(*this);
-    if (!Contains(layout.box, where)) {
+    if (!layout.box.pointInside(where)) {
         cancel();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     std::int32_t hit = kNoButton;
-    if (Contains(layout.close, where))
+    if (layout.close.pointInside(where))
         hit = kCloseButton;
-    else if (kind != kModalAlert && Contains(layout.cancel, where))
+    else if (kind != kModalAlert && layout.cancel.pointInside(where))
         hit = kCancelButton;
-    else if (submitEnabled && Contains(layout.confirm, where))
+    else if (submitEnabled && layout.confirm.pointInside(where))
         hit = kConfirmButton;
     if (hit != kNoButton) {
         pressed = hit;
@@ -141,7 +140,7 @@ CMouseEventResult ModalDialog::onMouseDown(CPoint& where, const CButtonState& bu
 
 CMouseEventResult ModalDialog::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!open || pressed == kNoButton || !buttons.isLeftButton()) return kMouseEventNotHandled;
-    const bool inside = Contains(ButtonRect(LayoutModalDialog(*this), pressed), where);
+    const bool inside = ButtonRect(LayoutModalDialog(*this), pressed).pointInside(where);
     if (inside != pressedInside) {
         pressedInside = inside;
         invalid();
@@ -155,7 +154,7 @@ CMouseEventResult ModalDialog::onMouseUp(CPoint& where, const CButtonState&) {
     pressed = kNoButton;
     pressedInside = true;
     invalid();
-    if (button == kNoButton || !Contains(ButtonRect(LayoutModalDialog(*this), button), where))
+    if (button == kNoButton || !ButtonRect(LayoutModalDialog(*this), button).pointInside(where))
         return kMouseEventHandled;
     if (button == kConfirmButton)
         submit();

@@ -56,13 +56,13 @@ void PresetBrowser::scrollToRow(std::int32_t row) { ScrollFileIntoView(row, Layo
 
 PresetBrowserHit PresetBrowser::HitTest(const CPoint& p) const {
     const PresetBrowserLayout l = Layout();
-    if (!Contains(l.box, p)) return {};
+    if (!l.box.pointInside(p)) return {};
     const bool save = isSaveMode();
-    if (Contains(l.close, p)) return {kPartClose, -1};
-    if (save && Contains(l.nameField, p)) return {kPartNameField, -1};
-    if (save && Contains(l.save, p)) return {kPartSave, -1};
-    if (save && Contains(l.defaultName, p)) return {kPartDefaultName, -1};
-    if (Contains(l.newFolder, p)) return {kPartNewFolder, -1};
+    if (l.close.pointInside(p)) return {kPartClose, -1};
+    if (save && l.nameField.pointInside(p)) return {kPartNameField, -1};
+    if (save && l.save.pointInside(p)) return {kPartSave, -1};
+    if (save && l.defaultName.pointInside(p)) return {kPartDefaultName, -1};
+    if (l.newFolder.pointInside(p)) return {kPartNewFolder, -1};
     if (backEnabled && !pathText.empty()) {
         const double right = std::min(l.list.right - 10, l.split + 60 + 5.8 * static_cast<double>(pathText.size()));
         if (p.x >= l.split + 54 && p.x < right && p.y >= l.list.top && p.y < l.list.top + 40)
@@ -74,7 +74,7 @@ PresetBrowserHit PresetBrowser::HitTest(const CPoint& p) const {
             return {kPartDeleteFolder, folderRow};
         return {kPartFolderRow, folderRow};
     }
-    if (showBackRow && backEnabled && Contains(l.backRow, p)) return {kPartBackRow, -1};
+    if (showBackRow && backEnabled && l.backRow.pointInside(p)) return {kPartBackRow, -1};
     const int fileRow = RowAt(l.presetRows, fileScroll, static_cast<int>(files.size()), p);
     if (fileRow >= 0) {
         const PresetBrowserRow& row = files[static_cast<std::size_t>(fileRow)];
@@ -100,7 +100,7 @@ void PresetBrowser::onMouseWheelEvent(MouseWheelEvent& event) {
 CMouseEventResult PresetBrowser::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!(buttons & kLButton)) return kMouseEventHandled;
-    if (!Contains(Layout().box, where)) return Dismiss();
+    if (!Layout().box.pointInside(where)) return Dismiss();
     const PresetBrowserHit hit = HitTest(where);
     if (hit.part == kPartNameField) return kMouseEventHandled;  // the editor's text field lies there
     Press(hit);

@@ -34,7 +34,7 @@ PresetBrowserLayout LayoutPresetBrowser(const CRect& view, bool showBackRow) {
 }
 
 int RowAt(const CRect& area, double scroll, int rowCount, const VSTGUI::CPoint& p) {
-    if (!Contains(area, p)) return -1;
+    if (!area.pointInside(p)) return -1;
     const double n = std::floor((p.y - area.top + scroll) / kBrowserRowHeight);
     return n >= 0 && n < rowCount ? static_cast<int>(n) : -1;
 }

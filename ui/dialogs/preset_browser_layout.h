@@ -3,7 +3,6 @@
 #pragma once
 
 #include "sdk/vstgui/cgeometry.h"
-#include "ui/dialogs/rect_contains.h"
 
 namespace zelk::vst3::winui {
 

@@ -6,7 +6,6 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/overlay_drawing.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -90,11 +89,11 @@ void SceneEditorDialog::setAccent(const CColor& colour) {
 
 std::pair<std::int32_t, std::int32_t> SceneEditorDialog::hitTest(const CPoint& where) const {
     const SceneEditorLayout layout = LayoutSceneEditorDialog(*this);
-    if (Contains(layout.close, where)) return {kClosePart, -1};
-    if (Contains(layout.cancel, where)) return {kCancelPart, -1};
-    if (Contains(layout.ok, where)) return {kOkPart, -1};
+    if (layout.close.pointInside(where)) return {kClosePart, -1};
+    if (layout.cancel.pointInside(where)) return {kCancelPart, -1};
+    if (layout.ok.pointInside(where)) return {kOkPart, -1};
     for (int i = 0; i < kSceneEditorChipCount; ++i)
-        if (Contains(layout.chips[static_cast<std::size_t>(i)], where)) return {kChipPart, i};
+        if (layout.chips[static_cast<std::size_t>(i)].pointInside(where)) return {kChipPart, i};
     return {kNoPart, -1};
 }
 
@@ -148,7 +147,7 @@ void SceneEditorDialog::draw(CDrawContext* context) {
 CMouseEventResult SceneEditorDialog::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
-    if (!Contains(LayoutSceneEditorDialog(*this).box, where)) {
+    if (!LayoutSceneEditorDialog(*this).box.pointInside(where)) {
         close();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }

@@ -5,7 +5,6 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/dialogs/color_hex.h"
-#include "ui/dialogs/rect_contains.h"
 #include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
@@ -24,12 +23,6 @@ constexpr double kPixelsPerStep = 10.0;
 CColor WithAlpha(CColor colour, std::uint8_t alpha) {
     colour.alpha = alpha;
     return colour;
-}
-
-CColor Opaque(std::int32_t rgb) {
-    const std::int32_t c = ClampColor(rgb);
-    return CColor(static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c),
-                  0xff);
 }
 
 void DrawChevron(CDrawContext* context, double x, double y, double h, double direction) {
@@ -120,7 +113,7 @@ void SettingsDialog::DrawSwatch(CDrawContext* context, const SettingsLayout& lay
     const double s = uiScale;
     const CRect& swatch = layout[kSettingsSwatch];
     const bool lit = pressedItem == kSwatchItem && pressedInside;
-    FillRoundRect(context, swatch, 4 * s, Opaque(color));
+    FillRoundRect(context, swatch, 4 * s, RgbColor(ClampColor(color)));
     StrokeInsetRoundRect(context, swatch, 4 * s, lit ? UiPalette::Accent : UiPalette::Hairline, 1);
     context->setFont(MakeSemiboldFont(13 * s));
     context->setFontColor(kBlackCColor);
@@ -204,17 +197,17 @@ CMouseEventResult SettingsDialog::onMouseDown(CPoint& where, const CButtonState&
     if (!open) return kMouseEventNotHandled;
     if (!buttons.isLeftButton()) return kMouseEventHandled;
     const SettingsLayout layout = Layout();
-    if (!Contains(layout[kSettingsPanel], where)) {
+    if (!layout[kSettingsPanel].pointInside(where)) {
         close();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
-    if (Contains(layout[kSettingsClose], where) || Contains(layout[kSettingsSwatch], where)) {
-        pressedItem = Contains(layout[kSettingsClose], where) ? kCloseItem : kSwatchItem;
+    if (layout[kSettingsClose].pointInside(where) || layout[kSettingsSwatch].pointInside(where)) {
+        pressedItem = layout[kSettingsClose].pointInside(where) ? kCloseItem : kSwatchItem;
         pressedInside = true;
         invalid();
         return kMouseEventHandled;
     }
-    if (sequencerShown && Contains(layout[kSettingsWidthBox], where)) {
+    if (sequencerShown && layout[kSettingsWidthBox].pointInside(where)) {
         if (buttons.isDoubleClick()) {
             if (uiMaxWidth != kWidthMax && onMaxWidthChanged) onMaxWidthChanged(kWidthMax);
             return kMouseEventHandled;
@@ -242,7 +235,7 @@ CMouseEventResult SettingsDialog::onMouseMoved(CPoint& where, const CButtonState
     if (!buttons.isLeftButton()) return kMouseEventNotHandled;
     if (pressedItem != kNoItem) {
         const CRect rect = Layout()[pressedItem == kCloseItem ? kSettingsClose : kSettingsSwatch];
-        const bool inside = Contains(rect, where);
+        const bool inside = rect.pointInside(where);
         if (inside != pressedInside) {
             pressedInside = inside;
             invalid();
@@ -262,9 +255,9 @@ CMouseEventResult SettingsDialog::onMouseUp(CPoint& where, const CButtonState&) 
         pressedInside = true;
         invalid();
         const SettingsLayout layout = Layout();
-        if (item == kCloseItem && Contains(layout[kSettingsClose], where)) {
+        if (item == kCloseItem && layout[kSettingsClose].pointInside(where)) {
             close();
-        } else if (item == kSwatchItem && Contains(layout[kSettingsSwatch], where)) {
+        } else if (item == kSwatchItem && layout[kSettingsSwatch].pointInside(where)) {
             const std::function<void(const CRect&)> callback = onColorClicked;
             if (callback) callback(layout[kSettingsSwatch]);
         }

@@ -1,11 +1,11 @@
 #include "ui/dialogs/waveform_dialog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "ui/dialogs/callback_copy.h"
 #include "ui/dialogs/preset_browser_layout.h"
+#include "ui/widgets/steady_clock.h"
 
 namespace zelk::vst3::winui {
 
@@ -18,11 +18,6 @@ constexpr double kMarkerReach = 22.0;
 constexpr double kFlagWidth = 9.0;
 constexpr std::int32_t kMaxGain = 12;
 constexpr std::int32_t kDefaultVolume = 71;
-
-double NowMs() {
-    using namespace std::chrono;
-    return std::floor(duration<double, std::milli>(steady_clock::now().time_since_epoch()).count());
-}
 
 CRect Grown(CRect r, double d) { return r.extend(d, d); }
 
@@ -167,12 +162,12 @@ CRect WaveformDialog::ButtonRect(const WaveformDialogLayout& l, std::int32_t but
 // The button under the point; -1 for a disabled rate button, which swallows the click.
 std::int32_t WaveformDialog::ButtonAt(const WaveformDialogLayout& l, const CPoint& p) const {
     for (const std::int32_t b : {kWaveClose, kWaveUndo, kWaveRedo, kWaveSaveSelection})
-        if (Contains(ButtonRect(l, b), p)) return b;
-    if (historyLevel != 0 && Contains(l.history, p)) return kWaveHistory;
+        if (ButtonRect(l, b).pointInside(p)) return b;
+    if (historyLevel != 0 && l.history.pointInside(p)) return kWaveHistory;
     for (int i = 0; i < kRateButtonCount; ++i)
-        if (Contains(l.rates[static_cast<std::size_t>(i)], p)) return RateDisabled(i) ? -1 : kWaveFirstRate + i;
-    if (Contains(l.lowerRate, p)) return kWaveLowerRate;
-    if (Contains(l.trim, p)) return kWaveTrim;
+        if (l.rates[static_cast<std::size_t>(i)].pointInside(p)) return RateDisabled(i) ? -1 : kWaveFirstRate + i;
+    if (l.lowerRate.pointInside(p)) return kWaveLowerRate;
+    if (l.trim.pointInside(p)) return kWaveTrim;
     return kWaveNoButton;
 }
 
@@ -184,7 +179,7 @@ void WaveformDialog::ReportMarker(double x) {
 
 bool WaveformDialog::PressWave(const WaveformDialogLayout& l, const CPoint& p, bool doubleClick) {
     const CRect& wave = l.wave;
-    if (!Contains(wave, p)) return false;
+    if (!wave.pointInside(p)) return false;
     if (p.y < wave.top + kMarkerStripHeight && length >= 1) {
         const double startX = XOf(selectionStart);
         const double endX = XOf(selectionEnd);
@@ -233,7 +228,7 @@ CMouseEventResult WaveformDialog::onMouseDown(CPoint& where, const CButtonState&
     if (!open) return kMouseEventNotHandled;
     if (!(buttons & kLButton)) return kMouseEventHandled;
     const WaveformDialogLayout l = Layout();
-    if (!Contains(l.panel, where)) {
+    if (!l.panel.pointInside(where)) {
         hide();
         Call(onClose);
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
@@ -246,19 +241,19 @@ CMouseEventResult WaveformDialog::onMouseDown(CPoint& where, const CButtonState&
         invalid();
         return kMouseEventHandled;
     }
-    if (Contains(l.play, where)) {
+    if (l.play.pointInside(where)) {
         dragMode = kDragPlay;
         Call(onPlay, true);
         return kMouseEventHandled;
     }
-    if (volumeShown && Contains(Grown(l.volume, 6), where)) {
+    if (volumeShown && Grown(l.volume, 6).pointInside(where)) {
         dragMode = kDragVolume;
         valueAtDragStart = volume;
         moved = false;
         dragStartPoint = where;
         return kMouseEventHandled;
     }
-    if (Contains(l.gainBox, where)) {
+    if (l.gainBox.pointInside(where)) {
         dragMode = kDragGain;
         valueAtDragStart = gain;
         moved = false;
@@ -273,7 +268,7 @@ CMouseEventResult WaveformDialog::onMouseMoved(CPoint& where, const CButtonState
     if (!open || !(buttons & kLButton)) return kMouseEventNotHandled;
     const WaveformDialogLayout l = Layout();
     if (pressedButton != kWaveNoButton) {
-        const bool inside = Contains(ButtonRect(l, pressedButton), where);
+        const bool inside = ButtonRect(l, pressedButton).pointInside(where);
         if (inside != pressedInside) {
             pressedInside = inside;
             invalid();
@@ -323,7 +318,7 @@ CMouseEventResult WaveformDialog::onMouseMoved(CPoint& where, const CButtonState
 }
 
 bool WaveformDialog::IsDoubleClick(std::int32_t mode) {
-    const double now = NowMs();
+    const double now = SteadyClockMs();
     if (mode == lastClickMode && now - lastClickMs < kDoubleClickMs) {
         lastClickMs = 0;
         return true;
@@ -343,7 +338,7 @@ CMouseEventResult WaveformDialog::onMouseUp(CPoint& where, const CButtonState&) 
     if (button != kWaveNoButton) {
         invalid();
         const WaveformDialogLayout l = Layout();
-        if (Contains(l.panel, where) && Contains(ButtonRect(l, button), where)) Fire(button);
+        if (l.panel.pointInside(where) && ButtonRect(l, button).pointInside(where)) Fire(button);
         return kMouseEventHandled;
     }
     if (mode == kDragPlay) {
@@ -409,7 +404,7 @@ void WaveformDialog::onMouseWheelEvent(MouseWheelEvent& event) {
     if (event.flags & MouseWheelEvent::PreciseDeltas) delta /= 3.0;
     const WaveformDialogLayout l = Layout();
     const CPoint& p = event.mousePosition;
-    if (volumeShown && Contains(Grown(l.volume, 6), p)) {
+    if (volumeShown && Grown(l.volume, 6).pointInside(p)) {
         const bool shift = event.modifiers.has(ModifierKey::Shift);
         const double step = delta * (shift ? 100.0 / 144.0 : 100.0 / 48.0) + wheelRemainder;
         const double whole = std::trunc(step);
@@ -418,7 +413,7 @@ void WaveformDialog::onMouseWheelEvent(MouseWheelEvent& event) {
         if (value != volume) Call(onVolumeChanged, static_cast<int>(value));
         return;
     }
-    if (!Contains(l.wave, p)) return;
+    if (!l.wave.pointInside(p)) return;
     const double newZoom = std::clamp(zoom * std::pow(2.0, delta / 6.0), 1.0, MaxZoom());
     if (std::abs(newZoom - zoom) < 1e-4) return;
     const auto [first, count] = visibleRange();

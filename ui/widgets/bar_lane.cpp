@@ -5,6 +5,7 @@
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/widgets/draw_helpers.h"
+#include "ui/widgets/steady_clock.h"
 #include "ui/widgets/ui_fonts.h"
 #include "ui/widgets/ui_palette.h"
 
@@ -98,7 +99,7 @@ void BarLane::setLabels(const std::vector<std::string>& labels) {
 
 CRect BarLane::cellRect(int i) const { return InsetRect(CellRect16(getViewSize(), i), 2.0 * scale_); }
 
-double BarLane::NowMs() const { return clock ? clock() : LaneSteadyClockMs(); }
+double BarLane::NowMs() const { return clock ? clock() : SteadyClockMs(); }
 
 void BarLane::draw(CDrawContext* context) {
     context->setDrawMode(VSTGUI::kAntiAliasing | VSTGUI::kNonIntegralMode);

@@ -51,8 +51,6 @@ public:
     std::int32_t value(int bar) const { return values_[static_cast<std::size_t>(bar)]; }
     std::int32_t minimum() const { return minimum_; }
     std::int32_t maximum() const { return maximum_; }
-    bool isBipolar() const { return bipolar_; }
-    bool isDiscrete() const { return discrete_; }
     const std::vector<std::string>& labels() const { return labels_; }
     std::int32_t activeSteps() const { return activeSteps_; }
     std::int32_t playStep() const { return playStep_; }

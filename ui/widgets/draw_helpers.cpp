@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "sdk/vstgui/cgradient.h"
 #include "sdk/vstgui/cgraphicspath.h"
@@ -21,6 +22,13 @@ CColor ScaleAlpha(const CColor& colour, double factor) {
     const double clamped = alpha > 0 ? std::min(alpha, 255.0) : 0.0;
     return {colour.red, colour.green, colour.blue, static_cast<std::uint8_t>(std::round(clamped))};
 }
+
+CColor RgbaColor(std::uint32_t rgba) {
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
+CColor RgbColor(std::int32_t rgb) { return RgbaColor((static_cast<std::uint32_t>(rgb) << 8) | 0xffu); }
 
 CRect InsetRect(const CRect& rect, double d) { return {rect.left + d, rect.top + d, rect.right - d, rect.bottom - d}; }
 
@@ -50,6 +58,11 @@ void FillGradientRoundRect(CDrawContext* context, const CRect& rect, double radi
     path->addRoundRect(rect, radius);
     auto gradient = owned(VSTGUI::CGradient::create(0.0, 1.0, top, bottom));
     context->fillLinearGradient(path, *gradient, rect.getTopLeft(), rect.getBottomLeft());
+}
+
+CPoint OnCircle(const CPoint& centre, double radius, double degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    return {centre.x + radius * std::sin(a), centre.y - radius * std::cos(a)};
 }
 
 void StrokeArc(CDrawContext* context, const CPoint& centre, double radius, double startAngle, double endAngle,

@@ -2,6 +2,7 @@
 // widgets shares. Coordinates are the editor's unzoomed units.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "sdk/vstgui/ccolor.h"
@@ -13,6 +14,10 @@ namespace zelk::vst3::winui {
 // The colour with its alpha multiplied by factor, clamped to 0..255 and
 // rounded half away from zero.
 VSTGUI::CColor ScaleAlpha(const VSTGUI::CColor& colour, double factor);
+// Colours as the document stores them: 0xRRGGBBAA, and opaque 0xRRGGBB (higher
+// bits ignored).
+VSTGUI::CColor RgbaColor(std::uint32_t rgba);
+VSTGUI::CColor RgbColor(std::int32_t rgb);
 VSTGUI::CRect InsetRect(const VSTGUI::CRect& rect, double d);
 // Column i of sixteen equal columns, full height.
 VSTGUI::CRect CellRect16(const VSTGUI::CRect& rect, int i);
@@ -27,6 +32,8 @@ void FillRoundRect(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, dou
 // bottom edge).
 void FillGradientRoundRect(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, double radius,
                            const VSTGUI::CColor& top, const VSTGUI::CColor& bottom);
+// The point at angle degrees clockwise from 12 o'clock.
+VSTGUI::CPoint OnCircle(const VSTGUI::CPoint& centre, double radius, double degrees);
 // Angles in degrees clockwise from 12 o'clock; drawn clockwise from start to
 // end with round caps. Leaves the solid line style set.
 void StrokeArc(VSTGUI::CDrawContext* context, const VSTGUI::CPoint& centre, double radius, double startAngle,

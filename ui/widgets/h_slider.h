@@ -20,7 +20,6 @@ public:
     // In value units (tenths of a percent).
     void setModulation(std::int32_t offset);
     std::int32_t modulation() const { return modulation_; }
-    double trackHeight() const { return trackHeight_; }
     // The value a press or drag at x gives: x over the whole width.
     std::int32_t valueFromPoint(const VSTGUI::CPoint& where) const;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "sdk/vstgui/cdrawcontext.h"
@@ -39,11 +38,6 @@ constexpr double kModulationWidth = 1.6;
 
 CRect Offset(const CRect& r, const CPoint& origin) {
     return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-}
-
-CPoint OnCircle(const CPoint& centre, double radius, double degrees) {
-    const double a = degrees * std::numbers::pi / 180.0;
-    return {centre.x + radius * std::sin(a), centre.y - radius * std::cos(a)};
 }
 
 }  // namespace

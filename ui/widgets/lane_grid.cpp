@@ -1,7 +1,6 @@
 #include "ui/widgets/lane_grid.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "ui/widgets/draw_helpers.h"
@@ -61,11 +60,6 @@ void DrawLaneGrid(VSTGUI::CDrawContext* context, const CRect& rect, std::int32_t
         const double x = rect.left + width * std::min(activeSteps, kLaneCells) / kLaneCells;
         FillColumnLine(context, rect, std::min(x, rect.right - 1.0), UiPalette::LaneEndMarker);
     }
-}
-
-double LaneSteadyClockMs() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 }  // namespace zelk::vst3::winui

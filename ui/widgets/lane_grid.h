@@ -31,8 +31,7 @@ int ClampedLaneColumn(const VSTGUI::CRect& rect, double x);
 void DrawLaneGrid(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, std::int32_t activeSteps,
                   std::int32_t playStep);
 
-// The steady clock in whole milliseconds.
+// A clock in milliseconds; the steady clock when empty.
 using LaneClock = std::function<double()>;
-double LaneSteadyClockMs();
 
 }  // namespace zelk::vst3::winui

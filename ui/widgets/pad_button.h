@@ -25,7 +25,6 @@ public:
     bool isLit() const { return lit_; }
     bool isDisabled() const { return disabled_; }
     bool isDimmed() const { return dimmed_; }
-    bool isHoldMode() const { return holdMode_; }
 
     VSTGUI::CBaseObject* newCopy() const override { return new PadButton(*this); }
     void draw(VSTGUI::CDrawContext* context) override;

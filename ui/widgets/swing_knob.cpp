@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "sdk/vstgui/cdrawcontext.h"
 #include "ui/widgets/draw_helpers.h"
@@ -33,11 +32,6 @@ constexpr double kPositionPerStep = 4.125;
 constexpr double kPositionAt51 = 1.0;
 constexpr double kPositionPerUnit = 0.45;
 constexpr double kPositionMost = 100.0;
-
-CPoint OnCircle(const CPoint& centre, double radius, double degrees) {
-    const double a = degrees * std::numbers::pi / 180.0;
-    return {centre.x + radius * std::sin(a), centre.y - radius * std::cos(a)};
-}
 
 }  // namespace
 

@@ -15,7 +15,6 @@ public:
     // The font colour follows the current highlighted state.
     void setColors(const VSTGUI::CColor& normal, const VSTGUI::CColor& highlighted);
     void setHighlighted(bool highlighted);
-    bool isHighlighted() const { return highlighted_; }
 
     VSTGUI::CBaseObject* newCopy() const override { return new TextButton(*this); }
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;

@@ -29,8 +29,6 @@ public:
     std::int32_t icon() const { return icon_; }
     bool isOn() const { return on_; }
     bool isDimmed() const { return dimmedText_; }
-    bool isAlert() const { return alertStyle_; }
-    bool hasCustomColours() const { return customColours_; }
 
     VSTGUI::CBaseObject* newCopy() const override { return new TopBarChip(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
