@@ -5,7 +5,7 @@
 
 #include "ui/editor/chord_memory.h"
 #include "ui/editor/editor_core.h"
-#include "ui/editor/opaque_colour.h"
+#include "ui/widgets/draw_helpers.h"
 
 namespace zelk::vst3 {
 
@@ -40,7 +40,7 @@ void ChordMemoryBinding::Connect(EditorCore& core) {
 bool ChordMemoryBinding::IsOpen() const { return panel_->isOpen(); }
 
 void ChordMemoryBinding::Open(const ChordIntervals& intervals, std::int32_t colour) {
-    panel_->setColor(OpaqueColour(colour));
+    panel_->setColor(winui::RgbColor(colour));
     panel_->intervals = intervals;
     const VSTGUI::CRect anchor = anchor_ ? anchor_() : VSTGUI::CRect();
     panel_->box = ChordMemoryBox(panel_->getViewSize(), anchor, panel_->scale);

@@ -1,7 +1,6 @@
 #include "ui/editor/editor_core.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "document/engine_param_block.h"
@@ -9,6 +8,7 @@
 #include "engine/control/image_builder.h"
 #include "library/file_names.h"
 #include "ui/editor/editor_file_rules.h"
+#include "ui/widgets/steady_clock.h"
 
 namespace zelk::vst3 {
 
@@ -19,10 +19,7 @@ constexpr int kMaxAuditionVolume = 100;
 
 }  // namespace
 
-double SteadyClockMs() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+double SteadyClockMs() { return winui::SteadyClockMs(); }
 
 PatternChoice DefaultPatternChoice() {
     PatternChoice choice;

@@ -6,7 +6,7 @@
 #include "ui/editor/editor_core.h"
 #include "ui/editor/frame_placing.h"
 #include "ui/editor/menu_commands.h"
-#include "ui/editor/opaque_colour.h"
+#include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/ui_palette.h"
 
 namespace zelk::vst3 {
@@ -110,7 +110,7 @@ void MenuOverlays::Hide() {
 bool MenuOverlays::IsOpen() const { return popupList_ != nullptr && popupList_->isOpen(); }
 
 void MenuOverlays::SetAccentColor(std::int32_t rgb) {
-    if (popupList_ != nullptr) popupList_->setColor(OpaqueColour(rgb));
+    if (popupList_ != nullptr) popupList_->setColor(winui::RgbColor(rgb));
 }
 
 }  // namespace zelk::vst3

@@ -1,9 +1,9 @@
 #include "ui/editor/scene_editor_binding.h"
 
 #include "ui/editor/editor_core.h"
-#include "ui/editor/opaque_colour.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/text_field_place.h"
+#include "ui/widgets/draw_helpers.h"
 
 namespace zelk::vst3 {
 
@@ -26,7 +26,7 @@ void SceneEditorBinding::Changed() {
         return;
     }
     view_->setSelectedPattern(selectedPattern);
-    view_->setAccent(OpaqueColour(accent));
+    view_->setAccent(winui::RgbColor(accent));
     if (!view_->isOpen() || view_->scene != scene) {
         if (nameEdit_->getText().getString() != name) nameEdit_->setText(name.c_str());
         view_->show(scene);

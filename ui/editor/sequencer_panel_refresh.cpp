@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ui/editor/editor_core.h"
-#include "ui/editor/opaque_colour.h"
 #include "ui/editor/scene_commands.h"
 #include "ui/editor/sequencer_defaults.h"
 #include "ui/editor/sequencer_panel.h"
@@ -31,7 +30,7 @@ using winui::UiPalette;
 constexpr CColor kNoLine{0xff, 0xff, 0xff, 0x00};
 constexpr int kBlinkTicks = 15;
 
-CColor TrackColour(const EditorCore& core) { return OpaqueColour(CurrentTrackColor(core)); }
+CColor TrackColour(const EditorCore& core) { return winui::RgbColor(CurrentTrackColor(core)); }
 
 // The selected track while it has a block in the image, else nothing.
 const TrackImage* ImageTrack(const EditorCore& core) {

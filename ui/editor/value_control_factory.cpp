@@ -5,6 +5,7 @@
 
 #include "ui/editor/control_tags.h"
 #include "ui/editor/value_control_dispatch.h"
+#include "ui/widgets/draw_helpers.h"
 #include "ui/widgets/h_slider.h"
 #include "ui/widgets/knob.h"
 #include "ui/widgets/mini_knob.h"
@@ -14,10 +15,7 @@ namespace zelk::vst3 {
 
 using VSTGUI::CControl;
 
-VSTGUI::CColor ColorFromRgba(std::uint32_t rgba) {
-    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
-}
+VSTGUI::CColor ColorFromRgba(std::uint32_t rgba) { return winui::RgbaColor(rgba); }
 
 CControl* MakeValueControl(std::int32_t tag, const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener) {
     const ControlTagEntry* entry = FindValueControl(tag);
