@@ -105,11 +105,7 @@ void VoiceBank::FilterGroups(int groupCount, int n) noexcept {
         GatherGroup(g, n);
         st.fast[g] = &st.groups[g];
     }
-    LaneGroup* const* groups = st.fast.data();
-    kernels_->highPass(groups, groupCount, n);
-    kernels_->drive(groups, groupCount, n);
-    kernels_->lowPass(groups, groupCount, n);
-    kernels_->gains(groups, groupCount, n);
+    kernels_->filter(st.fast.data(), groupCount, n);
     for (int g = 0; g < groupCount; ++g) ScatterGroup(g);
 }
 

@@ -1,6 +1,12 @@
 // The filter and gain stages over lane groups, written once for any lane
 // type O (see voice_stages.h). The arithmetic is the voice's own, step for
 // step: the same products, sums and conversions in the same order.
+//
+// Each section runs over the whole piece for several groups at once, so
+// its states stay in registers and the groups' recurrences overlap. Every
+// section's output is rounded to float anyway, so a section hands its
+// frames to the next through float rows without changing a bit. The mixes,
+// the drive and the gains ride on the last section's pass.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +15,11 @@
 
 namespace zelk::stages {
 
-// Groups run in blocks of up to this many, their states kept in registers
-// and their recurrences overlapping.
-inline constexpr int kInterleave = 3;
+// Groups whose sections run in one pass: enough to cover a section's
+// recurrence, few enough that their states stay in registers.
+inline constexpr int kMaxInFlight = 4;
+
+using Rows = float (*)[kLanes];
 
 template <class O>
 struct SectionState {
@@ -43,143 +51,125 @@ inline typename O::D RunSection(const SectionLanes& q, SectionState<O>& st, type
 }
 
 template <class O>
-inline void LoadState(const SectionLanes& q, SectionState<O>& st) noexcept {
-    st.s1 = O::LoadD(q.s1);
-    st.s2 = O::LoadD(q.s2);
+inline void ApplyLowPassChange(SectionLanes& s, const LowPassChange& c, int k) noexcept {
+    const Biquad& d = c.sections[k];
+    s.b0[c.lane] = d.b0;
+    s.b1[c.lane] = d.b1;
+    s.b2[c.lane] = d.b2;
+    s.a1[c.lane] = d.a1;
+    s.a2[c.lane] = d.a2;
 }
 
+// Where a pass's output goes, frame by frame: Take(g, i, y) with section
+// output y of group g at frame i. Begin and End bracket the pass.
 template <class O>
-inline void StoreState(SectionLanes& q, const SectionState<O>& st) noexcept {
-    O::StoreD(q.s1, st.s1);
-    O::StoreD(q.s2, st.s2);
-}
+struct ToRows {
+    Rows* out;
+    void Begin(LaneGroup* const*, int) noexcept {}
+    void Take(int g, int i, const typename O::F& y) noexcept { O::StoreF(out[g][i], y); }
+    void End(LaneGroup* const*, int) noexcept {}
+};
 
-template <class O, int G, Form kForm>
-void HighPassBlock(LaneGroup* const* groups, int n) noexcept {
-    using F = typename O::F;
-    SectionState<O> st[G][2];
-    F mix[G];
-    typename O::M pass[G];
-    for (int g = 0; g < G; ++g) {
-        for (int k = 0; k < 2; ++k) LoadState<O>(groups[g]->hp[k], st[g][k]);
-        mix[g] = O::LoadF(groups[g]->hpMix);
-        pass[g] = O::LoadM(groups[g]->hpPass);
-    }
-    for (int i = 0; i < n; ++i) {
-        for (int g = 0; g < G; ++g) {
-            LaneGroup& q = *groups[g];
-            const F in = O::LoadF(q.x[i]);
-            F y = O::Narrow(RunSection<O, kForm>(q.hp[0], st[g][0], O::Widen(in)));
-            y = O::Narrow(RunSection<O, kForm>(q.hp[1], st[g][1], O::Widen(y)));
-            O::StoreF(q.x[i], O::Select(pass[g], in, in + (y - in) * mix[g]));
-        }
-    }
-    for (int g = 0; g < G; ++g)
-        for (int k = 0; k < 2; ++k) StoreState<O>(groups[g]->hp[k], st[g][k]);
-}
-
-template <class O>
-inline void ApplyLowPassChange(LaneGroup& q, const LowPassChange& c) noexcept {
-    for (int k = 0; k < 3; ++k) {
-        const Biquad& d = c.sections[k];
-        SectionLanes& s = q.lp[k];
-        s.b0[c.lane] = d.b0;
-        s.b1[c.lane] = d.b1;
-        s.b2[c.lane] = d.b2;
-        s.a1[c.lane] = d.a1;
-        s.a2[c.lane] = d.a2;
-    }
-}
-
-template <class O, int G, Form kForm>
-void LowPassBlock(LaneGroup* const* groups, int n) noexcept {
-    using F = typename O::F;
-    SectionState<O> st[G][3];
-    F mix[G];
-    typename O::M pass[G];
+// Section k (of the high-pass or the low-pass) over n frames of G groups,
+// from src into the sink. The low-pass coefficients change at the changes'
+// positions; each pass applies its own section of every change.
+template <class O, int G, Form kForm, bool kLow, class Sink>
+void SectionPass(LaneGroup* const* groups, int k, Rows const* src, Sink& sink, int n) noexcept {
+    SectionLanes* sec[G];
+    SectionState<O> st[G];
     int next[G];
     for (int g = 0; g < G; ++g) {
-        for (int k = 0; k < 3; ++k) LoadState<O>(groups[g]->lp[k], st[g][k]);
-        mix[g] = O::LoadF(groups[g]->lpMix);
-        pass[g] = O::LoadM(groups[g]->lpPass);
+        sec[g] = kLow ? &groups[g]->lp[k] : &groups[g]->hp[k];
+        st[g].s1 = O::LoadD(sec[g]->s1);
+        st[g].s2 = O::LoadD(sec[g]->s2);
         next[g] = 0;
     }
+    sink.Begin(groups, n);
     int i = 0;
     while (i < n) {
         // Up to the next change of any group, every coefficient holds.
         int end = n;
-        for (int g = 0; g < G; ++g) {
-            LaneGroup& q = *groups[g];
-            while (next[g] < q.changeCount && q.changes[next[g]].position <= i)
-                ApplyLowPassChange<O>(q, q.changes[next[g]++]);
-            if (next[g] < q.changeCount && q.changes[next[g]].position < end) end = q.changes[next[g]].position;
-        }
-        for (; i < end; ++i) {
+        if constexpr (kLow) {
             for (int g = 0; g < G; ++g) {
-                LaneGroup& q = *groups[g];
-                const F in = O::LoadF(q.x[i]);
-                F y = O::Narrow(RunSection<O, kForm>(q.lp[0], st[g][0], O::Widen(in)));
-                y = O::Narrow(RunSection<O, kForm>(q.lp[1], st[g][1], O::Widen(y)));
-                y = O::Narrow(RunSection<O, kForm>(q.lp[2], st[g][2], O::Widen(y)));
-                O::StoreF(q.x[i], O::Select(pass[g], in, in + (y - in) * mix[g]));
+                const LaneGroup& q = *groups[g];
+                while (next[g] < q.changeCount && q.changes[next[g]].position <= i)
+                    ApplyLowPassChange<O>(*sec[g], q.changes[next[g]++], k);
+                if (next[g] < q.changeCount && q.changes[next[g]].position < end) end = q.changes[next[g]].position;
             }
         }
+        for (; i < end; ++i)
+            for (int g = 0; g < G; ++g)
+                sink.Take(g, i, O::Narrow(RunSection<O, kForm>(*sec[g], st[g], O::Widen(O::LoadF(src[g][i])))));
     }
-    for (int g = 0; g < G; ++g)
-        for (int k = 0; k < 3; ++k) StoreState<O>(groups[g]->lp[k], st[g][k]);
-}
-
-// Groups whose gains sit on their targets: the one-pole would add zero, so
-// only the products remain.
-template <class O, int G>
-void SettledGainBlock(LaneGroup* const* groups, int n) noexcept {
-    using F = typename O::F;
+    sink.End(groups, n);
     for (int g = 0; g < G; ++g) {
-        LaneGroup& q = *groups[g];
-        const F left = O::LoadF(q.gainLeft), right = O::LoadF(q.gainRight);
-        for (int i = 0; i < n; ++i) {
-            const F b = O::LoadF(q.envelope[i]) * O::LoadF(q.x[i]);
-            O::StoreF(q.outLeft[i], left * b);
-            O::StoreF(q.outRight[i], right * b);
-        }
+        O::StoreD(sec[g]->s1, st[g].s1);
+        O::StoreD(sec[g]->s2, st[g].s2);
     }
 }
 
+// The high-pass mix and the drive, into x.
 template <class O, int G>
-void GainBlock(LaneGroup* const* groups, int n) noexcept {
+struct HighPassOut {
     using F = typename O::F;
-    F left[G], right[G], targetLeft[G], targetRight[G], coef[G];
-    for (int g = 0; g < G; ++g) {
-        left[g] = O::LoadF(groups[g]->gainLeft);
-        right[g] = O::LoadF(groups[g]->gainRight);
-        targetLeft[g] = O::LoadF(groups[g]->targetLeft);
-        targetRight[g] = O::LoadF(groups[g]->targetRight);
-        coef[g] = O::LoadF(groups[g]->gainCoef);
-    }
-    for (int i = 0; i < n; ++i) {
+    F mix[G], drive[G];
+    typename O::M pass[G], drivePass[G];
+    Rows x[G];
+    void Begin(LaneGroup* const* groups, int) noexcept {
         for (int g = 0; g < G; ++g) {
-            LaneGroup& q = *groups[g];
-            left[g] = left[g] + (targetLeft[g] - left[g]) * coef[g];
-            right[g] = right[g] + (targetRight[g] - right[g]) * coef[g];
-            const F b = O::LoadF(q.envelope[i]) * O::LoadF(q.x[i]);
-            O::StoreF(q.outLeft[i], left[g] * b);
-            O::StoreF(q.outRight[i], right[g] * b);
+            mix[g] = O::LoadF(groups[g]->hpMix);
+            drive[g] = O::LoadF(groups[g]->drive);
+            pass[g] = O::LoadM(groups[g]->hpPass);
+            drivePass[g] = O::LoadM(groups[g]->drivePass);
+            x[g] = groups[g]->x;
         }
     }
-    for (int g = 0; g < G; ++g) {
-        O::StoreF(groups[g]->gainLeft, left[g]);
-        O::StoreF(groups[g]->gainRight, right[g]);
+    void Take(int g, int i, const F& y) noexcept {
+        const F in = O::LoadF(x[g][i]);
+        const F mixed = O::Select(pass[g], in, in + (y - in) * mix[g]);
+        O::StoreF(x[g][i], O::Select(drivePass[g], mixed, O::ClampUnit(drive[g] * mixed)));
     }
-}
+    void End(LaneGroup* const*, int) noexcept {}
+};
 
-// Runs Block over count groups in blocks of kInterleave and a remainder.
-template <template <class, int> class Block, class O>
-void Interleaved(LaneGroup* const* groups, int count, int n) noexcept {
-    int g = 0;
-    for (; g + kInterleave <= count; g += kInterleave) Block<O, kInterleave>::Run(groups + g, n);
-    if (count - g == 2) Block<O, 2>::Run(groups + g, n);
-    if (count - g == 1) Block<O, 1>::Run(groups + g, n);
-}
+// The low-pass mix, the envelope and the gains, into outLeft and outRight.
+// Settled gains would step by zero, so only their products remain.
+template <class O, int G, bool kSettled>
+struct LowPassOut {
+    using F = typename O::F;
+    F mix[G], left[G], right[G];
+    typename O::M pass[G];
+    LaneGroup* q[G];
+    void Begin(LaneGroup* const* groups, int) noexcept {
+        for (int g = 0; g < G; ++g) {
+            q[g] = groups[g];
+            mix[g] = O::LoadF(q[g]->lpMix);
+            pass[g] = O::LoadM(q[g]->lpPass);
+            left[g] = O::LoadF(q[g]->gainLeft);
+            right[g] = O::LoadF(q[g]->gainRight);
+        }
+    }
+    void Take(int g, int i, const F& y) noexcept {
+        LaneGroup& r = *q[g];
+        const F in = O::LoadF(r.x[i]);
+        const F mixed = O::Select(pass[g], in, in + (y - in) * mix[g]);
+        if constexpr (!kSettled) {
+            const F coef = O::LoadF(r.gainCoef);
+            left[g] = left[g] + (O::LoadF(r.targetLeft) - left[g]) * coef;
+            right[g] = right[g] + (O::LoadF(r.targetRight) - right[g]) * coef;
+        }
+        const F b = O::LoadF(r.envelope[i]) * mixed;
+        O::StoreF(r.outLeft[i], left[g] * b);
+        O::StoreF(r.outRight[i], right[g] * b);
+    }
+    void End(LaneGroup* const*, int) noexcept {
+        if constexpr (!kSettled)
+            for (int g = 0; g < G; ++g) {
+                O::StoreF(q[g]->gainLeft, left[g]);
+                O::StoreF(q[g]->gainRight, right[g]);
+            }
+    }
+};
 
 template <int G>
 bool AllSet(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
@@ -188,46 +178,140 @@ bool AllSet(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
     return true;
 }
 
+// Both high-pass sections, then the mix and the drive, for G groups.
+template <class O, int G, Form kForm>
+void HighPassPasses(LaneGroup* const* groups, int n) noexcept {
+    alignas(32) float rows[G][kPieceFrames][kLanes];
+    Rows src[G], mid[G];
+    for (int g = 0; g < G; ++g) {
+        src[g] = groups[g]->x;
+        mid[g] = rows[g];
+    }
+    ToRows<O> toRows{mid};
+    SectionPass<O, G, kForm, false>(groups, 0, src, toRows, n);
+    HighPassOut<O, G> out;
+    SectionPass<O, G, kForm, false>(groups, 1, mid, out, n);
+}
+
+// The three low-pass sections, then the mix and the gains, for G groups.
+template <class O, int G, Form kForm>
+void LowPassPasses(LaneGroup* const* groups, int n) noexcept {
+    alignas(32) float rows[G][kPieceFrames][kLanes];
+    Rows src[G], mid[G];
+    for (int g = 0; g < G; ++g) {
+        src[g] = groups[g]->x;
+        mid[g] = rows[g];
+    }
+    ToRows<O> toRows{mid};
+    SectionPass<O, G, kForm, true>(groups, 0, src, toRows, n);
+    SectionPass<O, G, kForm, true>(groups, 1, mid, toRows, n);
+    if (AllSet<G>(groups, &LaneGroup::gainsSettled)) {
+        LowPassOut<O, G, true> out;
+        SectionPass<O, G, kForm, true>(groups, 2, mid, out, n);
+    } else {
+        LowPassOut<O, G, false> out;
+        SectionPass<O, G, kForm, true>(groups, 2, mid, out, n);
+    }
+}
+
 template <class O, int G>
 struct HighPassStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
         if (AllSet<G>(g, &LaneGroup::hpSymmetric))
-            HighPassBlock<O, G, Form::kHighPass>(g, n);
+            HighPassPasses<O, G, Form::kHighPass>(g, n);
         else
-            HighPassBlock<O, G, Form::kGeneral>(g, n);
+            HighPassPasses<O, G, Form::kGeneral>(g, n);
     }
 };
+
 template <class O, int G>
 struct LowPassStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
         if (AllSet<G>(g, &LaneGroup::lpSymmetric))
-            LowPassBlock<O, G, Form::kLowPass>(g, n);
+            LowPassPasses<O, G, Form::kLowPass>(g, n);
         else
-            LowPassBlock<O, G, Form::kGeneral>(g, n);
-    }
-};
-template <class O, int G>
-struct GainStage {
-    static void Run(LaneGroup* const* g, int n) noexcept {
-        if (AllSet<G>(g, &LaneGroup::gainsSettled))
-            SettledGainBlock<O, G>(g, n);
-        else
-            GainBlock<O, G>(g, n);
+            LowPassPasses<O, G, Form::kGeneral>(g, n);
     }
 };
 
-template <class O>
-void DriveAll(LaneGroup* const* groups, int count, int n) noexcept {
-    using F = typename O::F;
-    for (int g = 0; g < count; ++g) {
-        LaneGroup& q = *groups[g];
-        const F drive = O::LoadF(q.drive);
-        const typename O::M pass = O::LoadM(q.drivePass);
-        for (int i = 0; i < n; ++i) {
-            const F in = O::LoadF(q.x[i]);
-            O::StoreF(q.x[i], O::Select(pass, in, O::ClampUnit(drive * in)));
-        }
+template <template <class, int> class Stage, class O, int G>
+void RunBlock(LaneGroup* const* groups, int size, int n) noexcept {
+    if constexpr (G > 1)
+        if (size < G) return RunBlock<Stage, O, G - 1>(groups, size, n);
+    Stage<O, G>::Run(groups, n);
+}
+
+// Runs Stage over count groups in blocks of as even sizes as kMaxInFlight
+// allows, so no block is left with a lone group's bare recurrence.
+template <template <class, int> class Stage, class O>
+void InBlocks(LaneGroup* const* groups, int count, int n) noexcept {
+    const int blocks = (count + kMaxInFlight - 1) / kMaxInFlight;
+    for (int b = 0, g = 0; b < blocks; ++b) {
+        const int size = (count - g) / (blocks - b);
+        RunBlock<Stage, O, kMaxInFlight>(groups + g, size, n);
+        g += size;
     }
+}
+
+// Groups that pass the signal through a stage in every lane.
+inline bool Passes(const PassMask& m) noexcept { return (m.lane[0] & m.lane[1] & m.lane[2] & m.lane[3]) != 0; }
+
+template <class O>
+void DriveRows(LaneGroup& q, int n) noexcept {
+    using F = typename O::F;
+    const F drive = O::LoadF(q.drive);
+    const typename O::M pass = O::LoadM(q.drivePass);
+    for (int i = 0; i < n; ++i) {
+        const F in = O::LoadF(q.x[i]);
+        O::StoreF(q.x[i], O::Select(pass, in, O::ClampUnit(drive * in)));
+    }
+}
+
+// Gains alone, for a group whose low-pass passes in every lane.
+template <class O>
+void GainRows(LaneGroup& q, int n) noexcept {
+    using F = typename O::F;
+    F left = O::LoadF(q.gainLeft), right = O::LoadF(q.gainRight);
+    const F targetLeft = O::LoadF(q.targetLeft), targetRight = O::LoadF(q.targetRight), coef = O::LoadF(q.gainCoef);
+    const bool settled = q.gainsSettled;
+    for (int i = 0; i < n; ++i) {
+        if (!settled) {
+            left = left + (targetLeft - left) * coef;
+            right = right + (targetRight - right) * coef;
+        }
+        const F b = O::LoadF(q.envelope[i]) * O::LoadF(q.x[i]);
+        O::StoreF(q.outLeft[i], left * b);
+        O::StoreF(q.outRight[i], right * b);
+    }
+    O::StoreF(q.gainLeft, left);
+    O::StoreF(q.gainRight, right);
+}
+
+// Moves the groups that filter in some lane to the front; their count.
+inline int FilteringFirst(LaneGroup** groups, int count, PassMask LaneGroup::*pass) noexcept {
+    int front = 0;
+    for (int g = 0; g < count; ++g) {
+        if (Passes(groups[g]->*pass)) continue;
+        LaneGroup* const moved = groups[g];
+        groups[g] = groups[front];
+        groups[front++] = moved;
+    }
+    return front;
+}
+
+// Every stage of the piece over count groups, whose order it may change.
+// A stage passing the signal in all four lanes of a group is skipped
+// there: its output would be its input, and a passing lane's states are
+// never taken back.
+template <class O>
+void FilterAll(LaneGroup** groups, int count, int n) noexcept {
+    const int high = FilteringFirst(groups, count, &LaneGroup::hpPass);
+    InBlocks<HighPassStage, O>(groups, high, n);
+    for (int g = high; g < count; ++g)
+        if (!Passes(groups[g]->drivePass)) DriveRows<O>(*groups[g], n);
+    const int low = FilteringFirst(groups, count, &LaneGroup::lpPass);
+    InBlocks<LowPassStage, O>(groups, low, n);
+    for (int g = low; g < count; ++g) GainRows<O>(*groups[g], n);
 }
 
 }  // namespace zelk::stages

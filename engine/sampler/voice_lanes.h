@@ -85,18 +85,16 @@ struct alignas(32) ReadLanes {
     double (*lfoOffset)[kLanes];
 };
 
-// The stages of a piece of n frames over count groups, every lane of which
-// holds n frames: high-pass sections and mix, drive, low-pass sections and
-// mix (changes applied in order), then gains into outLeft and outRight.
+// The kernels of a piece of n frames, every lane of which holds n frames.
 struct LaneKernels {
     // Frames from begin on until one where some lane has an event: that
     // frame is rendered for the other lanes, events gets the lanes' bits and
     // the frame is returned; n when none has.
     int (*read)(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept;
-    void (*highPass)(LaneGroup* const* groups, int count, int n) noexcept;
-    void (*drive)(LaneGroup* const* groups, int count, int n) noexcept;
-    void (*lowPass)(LaneGroup* const* groups, int count, int n) noexcept;
-    void (*gains)(LaneGroup* const* groups, int count, int n) noexcept;
+    // Over count groups (in any order it leaves them): high-pass sections
+    // and mix, drive, low-pass sections and mix (changes applied in order),
+    // then gains into outLeft and outRight.
+    void (*filter)(LaneGroup** groups, int count, int n) noexcept;
 };
 
 const LaneKernels& ScalarLaneKernels() noexcept;

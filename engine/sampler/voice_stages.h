@@ -20,10 +20,7 @@ constexpr LaneKernels MakeKernels() noexcept {
         [](ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
             return ReadUntilEvent<O>(r, begin, n, events);
         },
-        [](LaneGroup* const* g, int c, int n) noexcept { Interleaved<HighPassStage, O>(g, c, n); },
-        [](LaneGroup* const* g, int c, int n) noexcept { DriveAll<O>(g, c, n); },
-        [](LaneGroup* const* g, int c, int n) noexcept { Interleaved<LowPassStage, O>(g, c, n); },
-        [](LaneGroup* const* g, int c, int n) noexcept { Interleaved<GainStage, O>(g, c, n); },
+        [](LaneGroup** g, int c, int n) noexcept { FilterAll<O>(g, c, n); },
     };
 }
 
