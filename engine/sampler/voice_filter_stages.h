@@ -29,7 +29,9 @@ struct SectionState {
 // How a section's b1 and b2 are read: from the lanes, or, for a section
 // whose design has b2 = b0 and b1 = 2 b0 (low-pass) or -2 b0 (high-pass),
 // from b0 * x alone. Doubling and negating are exact, so every form gives
-// the products of the first bit for bit, with two multiplies fewer.
+// the products of the first bit for bit, with one multiply fewer. The
+// doubling stays a multiply, which leaves the adds (that the conversions
+// share) one fewer.
 enum class Form { kGeneral, kLowPass, kHighPass };
 
 template <class O, Form kForm = Form::kGeneral>
@@ -43,7 +45,7 @@ inline typename O::D RunSection(const SectionLanes& q, SectionState<O>& st, type
     } else {
         const D t = O::LoadD(q.b0) * x;
         const D y = t + st.s1;
-        const D middle = kForm == Form::kLowPass ? t + t : O::Set(-2.0) * t;
+        const D middle = O::Multiplier(kForm == Form::kLowPass ? 2.0 : -2.0) * t;
         st.s1 = middle - O::LoadD(q.a1) * y + st.s2;
         st.s2 = t - O::LoadD(q.a2) * y;
         return y;
@@ -62,9 +64,9 @@ inline void ApplyLowPassChange(SectionLanes& s, const LowPassChange& c, int k) n
 
 // Where a pass's output goes, frame by frame: Take(g, i, y) with section
 // output y of group g at frame i. Begin and End bracket the pass.
-template <class O>
+template <class O, int G>
 struct ToRows {
-    Rows* out;
+    Rows out[G];
     void Begin(LaneGroup* const*, int) noexcept {}
     void Take(int g, int i, const typename O::F& y) noexcept { O::StoreF(out[g][i], y); }
     void End(LaneGroup* const*, int) noexcept {}
@@ -78,7 +80,9 @@ void SectionPass(LaneGroup* const* groups, int k, Rows const* src, Sink& sink, i
     SectionLanes* sec[G];
     SectionState<O> st[G];
     int next[G];
+    Rows in[G];
     for (int g = 0; g < G; ++g) {
+        in[g] = src[g];
         sec[g] = kLow ? &groups[g]->lp[k] : &groups[g]->hp[k];
         st[g].s1 = O::LoadD(sec[g]->s1);
         st[g].s2 = O::LoadD(sec[g]->s2);
@@ -99,7 +103,7 @@ void SectionPass(LaneGroup* const* groups, int k, Rows const* src, Sink& sink, i
         }
         for (; i < end; ++i)
             for (int g = 0; g < G; ++g)
-                sink.Take(g, i, O::Narrow(RunSection<O, kForm>(*sec[g], st[g], O::Widen(O::LoadF(src[g][i])))));
+                sink.Take(g, i, O::Narrow(RunSection<O, kForm>(*sec[g], st[g], O::Widen(O::LoadF(in[g][i])))));
     }
     sink.End(groups, n);
     for (int g = 0; g < G; ++g) {
@@ -108,8 +112,33 @@ void SectionPass(LaneGroup* const* groups, int k, Rows const* src, Sink& sink, i
     }
 }
 
+// Groups that pass the signal through a stage in every lane.
+inline bool Passes(const PassMask& m) noexcept { return (m.lane[0] & m.lane[1] & m.lane[2] & m.lane[3]) != 0; }
+
+template <int G>
+bool AllSet(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
+    for (int k = 0; k < G; ++k)
+        if (!(g[k]->*flag)) return false;
+    return true;
+}
+
+// in + (y - in) * mix, or the input where a lane passes the stage. Where
+// every lane filters at full mix, the product by one and the select leave
+// every bit as it is, so kPlain skips them.
+template <class O, bool kPlain>
+inline typename O::F Mixed(const typename O::M& pass, const typename O::F& mix, const typename O::F& in,
+                           const typename O::F& y) noexcept {
+    if constexpr (kPlain)
+        return in + (y - in);
+    else
+        return O::Select(pass, in, in + (y - in) * mix);
+}
+
+// Which lanes of a block drive: none, all, or some.
+enum class Drive { kNone, kAll, kSome };
+
 // The high-pass mix and the drive, into x.
-template <class O, int G>
+template <class O, int G, bool kPlain, Drive kDrive>
 struct HighPassOut {
     using F = typename O::F;
     F mix[G], drive[G];
@@ -125,16 +154,20 @@ struct HighPassOut {
         }
     }
     void Take(int g, int i, const F& y) noexcept {
-        const F in = O::LoadF(x[g][i]);
-        const F mixed = O::Select(pass[g], in, in + (y - in) * mix[g]);
-        O::StoreF(x[g][i], O::Select(drivePass[g], mixed, O::ClampUnit(drive[g] * mixed)));
+        const F mixed = Mixed<O, kPlain>(pass[g], mix[g], O::LoadF(x[g][i]), y);
+        if constexpr (kDrive == Drive::kNone)
+            O::StoreF(x[g][i], mixed);
+        else if constexpr (kDrive == Drive::kAll)
+            O::StoreF(x[g][i], O::ClampUnit(drive[g] * mixed));
+        else
+            O::StoreF(x[g][i], O::Select(drivePass[g], mixed, O::ClampUnit(drive[g] * mixed)));
     }
     void End(LaneGroup* const*, int) noexcept {}
 };
 
 // The low-pass mix, the envelope and the gains, into outLeft and outRight.
 // Settled gains would step by zero, so only their products remain.
-template <class O, int G, bool kSettled>
+template <class O, int G, bool kPlain, bool kSettled>
 struct LowPassOut {
     using F = typename O::F;
     F mix[G], left[G], right[G];
@@ -151,8 +184,7 @@ struct LowPassOut {
     }
     void Take(int g, int i, const F& y) noexcept {
         LaneGroup& r = *q[g];
-        const F in = O::LoadF(r.x[i]);
-        const F mixed = O::Select(pass[g], in, in + (y - in) * mix[g]);
+        const F mixed = Mixed<O, kPlain>(pass[g], mix[g], O::LoadF(r.x[i]), y);
         if constexpr (!kSettled) {
             const F coef = O::LoadF(r.gainCoef);
             left[g] = left[g] + (O::LoadF(r.targetLeft) - left[g]) * coef;
@@ -171,11 +203,44 @@ struct LowPassOut {
     }
 };
 
+// Every lane of the G groups filters at full mix.
 template <int G>
-bool AllSet(LaneGroup* const* g, bool LaneGroup::*flag) noexcept {
-    for (int k = 0; k < G; ++k)
-        if (!(g[k]->*flag)) return false;
+bool PlainMix(LaneGroup* const* groups, PassMask LaneGroup::*pass, float (LaneGroup::*mix)[kLanes]) noexcept {
+    for (int g = 0; g < G; ++g)
+        for (int l = 0; l < kLanes; ++l)
+            if ((groups[g]->*pass).lane[l] != 0u || (groups[g]->*mix)[l] != 1.0f) return false;
     return true;
+}
+
+template <int G>
+Drive BlockDrive(LaneGroup* const* groups) noexcept {
+    bool any = false, all = true;
+    for (int g = 0; g < G; ++g)
+        for (int l = 0; l < kLanes; ++l) {
+            const bool passes = groups[g]->drivePass.lane[l] != 0u;
+            any = any || !passes;
+            all = all && !passes;
+        }
+    return all ? Drive::kAll : (any ? Drive::kSome : Drive::kNone);
+}
+
+// The high-pass's last section with its mix and drive.
+template <class O, int G, Form kForm, bool kPlain>
+void HighPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
+    switch (BlockDrive<G>(groups)) {
+        case Drive::kNone: {
+            HighPassOut<O, G, kPlain, Drive::kNone> out;
+            return SectionPass<O, G, kForm, false>(groups, 1, src, out, n);
+        }
+        case Drive::kAll: {
+            HighPassOut<O, G, kPlain, Drive::kAll> out;
+            return SectionPass<O, G, kForm, false>(groups, 1, src, out, n);
+        }
+        case Drive::kSome: {
+            HighPassOut<O, G, kPlain, Drive::kSome> out;
+            return SectionPass<O, G, kForm, false>(groups, 1, src, out, n);
+        }
+    }
 }
 
 // Both high-pass sections, then the mix and the drive, for G groups.
@@ -187,10 +252,25 @@ void HighPassPasses(LaneGroup* const* groups, int n) noexcept {
         src[g] = groups[g]->x;
         mid[g] = rows[g];
     }
-    ToRows<O> toRows{mid};
+    ToRows<O, G> toRows;
+    for (int g = 0; g < G; ++g) toRows.out[g] = mid[g];
     SectionPass<O, G, kForm, false>(groups, 0, src, toRows, n);
-    HighPassOut<O, G> out;
-    SectionPass<O, G, kForm, false>(groups, 1, mid, out, n);
+    if (PlainMix<G>(groups, &LaneGroup::hpPass, &LaneGroup::hpMix))
+        HighPassLast<O, G, kForm, true>(groups, mid, n);
+    else
+        HighPassLast<O, G, kForm, false>(groups, mid, n);
+}
+
+// The low-pass's last section with its mix and the gains.
+template <class O, int G, Form kForm, bool kPlain>
+void LowPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
+    if (AllSet<G>(groups, &LaneGroup::gainsSettled)) {
+        LowPassOut<O, G, kPlain, true> out;
+        SectionPass<O, G, kForm, true>(groups, 2, src, out, n);
+    } else {
+        LowPassOut<O, G, kPlain, false> out;
+        SectionPass<O, G, kForm, true>(groups, 2, src, out, n);
+    }
 }
 
 // The three low-pass sections, then the mix and the gains, for G groups.
@@ -202,16 +282,14 @@ void LowPassPasses(LaneGroup* const* groups, int n) noexcept {
         src[g] = groups[g]->x;
         mid[g] = rows[g];
     }
-    ToRows<O> toRows{mid};
+    ToRows<O, G> toRows;
+    for (int g = 0; g < G; ++g) toRows.out[g] = mid[g];
     SectionPass<O, G, kForm, true>(groups, 0, src, toRows, n);
     SectionPass<O, G, kForm, true>(groups, 1, mid, toRows, n);
-    if (AllSet<G>(groups, &LaneGroup::gainsSettled)) {
-        LowPassOut<O, G, true> out;
-        SectionPass<O, G, kForm, true>(groups, 2, mid, out, n);
-    } else {
-        LowPassOut<O, G, false> out;
-        SectionPass<O, G, kForm, true>(groups, 2, mid, out, n);
-    }
+    if (PlainMix<G>(groups, &LaneGroup::lpPass, &LaneGroup::lpMix))
+        LowPassLast<O, G, kForm, true>(groups, mid, n);
+    else
+        LowPassLast<O, G, kForm, false>(groups, mid, n);
 }
 
 template <class O, int G>
@@ -252,9 +330,6 @@ void InBlocks(LaneGroup* const* groups, int count, int n) noexcept {
         g += size;
     }
 }
-
-// Groups that pass the signal through a stage in every lane.
-inline bool Passes(const PassMask& m) noexcept { return (m.lane[0] & m.lane[1] & m.lane[2] & m.lane[3]) != 0; }
 
 template <class O>
 void DriveRows(LaneGroup& q, int n) noexcept {

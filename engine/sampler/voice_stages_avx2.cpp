@@ -37,6 +37,13 @@ struct Avx2Ops {
     static F Narrow(const D& a) noexcept { return {_mm256_cvtpd_ps(a.v)}; }
     static F Select(const M& m, const F& set, const F& clear) noexcept { return {_mm_blendv_ps(clear.v, set.v, m.v)}; }
     static D Set(double a) noexcept { return {_mm256_set1_pd(a)}; }
+    // A constant factor kept a multiply: the compiler would turn a product
+    // by two into an add, and the adds are the busier ports here.
+    static D Multiplier(double a) noexcept {
+        __m256d v = _mm256_set1_pd(a);
+        asm("" : "+x"(v));
+        return {v};
+    }
     static DM LoadDM(const std::uint64_t* p) noexcept { return {_mm256_load_pd(reinterpret_cast<const double*>(p))}; }
     static DM Lt(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
     static DM Le(const D& a, const D& b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LE_OQ)}; }
@@ -58,11 +65,10 @@ struct Avx2Ops {
     static void Truncate(const D& a, std::int32_t* out) noexcept {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(a.v));
     }
+    // max and min return their second operand on a NaN, so a NaN stays
+    // as the compares would leave it.
     static F ClampUnit(const F& a) noexcept {
-        const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
-        const __m128 above = _mm_cmp_ps(one, a.v, _CMP_LT_OQ);
-        const __m128 below = _mm_cmp_ps(a.v, minusOne, _CMP_LT_OQ);
-        return {_mm_blendv_ps(_mm_blendv_ps(a.v, one, above), minusOne, below)};
+        return {_mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_set1_ps(-1.0f), a.v))};
     }
 };
 

@@ -47,6 +47,7 @@ struct ScalarOps {
         return r;
     }
     static D Set(double a) noexcept { return {{a, a, a, a}}; }
+    static D Multiplier(double a) noexcept { return Set(a); }
     static DM LoadDM(const std::uint64_t* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
     template <class Test>
     static DM Compare(const D& a, const D& b, Test test) noexcept {
