@@ -52,6 +52,16 @@ bool Settled(float gain, float target, float coef) noexcept {
     return gain == target && std::isfinite(gain) && std::isfinite(coef) && !(gain == 0.0f && std::signbit(gain));
 }
 
+// std::clamp(std::lround(c), 0L, 100L) without the call: halves round away
+// from zero; NaN and values past long's range give lround's LONG_MIN, so 0.
+int RoundedIndex(double c) noexcept {
+    if (c > -0.5 && c < 100.5) {
+        const int r = static_cast<int>(c);  // toward zero; c - r is exact
+        return c - r >= 0.5 ? r + 1 : r;
+    }
+    return c >= 100.5 && c < 0x1p63 ? 100 : 0;
+}
+
 }  // namespace
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
@@ -80,16 +90,25 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
             continue;
         }
         inLanes[l] = true;
-        for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
-        for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
+        KeptLane& kept = st.kept[g][l];
+        const bool same = kept.voice == &v && kept.edits == f.edits_;
+        if (!(same && kept.hpLive)) {
+            for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
+            kept.hpSymmetric = SymmetricSections(f.hp_.data(), 2, -1.0);
+        }
+        if (!(same && kept.lpLive)) {
+            for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
+            kept.lpSymmetric = SymmetricSections(f.lp_.data(), 3, 1.0);
+        }
+        kept = KeptLane{&v, f.edits_, !hpPass, lp != LaneStage::kPass, kept.hpSymmetric, kept.lpSymmetric, false};
         q.hpMix[l] = f.hpMix_;
         q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
         q.drive[l] = f.driveCurrent_;
         q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
         q.lpMix[l] = f.lpMix_;
         q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
-        if (!hpPass) q.hpSymmetric = q.hpSymmetric && SymmetricSections(f.hp_.data(), 2, -1.0);
-        if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && SymmetricSections(f.lp_.data(), 3, 1.0);
+        if (!hpPass) q.hpSymmetric = q.hpSymmetric && kept.hpSymmetric;
+        if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && kept.lpSymmetric;
         q.gainLeft[l] = v.currentLeft_;
         q.gainRight[l] = v.currentRight_;
         q.targetLeft[l] = v.targetLeft_;
@@ -101,7 +120,9 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     for (int l = 0; l < kLanes; ++l) {
         if (inLanes[l]) continue;
         if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
-        EmptyLane(q, l);
+        KeptLane& kept = st.kept[g][l];
+        if (!kept.empty) EmptyLane(q, l);
+        kept = KeptLane{nullptr, 0, false, false, false, false, true};
         for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
     // Changes in position order across lanes (each lane's are in order);
@@ -113,9 +134,13 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
         q.changes[d] = moved;
     }
+    // The voice takes its lane's last change, so that is what the lane keeps.
     for (int c = 0; c < q.changeCount; ++c) {
-        st.tracks[g][q.changes[c].lane].lastChange = c;
-        q.lpSymmetric = q.lpSymmetric && SymmetricSections(q.changes[c].sections, 3, 1.0);
+        const int lane = q.changes[c].lane;
+        st.tracks[g][lane].lastChange = c;
+        const bool symmetric = SymmetricSections(q.changes[c].sections, 3, 1.0);
+        st.kept[g][lane].lpSymmetric = symmetric;
+        q.lpSymmetric = q.lpSymmetric && symmetric;
     }
 }
 
@@ -170,15 +195,15 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
                 if (std::fabs(f.lpTarget_ - t.smoothed) < 0.5) t.smoothed = f.lpTarget_;
                 double c = t.smoothed + f.velocityOffset_;
                 if (f.lfoDrivesLp_) c += t.lfoOffset;
-                t.current = static_cast<int>(std::clamp(std::lround(c), 0L, 100L));
+                t.current = RoundedIndex(c);
                 const int design = std::min(t.current, 99);
                 if (design != t.designed) {
                     if (q.changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
                     LowPassChange& change = q.changes[q.changeCount++];
                     change.position = i;
                     change.lane = l;
-                    const LowPassDesign& d = designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate);
-                    for (int k = 0; k < 3; ++k) change.sections[k] = d.sections[k];
+                    change.sections =
+                        designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate).sections.data();
                     t.designed = design;
                 }
                 t.countdown = VoiceFilter::kLowPassEvaluationFrames;
