@@ -83,12 +83,9 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) continue;
         const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
         if (!drivePass && f.driveCurrent_ != f.driveTarget_) continue;
-        const int changes = q.changeCount;
+        // Its changes count only once the lane is taken.
         const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
-        if (lp == LaneStage::kRare) {
-            q.changeCount = changes;
-            continue;
-        }
+        if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
         KeptLane& kept = st.kept[g][l];
         const bool same = kept.voice == &v && kept.edits == f.edits_;
@@ -174,48 +171,46 @@ void VoiceBank::ScatterGroup(int g) noexcept {
 // coefficient changes at their positions.
 VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
                                              int l, LowPassTrack& t) noexcept {
-    const auto lfo = [&q, l](int i) { return q.lfoOffset[i][l]; };
-    t.smoothed = f.lpSmoothed_;
-    t.lfoOffset = f.lfoOffset_;
-    t.current = f.lpCurrent_;
-    t.designed = f.lpDesigned_;
-    t.countdown = f.countdown_;
-    const auto tracking = [&] {
-        return f.lpActive_ && (f.lfoDrivesLp_ || f.velocityOffset_ > 0.0 || t.smoothed != f.lpTarget_);
-    };
+    // In locals: the change records written below could alias the fields.
+    double smoothed = f.lpSmoothed_, lfoOffset = f.lfoOffset_;
+    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
+    const bool active = f.lpActive_, lfoDrives = f.lfoDrivesLp_;
+    const double target = f.lpTarget_, velocity = f.velocityOffset_, coef = f.lpSmoothCoef_;
+    const auto tracking = [&] { return active && (lfoDrives || velocity > 0.0 || smoothed != target); };
     const float mix = f.lpMix_;
     bool steady = false, pass = false;
+    int changeCount = q.changeCount;
     int i = 0;
     while (i < n) {
         int run = n - i;
         if (tracking()) {
-            if (t.countdown < 1) {
-                t.lfoOffset = lfo(i);
-                t.smoothed += (f.lpTarget_ - t.smoothed) * f.lpSmoothCoef_;
-                if (std::fabs(f.lpTarget_ - t.smoothed) < 0.5) t.smoothed = f.lpTarget_;
-                double c = t.smoothed + f.velocityOffset_;
-                if (f.lfoDrivesLp_) c += t.lfoOffset;
-                t.current = RoundedIndex(c);
-                const int design = std::min(t.current, 99);
-                if (design != t.designed) {
-                    if (q.changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
-                    LowPassChange& change = q.changes[q.changeCount++];
+            if (countdown < 1) {
+                lfoOffset = q.lfoOffset[i][l];
+                smoothed += (target - smoothed) * coef;
+                if (std::fabs(target - smoothed) < 0.5) smoothed = target;
+                double c = smoothed + velocity;
+                if (lfoDrives) c += lfoOffset;
+                current = RoundedIndex(c);
+                const int design = std::min(current, 99);
+                if (design != designed) {
+                    if (changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
+                    LowPassChange& change = q.changes[changeCount++];
                     change.position = i;
                     change.lane = l;
                     change.sections =
                         designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate).sections.data();
-                    t.designed = design;
+                    designed = design;
                 }
-                t.countdown = VoiceFilter::kLowPassEvaluationFrames;
+                countdown = VoiceFilter::kLowPassEvaluationFrames;
             }
             if (tracking()) {
-                run = std::min(run, static_cast<int>(t.countdown));
-                t.countdown -= run;
+                run = std::min(run, static_cast<int>(countdown));
+                countdown -= run;
             } else {
-                --t.countdown;
+                --countdown;
             }
         }
-        const bool rising = f.lpActive_ && t.current < 100;
+        const bool rising = active && current < 100;
         if (rising && mix == 1.0f)
             steady = true;
         else if (!rising && !(mix > 0.0f))
@@ -224,8 +219,13 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
             return LaneStage::kRare;
         i += run;
     }
-    t.lfoOffset = lfo(n - 1);
     if (steady && pass) return LaneStage::kRare;
+    q.changeCount = changeCount;
+    t.smoothed = smoothed;
+    t.lfoOffset = q.lfoOffset[n - 1][l];
+    t.current = current;
+    t.designed = designed;
+    t.countdown = countdown;
     return steady ? LaneStage::kSteady : LaneStage::kPass;
 }
 
