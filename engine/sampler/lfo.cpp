@@ -15,8 +15,13 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
                        double sampleRate, int frames, const std::uint8_t* reads) noexcept {
     if (frames <= 0) return;
+    FillSlotLfoBuffer(buffer, phase, LfoRateHz(speed) / SafeRate(sampleRate), depth, target, frames, reads);
+}
+
+void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, double increment, int depth, int target,
+                       int frames, const std::uint8_t* reads) noexcept {
+    if (frames <= 0) return;
     if (buffer.size() < static_cast<std::size_t>(frames)) buffer.resize(static_cast<std::size_t>(frames));
-    const double increment = LfoRateHz(speed) / SafeRate(sampleRate);
     const int l = std::clamp(depth, 0, 100);
     const int t = (target < 0 || target > 2) ? 0 : target;
     if (l == 0) {
