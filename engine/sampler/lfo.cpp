@@ -15,8 +15,13 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
                        double sampleRate, int frames, const std::uint8_t* reads) noexcept {
     if (frames <= 0) return;
+    FillSlotLfoBuffer(buffer, phase, LfoRateHz(speed) / SafeRate(sampleRate), depth, target, frames, reads);
+}
+
+void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, double increment, int depth, int target,
+                       int frames, const std::uint8_t* reads) noexcept {
+    if (frames <= 0) return;
     if (buffer.size() < static_cast<std::size_t>(frames)) buffer.resize(static_cast<std::size_t>(frames));
-    const double increment = LfoRateHz(speed) / SafeRate(sampleRate);
     const int l = std::clamp(depth, 0, 100);
     const int t = (target < 0 || target > 2) ? 0 : target;
     if (l == 0) {
@@ -24,23 +29,40 @@ void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, 
         phase = AdvanceLfoPhase(phase, frames * increment);
         return;
     }
+    // The phase in a local: through the reference it would go to memory
+    // and back at every frame.
+    LfoPoint* out = buffer.data();
+    double p = phase;
     if (t == 1 && reads != nullptr) {
-        for (int i = 0; i < frames; ++i) {
-            buffer[i] = {1.0, reads[i] != 0 ? std::sin(kTwoPi * phase) * l / 100.0 : 0.0};
-            phase = AdvanceLfoPhase(phase, increment);
+        // The phases first, a chain of adds alone; then the few sines read.
+        constexpr int kPiece = 64;
+        double at[kPiece];
+        for (int base = 0; base < frames; base += kPiece) {
+            const int n = std::min(kPiece, frames - base);
+            for (int i = 0; i < n; ++i) {
+                at[i] = p;
+                p = AdvanceLfoPhase(p, increment);
+            }
+            LfoPoint* o = out + base;
+            const std::uint8_t* r = reads + base;
+            for (int i = 0; i < n; ++i) o[i] = {1.0, 0.0};
+            for (int i = 0; i < n; ++i)
+                if (r[i] != 0) o[i].lowPassOffset = std::sin(kTwoPi * at[i]) * l / 100.0;
         }
+        phase = p;
         return;
     }
     for (int i = 0; i < frames; ++i) {
-        const double s = std::sin(kTwoPi * phase);
+        const double s = std::sin(kTwoPi * p);
         if (t == 0)
-            buffer[i] = {std::exp2(s * l / 1200.0), 0.0};
+            out[i] = {std::exp2(s * l / 1200.0), 0.0};
         else if (t == 1)
-            buffer[i] = {1.0, s * l / 100.0};
+            out[i] = {1.0, s * l / 100.0};
         else
-            buffer[i] = {};
-        phase = AdvanceLfoPhase(phase, increment);
+            out[i] = {};
+        p = AdvanceLfoPhase(p, increment);
     }
+    phase = p;
 }
 
 void VoiceLfo::Update(int speed, int depth, int delay, int target, double sampleRate) noexcept {

@@ -22,6 +22,9 @@ struct LfoPoint {
 // look at the offset only where the low-pass re-evaluates.
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
                        double sampleRate, int frames, const std::uint8_t* reads = nullptr) noexcept;
+// The same with the phase step per frame given: LfoRateHz(speed) / SafeRate(sampleRate).
+void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, double increment, int depth, int target,
+                       int frames, const std::uint8_t* reads) noexcept;
 
 // Moves a phase by an amount and drops its integer part once it reaches 1.
 inline double AdvanceLfoPhase(double phase, double amount) noexcept {

@@ -33,17 +33,18 @@ inline float InputGainFromLevel(int level) noexcept {
 }
 
 // 12 bits, nearest with halves away from zero, stored shifted left by 4.
+// Without branches on the value (a block of them quantises in lanes): NaN
+// gives 0, and the rounding is lround's, as the fraction s - trunc(s) is
+// exact in float for |s| < 2^23.
 inline std::int16_t QuantizeRecordSample(float x) noexcept {
-    const float s = x * 2048.0f;
-    std::int32_t q;
-    if (std::isnan(s))
-        q = 0;
-    else if (s >= 2047.0f)
-        q = 2047;
-    else if (s <= -2048.0f)
-        q = -2048;
-    else
-        q = static_cast<std::int32_t>(std::lround(s));
+    float s = x * 2048.0f;
+    s = s >= 2047.0f ? 2047.0f : s;
+    s = s <= -2048.0f ? -2048.0f : s;
+    s = s == s ? s : 0.0f;
+    auto q = static_cast<std::int32_t>(s);
+    const float fraction = s - static_cast<float>(q);
+    q += fraction >= 0.5f ? 1 : 0;
+    q -= fraction <= -0.5f ? 1 : 0;
     return static_cast<std::int16_t>(q * 16);
 }
 

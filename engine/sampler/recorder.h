@@ -2,7 +2,9 @@
 // rate by dropping or repeating samples (no filter, no interpolation).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/sampler/record_settings.h"
@@ -11,22 +13,26 @@ namespace zelk {
 
 class Recorder {
 public:
-    // Main thread: room for a whole take, so appending never reallocates.
-    void Reserve() { take_.reserve(kMaxRecordingFrames); }
+    // Main thread: room for a whole take, so appending never allocates.
+    void Reserve() { take_.resize(kMaxRecordingFrames); }
 
     bool Active() const noexcept { return active_; }
     int Target() const noexcept { return target_; }
-    const std::vector<std::int16_t>& Samples() const noexcept { return take_; }
+    std::span<const std::int16_t> Samples() const noexcept { return {take_.data(), size_}; }
 
     // Audio thread. Start expects no take to be running.
     void Start(int slot) noexcept {
         active_ = true;
         target_ = slot;
         phase_ = 0.0;
-        take_.clear();
+        size_ = 0;
     }
     // One input sample at the given rate; true when the take is full.
-    bool Record(float x, double rate) noexcept;
+    bool Record(float x, double rate) noexcept { return RecordBlock(&x, 1.0f, 1, rate); }
+    // input[0..frames) times gain (silence for a null input), each as
+    // Record takes it; true when the take filled, and then the rest of the
+    // block is not taken.
+    bool RecordBlock(const float* input, float gain, int frames, double rate) noexcept;
     // Ends the take and returns its slot (-1 when none ran); the samples
     // stay until Clear.
     int Stop() noexcept {
@@ -37,26 +43,14 @@ public:
         return slot;
     }
     // Empties the take; its storage stays.
-    void Clear() noexcept { take_.clear(); }
+    void Clear() noexcept { size_ = 0; }
 
 private:
     bool active_ = false;
     int target_ = -1;
     double phase_ = 0.0;
-    std::vector<std::int16_t> take_;
+    std::size_t size_ = 0;            // the samples of the take in take_
+    std::vector<std::int16_t> take_;  // a whole take's room after Reserve
 };
-
-inline bool Recorder::Record(float x, double rate) noexcept {
-    if (!(rate > 0.0)) return false;
-    phase_ += kRecordingRate / rate;
-    if (phase_ < 1.0) return false;
-    const std::int16_t q = QuantizeRecordSample(x);
-    do {
-        take_.push_back(q);  // within the reserved storage after Reserve
-        phase_ -= 1.0;
-        if (take_.size() >= static_cast<std::size_t>(kMaxRecordingFrames)) return true;
-    } while (phase_ >= 1.0);
-    return false;
-}
 
 }  // namespace zelk

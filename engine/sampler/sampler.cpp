@@ -244,6 +244,7 @@ void Sampler::SetSlotParamFromAudio(int slot, int slotParam, int value) noexcept
 void Sampler::ResetSlotVoices(int slot) noexcept {
     if (!IsSlot(slot)) return;
     padHeld_[slot].fill(false);
+    padHeldCount_[slot] = 0;
     for (int v = 0; v < kVoicesPerSlot; ++v) {
         voices_[slot][v].Silence();
         noteValues_[slot][v] = VoiceNoteValues{};

@@ -21,6 +21,7 @@
 #include "engine/sampler/recorder.h"
 #include "engine/sampler/sampler_limits.h"
 #include "engine/sampler/sampler_voice.h"
+#include "engine/sampler/slot_control.h"
 #include "engine/sampler/slot_settings.h"
 #include "engine/sampler/slot_voice_table.h"
 #include "engine/sampler/voice_bank.h"
@@ -187,11 +188,14 @@ public:
     void DrainPadNotes() noexcept;
     void StartPadNote(int slot, int note) noexcept;
     void ReleasePadNote(int slot, int note) noexcept;
+    void SetPadHeld(int slot, int note, bool held) noexcept;
     void TakeAudition() noexcept;
     void MixAudition(float* left, float* right, int frames) noexcept;
     void DrainRecordCommands() noexcept;
     void StartRecording(int slot) noexcept;
     void RecordInput(float x) noexcept;
+    // input[0..frames) times gain into the running take.
+    void RecordBlock(const float* input, float gain, int frames) noexcept;
     void FinishRecording() noexcept;
     std::uint32_t SlotActivity() const noexcept;
 
@@ -228,18 +232,19 @@ private:
     bool TryLegatoGlide(int slot, const SlotSettings& e, int note, int channel, double rate) noexcept;
     double RandomUnit() noexcept;
     bool WithinHoldWindow(std::uint64_t counter) const noexcept;
-    void RefreshVoice(int slot, int v, const SlotSettings& e, const SampleRegion& region,
-                      const VoiceFilterParams& filter, double bendRatio, float gainCoef) noexcept;
+    void RefreshVoice(int slot, int v, const SlotControl& control, const SampleRegion& region,
+                      double bendRatio) noexcept;
     void InstallSample(int slot, std::unique_ptr<SampleBuffer> buffer) noexcept;
     void StopRecorderWithoutTake() noexcept;
     void RenderInputStage(const float* input, const OutputBus* busses, int busCount, int mode, float gain,
                           float monitor, int frames, float& peak) noexcept;
     void RecordOwnOutput(const float* left, float gain, int frames, float& peak) noexcept;
     void UpdateMeter(int mode, float peak) noexcept;
+    float MasterGain() noexcept;
     float* ScratchPair(int frames) noexcept;
     void RenderSlotFading(int slot, float* left, float* right, int frames, float target) noexcept;
     void ProvideTakeStorage();
-    const LfoPoint* SlotLfoFrame(int slot, const SlotSettings& e, int frames, bool anyActive) noexcept;
+    const LfoPoint* SlotLfoFrame(int slot, const SlotControl& control, int frames, bool anyActive) noexcept;
     // Refreshes slot s's sounding voices and queues them into the bank;
     // returns the mask of the voices queued.
     std::uint32_t QueueSlotVoices(int slot, float* left, float* right, int frames) noexcept;
@@ -264,6 +269,14 @@ private:
     std::array<bool, kSlotCount> spreadToggle_{};
     std::array<std::array<VoiceNoteValues, kVoicesPerSlot>, kSlotCount> noteValues_{};
     std::array<std::array<SamplerVoice, kVoicesPerSlot>, kSlotCount> voices_{};
+    std::array<SlotControlCache, kSlotCount> controls_{};
+    std::array<std::array<VoiceGainCache, kVoicesPerSlot>, kSlotCount> voiceGains_{};
+    // The slot values a voice's filter and LFO last took, and on which path.
+    struct ControlTaken {
+        std::uint64_t generation = 0;
+        VoicePath path = VoicePath::kPerVoice;
+    };
+    std::array<std::array<ControlTaken, kVoicesPerSlot>, kSlotCount> controlTaken_{};
     std::array<double, kMidiChannelCount> pitchBend_{};
     double lastBend_ = 0.0;
     std::array<ModulationOffsets, kSlotCount> modulation_{};
@@ -278,6 +291,9 @@ private:
     std::array<bool, kMidiChannelCount> sustain_{};
     std::array<std::uint16_t, kMidiNoteCount> sustainedMask_{};
     std::array<std::array<bool, kMidiNoteCount>, kSlotCount> padHeld_{};
+    std::array<std::int32_t, kSlotCount> padHeldCount_{};  // the trues in padHeld_[s]
+    std::int32_t masterDb_ = 0;
+    float masterGain_ = 1.0f;  // 10^(masterDb_ / 20)
     std::array<double, kSlotCount> lfoPhase_{};
     std::array<std::vector<LfoPoint>, kSlotCount> lfoBuffers_;
     std::vector<std::uint8_t> lfoReads_;  // the frames a render's low-pass reads of a slot LFO

@@ -99,13 +99,13 @@ void Sampler::DrainPadNotes() noexcept {
 // Pads ignore the slot's channel and key; their voices answer only pad offs.
 void Sampler::StartPadNote(int slot, int note) noexcept {
     if (!IsSlot(slot) || !IsSlotAudible(slot)) return;
-    if (IsNote(note)) padHeld_[slot][note] = true;
+    if (IsNote(note)) SetPadHeld(slot, note, true);
     StartSlotNote(slot, note, kPadVelocity, kPadChannel);
 }
 
 void Sampler::ReleasePadNote(int slot, int note) noexcept {
     if (!IsSlot(slot)) return;
-    if (IsNote(note)) padHeld_[slot][note] = false;
+    if (IsNote(note)) SetPadHeld(slot, note, false);
     for (int v = 0; v < kVoicesPerSlot; ++v) {
         VoiceTableEntry& e = tables_[slot].entries[v];
         if (e.state != VoiceSlotState::kHeld || e.note != note) continue;
@@ -114,16 +114,25 @@ void Sampler::ReleasePadNote(int slot, int note) noexcept {
     }
 }
 
+void Sampler::SetPadHeld(int slot, int note, bool held) noexcept {
+    bool& h = padHeld_[slot][note];
+    if (h != held) padHeldCount_[slot] += held ? 1 : -1;
+    h = held;
+}
+
 // Held notes, not sound: a slot without a sample or in its release tail
 // shows nothing.
 std::uint32_t Sampler::SlotActivity() const noexcept {
+    bool anySolo = false;
+    for (const SlotSettings& slot : settings_.slots) anySolo = anySolo || slot.solo;
     std::uint32_t bits = 0;
     for (int s = 0; s < kSlotCount; ++s) {
-        if (!IsSlotAudible(s)) continue;
         const SlotSettings& slot = settings_.slots[s];
-        bool played = settings_.mode == 0 ? heldCount_[std::clamp(slot.channel - 1, 0, kMidiChannelCount - 1)] > 0
-                                          : heldMask_[std::clamp(slot.key, 0, 127)] != 0;
-        if (!played) played = std::find(padHeld_[s].begin(), padHeld_[s].end(), true) != padHeld_[s].end();
+        if (anySolo ? !slot.solo : slot.mute) continue;  // as IsSlotAudible
+        const bool played =
+            padHeldCount_[s] > 0 ||
+            (settings_.mode == 0 ? heldCount_[std::clamp(slot.channel - 1, 0, kMidiChannelCount - 1)] > 0
+                                 : heldMask_[std::clamp(slot.key, 0, 127)] != 0);
         if (played) bits |= 1u << s;
     }
     return bits;

@@ -64,6 +64,10 @@ void Sampler::RecordInput(float x) noexcept {
     if (recorder_.Active() && recorder_.Record(x, sampleRate_)) FinishRecording();
 }
 
+void Sampler::RecordBlock(const float* input, float gain, int frames) noexcept {
+    if (recorder_.Active() && recorder_.RecordBlock(input, gain, frames, sampleRate_)) FinishRecording();
+}
+
 // Main thread: storage for one more whole take, unless both sets wait.
 void Sampler::ProvideTakeStorage() {
     for (auto& m : takeBufferStorage_) {
@@ -102,7 +106,7 @@ void Sampler::FinishRecording() noexcept {
         recorder_.Clear();
         return;
     }
-    const std::vector<std::int16_t>& samples = recorder_.Samples();
+    const std::span<const std::int16_t> samples = recorder_.Samples();
     if (samples.empty()) return;
     std::unique_ptr<SampleBuffer> buffer = TakeStorage(takeBufferStorage_);
     std::unique_ptr<RecordedTake> take = TakeStorage(takeStorage_);

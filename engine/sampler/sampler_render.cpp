@@ -42,6 +42,20 @@ void Scale(float* p, float gain, int frames) noexcept {
     for (int j = 0; j < frames; ++j) p[j] *= gain;
 }
 
+// The largest |x[j] * gain|, NaN left out, as a running std::max finds it;
+// the order does not matter, so eight run side by side.
+float PeakOf(const float* x, float gain, int frames) noexcept {
+    constexpr int kWays = 8;
+    float m[kWays] = {};
+    int j = 0;
+    for (; j + kWays <= frames; j += kWays)
+        for (int k = 0; k < kWays; ++k) m[k] = std::max(m[k], std::fabs(x[j + k] * gain));
+    for (; j < frames; ++j) m[0] = std::max(m[0], std::fabs(x[j] * gain));
+    float peak = 0.0f;
+    for (const float v : m) peak = std::max(peak, v);
+    return peak;
+}
+
 }  // namespace
 
 void Sampler::RenderRange(const float* input, float* const* outputs, int count, int offset, int frames) noexcept {
@@ -63,7 +77,7 @@ void Sampler::Render(const float* input, float* const* outputs, int count, int f
 
     const std::int32_t mode = PlainRecordMode(recordSettings_.mode.load(std::memory_order_relaxed));
     const float gain = recordSettings_.inputGain.load(std::memory_order_relaxed);
-    const float master = static_cast<float>(std::pow(10.0, std::clamp(settings_.master_output_db, -48, 12) * 0.05));
+    const float master = MasterGain();
     const float monitor = mode == kRecordInput ? recordSettings_.monitorLevel.load(std::memory_order_relaxed) : 0.0f;
     const Busses b = FormBusses(outputs, count);
     const OutputBus* main = b.count > 0 && b.bus[0].left != nullptr ? &b.bus[0] : nullptr;
@@ -86,6 +100,16 @@ void Sampler::Render(const float* input, float* const* outputs, int count, int f
     activity_.Publish(SlotActivity());
 }
 
+// The master gain's pow only when the setting moved.
+float Sampler::MasterGain() noexcept {
+    const int db = std::clamp(settings_.master_output_db, -48, 12);
+    if (db != masterDb_) {
+        masterDb_ = db;
+        masterGain_ = static_cast<float>(std::pow(10.0, db * 0.05));
+    }
+    return masterGain_;
+}
+
 // Bus 0 starts with the monitored input or with silence; in input mode the
 // meter and the recorder see the input times its gain.
 void Sampler::RenderInputStage(const float* input, const OutputBus* busses, int busCount, int mode, float gain,
@@ -97,24 +121,21 @@ void Sampler::RenderInputStage(const float* input, const OutputBus* busses, int 
         Clear(right, frames);
         return;
     }
+    // Read before bus 0 is written: a host may hand the same buffer as input.
+    if (input != nullptr) peak = std::max(peak, PeakOf(input, gain, frames));
+    RecordBlock(input, gain, frames);
+    if (left == nullptr) return;
     for (int j = 0; j < frames; ++j) {
         const float x = input != nullptr ? input[j] * gain : 0.0f;
-        peak = std::max(peak, std::fabs(x));
-        RecordInput(x);
-        if (left != nullptr) {
-            left[j] = x * monitor;
-            right[j] = x * monitor;
-        }
+        left[j] = x * monitor;
+        right[j] = x * monitor;
     }
 }
 
 // The own output is recorded after the master gain.
 void Sampler::RecordOwnOutput(const float* left, float gain, int frames, float& peak) noexcept {
-    for (int j = 0; j < frames; ++j) {
-        const float y = left[j] * gain;
-        peak = std::max(peak, std::fabs(y));
-        RecordInput(y);
-    }
+    peak = std::max(peak, PeakOf(left, gain, frames));
+    RecordBlock(left, gain, frames);
 }
 
 // Rises at once, falls by 12 per cent of the distance per render.

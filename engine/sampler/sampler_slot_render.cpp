@@ -10,31 +10,14 @@
 
 namespace zelk {
 
-namespace {
-
-VoiceFilterParams FilterParams(const SlotSettings& e, const SlotSettings& slot, double rate) noexcept {
-    VoiceFilterParams p;
-    p.highPass = e.filter_hpf;
-    p.drive = slot.filter_gain;
-    p.lowPass = e.filter_lpf;
-    p.velocityAmount = e.filter_vel_to_lpf;
-    p.lfoDepth = e.lfo_depth;
-    p.lfoTarget = e.lfo_target;
-    p.highPassResonance = e.filter_hpf_reso;
-    p.lowPassResonance = e.filter_lpf_reso;
-    p.sampleRate = rate;
-    return p;
-}
-
-}  // namespace
-
 // Fills or advances the slot's free-running LFO, after the voices were
 // refreshed: on the low-pass only the frames their filters read (and each
 // render piece's last) get a sine.
-const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotSettings& e, int frames, bool anyActive) noexcept {
+const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotControl& c, int frames, bool anyActive) noexcept {
+    const SlotSettings& e = c.effective;
     if (e.lfo_phase_mode != 1) return nullptr;
     if (!anyActive || e.lfo_target == 2) {
-        if (frames > 0) lfoPhase_[s] = AdvanceLfoPhase(lfoPhase_[s], frames * LfoRateHz(e.lfo_rate) / renderRate_);
+        if (frames > 0) lfoPhase_[s] = AdvanceLfoPhase(lfoPhase_[s], frames * c.lfoRateHz / renderRate_);
         return nullptr;
     }
     const std::uint8_t* reads = nullptr;
@@ -47,28 +30,31 @@ const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotSettings& e, int frames, 
             if (v.Active()) v.Filter().MarkLfoReads(marks, frames);
         reads = marks;
     }
-    FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], e.lfo_rate, e.lfo_depth, e.lfo_target, renderRate_, frames, reads);
+    FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], c.lfoIncrement, e.lfo_depth, e.lfo_target, frames, reads);
     return lfoBuffers_[s].data();
 }
 
-void Sampler::RefreshVoice(int s, int v, const SlotSettings& e, const SampleRegion& region,
-                           const VoiceFilterParams& filter, double bendRatio, float gainCoef) noexcept {
+void Sampler::RefreshVoice(int s, int v, const SlotControl& c, const SampleRegion& region, double bendRatio) noexcept {
     SamplerVoice& voice = voices_[s][v];
     const VoiceNoteValues& nv = noteValues_[s][v];
-    const StereoGains spread = PanGains(nv.spreadOffset + 50);
-    const float h = VelocityAmount(nv.velocityCurve, e.vel_to_level);
-    const StereoGains pan = OutputPanGains(e.output_pan);
-    const float level = static_cast<float>(e.output_level * 0.01);
-    voice.SetTargetGains(spread.left * h * (pan.left * level), spread.right * h * (pan.right * level), gainCoef);
+    const SlotSettings& e = c.effective;
+    const StereoGains g = voiceGains_[s][v].Get(nv.spreadOffset, nv.velocityCurve, e.vel_to_level);
+    voice.SetTargetGains(g.left * c.panLeft, g.right * c.panRight, c.gainCoef);
     if (voice.Playback() != PlaybackState::kStopped) voice.SetRegion(region, e.loop_mode);
-    voice.SetReleaseLength(ReleaseLength(e.env_release, renderRate_));
+    voice.SetReleaseLength(c.releaseLength);
     voice.SetPitchBendRatio(bendRatio);
-    if (bank_.Path() == VoicePath::kPerVoice)
-        voice.Filter().Update(filter);
-    else
-        voice.Filter().Update(filter, bank_.Designs(s));
+    // Only this refresh hands the filter and the LFO their settings: while
+    // the slot's values stay those the voice last took, both would keep them.
+    ControlTaken& taken = controlTaken_[s][v];
+    if (taken.generation != c.generation || taken.path != bank_.Path()) {
+        taken = {c.generation, bank_.Path()};
+        if (bank_.Path() == VoicePath::kPerVoice)
+            voice.Filter().Update(c.filter);
+        else
+            voice.Filter().Update(c.filter, bank_.Designs(s));
+        voice.Lfo().Update(e.lfo_rate, e.lfo_depth, e.lfo_delay, e.lfo_target, renderRate_);
+    }
     voice.Filter().SetVelocityOffset(std::clamp(nv.normalisedVelocity * e.filter_vel_to_lpf, 0.0f, 100.0f));
-    voice.Lfo().Update(e.lfo_rate, e.lfo_depth, e.lfo_delay, e.lfo_target, renderRate_);
 }
 
 // True when slot s renders straight into its bus: no voice sounds, or its
@@ -138,26 +124,25 @@ void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noe
 
 std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int frames) noexcept {
     if (frames <= 0) return 0;
-    const SlotSettings& slot = settings_.slots[s];
-    const SlotSettings e = ModulatedSettings(slot, modulation_[s]);
-    const VoiceFilterParams filter = FilterParams(e, slot, renderRate_);
-    const double phase0 = lfoPhase_[s];
-    SampleRegion region;
+    const SlotControl& c = controls_[s].Refresh(settings_.slots[s], modulation_[s], renderRate_);
+    const SlotSettings& e = c.effective;
+    std::uint32_t queued = 0;
+    for (int v = 0; v < kVoicesPerSlot; ++v)
+        if (voices_[s][v].Active()) queued |= 1u << v;
+    if (queued == 0) {
+        SlotLfoFrame(s, c, frames, false);
+        return 0;
+    }
+    const SampleRegion* region = &c.region;
     if (e.lfo_phase_mode == 1 && e.lfo_target == 2 && e.lfo_depth > 0) {
-        const long swing = std::lround(std::sin(2.0 * std::numbers::pi * phase0) * std::min(e.lfo_depth, 100) * 10);
-        region = ComputeSampleRegion(e, static_cast<std::int32_t>(std::clamp(e.sample_loop_pm + swing, 0L, 1000L)));
-    } else {
-        region = ComputeSampleRegion(e);
+        const long swing =
+            std::lround(std::sin(2.0 * std::numbers::pi * lfoPhase_[s]) * std::min(e.lfo_depth, 100) * 10);
+        region = &controls_[s].RegionAt(static_cast<std::int32_t>(std::clamp(e.sample_loop_pm + swing, 0L, 1000L)));
     }
     const double bend = SlotBendRatio(s);
-    const auto gainCoef = static_cast<float>(OnePoleCoefficient3ms(renderRate_));
-    std::uint32_t queued = 0;
-    for (int v = 0; v < kVoicesPerSlot; ++v) {
-        if (!voices_[s][v].Active()) continue;
-        RefreshVoice(s, v, e, region, filter, bend, gainCoef);
-        queued |= 1u << v;
-    }
-    const LfoPoint* lfo = SlotLfoFrame(s, e, frames, queued != 0);
+    for (int v = 0; v < kVoicesPerSlot; ++v)
+        if ((queued >> v & 1u) != 0) RefreshVoice(s, v, c, *region, bend);
+    const LfoPoint* lfo = SlotLfoFrame(s, c, frames, true);
     for (int v = 0; v < kVoicesPerSlot; ++v)
         if ((queued >> v & 1u) != 0) bank_.Add(voices_[s][v], s, lfo, left, right);
     return queued;

@@ -152,8 +152,19 @@ bool VoiceBank::WholeGroupAt(int k, int n) const noexcept {
 }
 
 // Four frames at a time, the group's rows turned into one vector per lane.
+// Lanes in a row that go to the same pair of busses sum in registers, lane
+// by lane: each bus sample takes the same adds in the same order.
 void VoiceBank::AddGroup(int k, int base, int n) noexcept {
     const LaneGroup& q = storage_->groups[entries_[k].group];
+    float* busLeft[kLanes];
+    float* busRight[kLanes];
+    bool joined[kLanes + 1] = {};  // lane l takes lane l - 1's sums on
+    for (int l = 0; l < kLanes; ++l) {
+        busLeft[l] = entries_[k + l].left + base;
+        busRight[l] = entries_[k + l].right + base;
+        joined[l] =
+            l > 0 && busLeft[l] == busLeft[l - 1] && busRight[l] == busRight[l - 1] && busLeft[l] != busRight[l];
+    }
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128 left[kLanes] = {_mm_load_ps(q.outLeft[i]), _mm_load_ps(q.outLeft[i + 1]), _mm_load_ps(q.outLeft[i + 2]),
@@ -162,19 +173,30 @@ void VoiceBank::AddGroup(int k, int base, int n) noexcept {
                                 _mm_load_ps(q.outRight[i + 2]), _mm_load_ps(q.outRight[i + 3])};
         _MM_TRANSPOSE4_PS(left[0], left[1], left[2], left[3]);
         _MM_TRANSPOSE4_PS(right[0], right[1], right[2], right[3]);
+        __m128 sumLeft = _mm_setzero_ps(), sumRight = _mm_setzero_ps();
         for (int l = 0; l < kLanes; ++l) {
-            const Entry& e = entries_[k + l];
-            float* busLeft = e.left + base + i;
-            _mm_storeu_ps(busLeft, _mm_add_ps(_mm_loadu_ps(busLeft), left[l]));
-            float* busRight = e.right + base + i;
-            _mm_storeu_ps(busRight, _mm_add_ps(_mm_loadu_ps(busRight), right[l]));
+            float* const bl = busLeft[l] + i;
+            float* const br = busRight[l] + i;
+            if (bl == br) {  // one channel: left, then right
+                _mm_storeu_ps(bl, _mm_add_ps(_mm_add_ps(_mm_loadu_ps(bl), left[l]), right[l]));
+                continue;
+            }
+            if (!joined[l]) {
+                sumLeft = _mm_loadu_ps(bl);
+                sumRight = _mm_loadu_ps(br);
+            }
+            sumLeft = _mm_add_ps(sumLeft, left[l]);
+            sumRight = _mm_add_ps(sumRight, right[l]);
+            if (!joined[l + 1]) {
+                _mm_storeu_ps(bl, sumLeft);
+                _mm_storeu_ps(br, sumRight);
+            }
         }
     }
     for (; i < n; ++i) {
         for (int l = 0; l < kLanes; ++l) {
-            const Entry& e = entries_[k + l];
-            e.left[base + i] += q.outLeft[i][l];
-            e.right[base + i] += q.outRight[i][l];
+            busLeft[l][i] += q.outLeft[i][l];
+            busRight[l][i] += q.outRight[i][l];
         }
     }
 }

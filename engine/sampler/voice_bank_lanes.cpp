@@ -52,6 +52,16 @@ bool Settled(float gain, float target, float coef) noexcept {
     return gain == target && std::isfinite(gain) && std::isfinite(coef) && !(gain == 0.0f && std::signbit(gain));
 }
 
+// std::clamp(std::lround(c), 0L, 100L) without the call: halves round away
+// from zero; NaN and values past long's range give lround's LONG_MIN, so 0.
+int RoundedIndex(double c) noexcept {
+    if (c > -0.5 && c < 100.5) {
+        const int r = static_cast<int>(c);  // toward zero; c - r is exact
+        return c - r >= 0.5 ? r + 1 : r;
+    }
+    return c >= 100.5 && c < 0x1p63 ? 100 : 0;
+}
+
 }  // namespace
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
@@ -73,23 +83,29 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) continue;
         const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
         if (!drivePass && f.driveCurrent_ != f.driveTarget_) continue;
-        const int changes = q.changeCount;
+        // Its changes count only once the lane is taken.
         const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
-        if (lp == LaneStage::kRare) {
-            q.changeCount = changes;
-            continue;
-        }
+        if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
-        for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
-        for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
+        KeptLane& kept = st.kept[g][l];
+        const bool same = kept.voice == &v && kept.edits == f.edits_;
+        if (!(same && kept.hpLive)) {
+            for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
+            kept.hpSymmetric = SymmetricSections(f.hp_.data(), 2, -1.0);
+        }
+        if (!(same && kept.lpLive)) {
+            for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
+            kept.lpSymmetric = SymmetricSections(f.lp_.data(), 3, 1.0);
+        }
+        kept = KeptLane{&v, f.edits_, !hpPass, lp != LaneStage::kPass, kept.hpSymmetric, kept.lpSymmetric, false};
         q.hpMix[l] = f.hpMix_;
         q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
         q.drive[l] = f.driveCurrent_;
         q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
         q.lpMix[l] = f.lpMix_;
         q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
-        if (!hpPass) q.hpSymmetric = q.hpSymmetric && SymmetricSections(f.hp_.data(), 2, -1.0);
-        if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && SymmetricSections(f.lp_.data(), 3, 1.0);
+        if (!hpPass) q.hpSymmetric = q.hpSymmetric && kept.hpSymmetric;
+        if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && kept.lpSymmetric;
         q.gainLeft[l] = v.currentLeft_;
         q.gainRight[l] = v.currentRight_;
         q.targetLeft[l] = v.targetLeft_;
@@ -101,7 +117,9 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     for (int l = 0; l < kLanes; ++l) {
         if (inLanes[l]) continue;
         if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
-        EmptyLane(q, l);
+        KeptLane& kept = st.kept[g][l];
+        if (!kept.empty) EmptyLane(q, l);
+        kept = KeptLane{nullptr, 0, false, false, false, false, true};
         for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
     // Changes in position order across lanes (each lane's are in order);
@@ -113,9 +131,13 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
         q.changes[d] = moved;
     }
+    // The voice takes its lane's last change, so that is what the lane keeps.
     for (int c = 0; c < q.changeCount; ++c) {
-        st.tracks[g][q.changes[c].lane].lastChange = c;
-        q.lpSymmetric = q.lpSymmetric && SymmetricSections(q.changes[c].sections, 3, 1.0);
+        const int lane = q.changes[c].lane;
+        st.tracks[g][lane].lastChange = c;
+        const bool symmetric = SymmetricSections(q.changes[c].sections, 3, 1.0);
+        st.kept[g][lane].lpSymmetric = symmetric;
+        q.lpSymmetric = q.lpSymmetric && symmetric;
     }
 }
 
@@ -149,48 +171,46 @@ void VoiceBank::ScatterGroup(int g) noexcept {
 // coefficient changes at their positions.
 VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
                                              int l, LowPassTrack& t) noexcept {
-    const auto lfo = [&q, l](int i) { return q.lfoOffset[i][l]; };
-    t.smoothed = f.lpSmoothed_;
-    t.lfoOffset = f.lfoOffset_;
-    t.current = f.lpCurrent_;
-    t.designed = f.lpDesigned_;
-    t.countdown = f.countdown_;
-    const auto tracking = [&] {
-        return f.lpActive_ && (f.lfoDrivesLp_ || f.velocityOffset_ > 0.0 || t.smoothed != f.lpTarget_);
-    };
+    // In locals: the change records written below could alias the fields.
+    double smoothed = f.lpSmoothed_, lfoOffset = f.lfoOffset_;
+    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
+    const bool active = f.lpActive_, lfoDrives = f.lfoDrivesLp_;
+    const double target = f.lpTarget_, velocity = f.velocityOffset_, coef = f.lpSmoothCoef_;
+    const auto tracking = [&] { return active && (lfoDrives || velocity > 0.0 || smoothed != target); };
     const float mix = f.lpMix_;
     bool steady = false, pass = false;
+    int changeCount = q.changeCount;
     int i = 0;
     while (i < n) {
         int run = n - i;
         if (tracking()) {
-            if (t.countdown < 1) {
-                t.lfoOffset = lfo(i);
-                t.smoothed += (f.lpTarget_ - t.smoothed) * f.lpSmoothCoef_;
-                if (std::fabs(f.lpTarget_ - t.smoothed) < 0.5) t.smoothed = f.lpTarget_;
-                double c = t.smoothed + f.velocityOffset_;
-                if (f.lfoDrivesLp_) c += t.lfoOffset;
-                t.current = static_cast<int>(std::clamp(std::lround(c), 0L, 100L));
-                const int design = std::min(t.current, 99);
-                if (design != t.designed) {
-                    if (q.changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
-                    LowPassChange& change = q.changes[q.changeCount++];
+            if (countdown < 1) {
+                lfoOffset = q.lfoOffset[i][l];
+                smoothed += (target - smoothed) * coef;
+                if (std::fabs(target - smoothed) < 0.5) smoothed = target;
+                double c = smoothed + velocity;
+                if (lfoDrives) c += lfoOffset;
+                current = RoundedIndex(c);
+                const int design = std::min(current, 99);
+                if (design != designed) {
+                    if (changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
+                    LowPassChange& change = q.changes[changeCount++];
                     change.position = i;
                     change.lane = l;
-                    const LowPassDesign& d = designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate);
-                    for (int k = 0; k < 3; ++k) change.sections[k] = d.sections[k];
-                    t.designed = design;
+                    change.sections =
+                        designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate).sections.data();
+                    designed = design;
                 }
-                t.countdown = VoiceFilter::kLowPassEvaluationFrames;
+                countdown = VoiceFilter::kLowPassEvaluationFrames;
             }
             if (tracking()) {
-                run = std::min(run, static_cast<int>(t.countdown));
-                t.countdown -= run;
+                run = std::min(run, static_cast<int>(countdown));
+                countdown -= run;
             } else {
-                --t.countdown;
+                --countdown;
             }
         }
-        const bool rising = f.lpActive_ && t.current < 100;
+        const bool rising = active && current < 100;
         if (rising && mix == 1.0f)
             steady = true;
         else if (!rising && !(mix > 0.0f))
@@ -199,8 +219,13 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
             return LaneStage::kRare;
         i += run;
     }
-    t.lfoOffset = lfo(n - 1);
     if (steady && pass) return LaneStage::kRare;
+    q.changeCount = changeCount;
+    t.smoothed = smoothed;
+    t.lfoOffset = q.lfoOffset[n - 1][l];
+    t.current = current;
+    t.designed = designed;
+    t.countdown = countdown;
     return steady ? LaneStage::kSteady : LaneStage::kPass;
 }
 

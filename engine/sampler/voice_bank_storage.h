@@ -21,12 +21,24 @@ struct LowPassTrack {
     int lastChange;  // index into the group's changes, or -1
 };
 
+// What a lane holds from the render before: the sections of a voice whose
+// filter has not been edited since, for each stage whose states were taken
+// back (a passing stage's lane states run on their own).
+struct KeptLane {
+    const SamplerVoice* voice;  // null: the lane holds no voice's sections
+    std::uint32_t edits;
+    bool hpLive, lpLive;
+    bool hpSymmetric, lpSymmetric;  // of the voice's sections
+    bool empty;                     // as EmptyLane left it
+};
+
 struct VoiceBank::Storage {
     std::array<SlotFilterDesigns, kSlotCount> designs{};
     std::array<LaneGroup, kLaneGroupCount> groups{};
     std::array<std::array<int, kLanes>, kLaneGroupCount> lanes{};  // entry of each lane
     std::array<int, kLaneGroupCount> used{};
     std::array<std::array<LowPassTrack, kLanes>, kLaneGroupCount> tracks{};
+    std::array<std::array<KeptLane, kLanes>, kLaneGroupCount> kept{};
     std::array<LaneGroup*, kLaneGroupCount> fast{};
     ReadLanes read{};
     // Where an empty lane reads from.

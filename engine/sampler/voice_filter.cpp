@@ -8,6 +8,7 @@
 namespace zelk {
 
 void VoiceFilter::SetLowPassIndex(int index) noexcept {
+    ++edits_;
     const double f = CutoffHz(index);
     for (int s = 0; s < 3; ++s) DesignLowPass(lp_[s], f, LowPassQ(s, last_.lowPassResonance), last_.sampleRate);
     lpDesigned_ = index;
@@ -20,6 +21,7 @@ bool VoiceFilter::TakeParams(const VoiceFilterParams& p) noexcept {
     }
     last_ = p;
     cached_ = true;
+    ++edits_;
     return true;
 }
 
@@ -57,12 +59,14 @@ void VoiceFilter::Snap() noexcept {
     lpMix_ = lpTarget_ < 100 ? 1.0f : 0.0f;
     driveCurrent_ = driveTarget_;
     snapPending_ = false;
+    ++edits_;
     // A jump of the index must also move the sections: without LFO or
     // velocity nothing would redesign them later.
     if (cached_ && lpActive_ && std::min(lpCurrent_, 99) != lpDesigned_) SetLowPassIndex(std::min(lpCurrent_, 99));
 }
 
 void VoiceFilter::StartNote() noexcept {
+    ++edits_;
     for (Biquad& q : hp_) q.Clear();
     for (Biquad& q : lp_) q.Clear();
     countdown_ = 0;

@@ -80,6 +80,10 @@ private:
     double lfoOffset_ = 0.0, velocityOffset_ = 0.0;
     double lpSmoothed_ = 100.0, lpSmoothCoef_ = 1.0;
     bool snapPending_ = false, hpOn_ = false, driveOn_ = false, lpActive_ = false, lfoDrivesLp_ = false;
+    // Bumped whenever the voice's own code may change the sections or the
+    // stages (new settings, a snap, a note, its own processing), so a bank
+    // keeping the sections in its lanes across renders knows they still hold.
+    std::uint32_t edits_ = 0;
 };
 
 // Per-sample parts, inline: they run once per voice and output sample.
@@ -125,10 +129,14 @@ inline float VoiceFilter::RunLowPass(float x) noexcept {
     return x + (y - x) * lpMix_;
 }
 
-inline float VoiceFilter::Process(float x) noexcept { return RunLowPass(RunDrive(RunHighPass(x))); }
+inline float VoiceFilter::Process(float x) noexcept {
+    ++edits_;
+    return RunLowPass(RunDrive(RunHighPass(x)));
+}
 
 inline void VoiceFilter::ProcessBlock(float* x, const double* lfoOffsets, int n) noexcept {
     if (n <= 0) return;
+    ++edits_;
     if (hpOn_ || hpMix_ > 0.0f) HighPassBlock(x, n);
     if (driveOn_ || driveCurrent_ != 1.0f)
         for (int i = 0; i < n; ++i) x[i] = RunDrive(x[i]);

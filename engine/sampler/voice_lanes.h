@@ -22,11 +22,12 @@ struct alignas(32) SectionLanes {
     double s1[kLanes], s2[kLanes];
 };
 
-// From its position on, a lane's low-pass sections take these coefficients.
+// From its position on, a lane's low-pass sections take these coefficients:
+// the three sections of a slot's shared design, read for their coefficients.
 struct LowPassChange {
     int position;
     int lane;
-    Biquad sections[3];  // coefficients only
+    const Biquad* sections;
 };
 
 // Per lane, whether a stage leaves the signal as it is: all bits set for yes.

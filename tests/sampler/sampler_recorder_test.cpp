@@ -2,6 +2,7 @@
 // repeating, commands, the 30-second limit and the finished take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +38,30 @@ TEST(RecordLaws, QuantisingKeepsTwelveBitsShiftedByFour) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(QuantizeRecordSample(c.x), c.q);
     }
+}
+
+// The law against lround at and beside every half step, and a block taken
+// by the recorder (four lanes and the scalar rest) against the law.
+TEST(RecordLaws, QuantisingRoundsAsLroundAndBlocksQuantiseAsTheLaw) {
+    std::vector<float> values = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, -0.0f, 2047.5f / 2048.0f, -2048.5f / 2048.0f};
+    for (int i = -2049; i <= 2048; ++i) {
+        const float half = (static_cast<float>(i) + 0.5f) / 2048.0f;  // exact: a power-of-two scale
+        values.insert(values.end(),
+                      {half, std::nextafter(half, 2.0f), std::nextafter(half, -2.0f), static_cast<float>(i) / 2048.0f});
+    }
+    for (const float x : values) {
+        const float s = x * 2048.0f;
+        const long expected =
+            std::isnan(s) ? 0 : std::clamp(std::lround(std::clamp(s, -4096.0f, 4096.0f)), -2048L, 2047L);
+        EXPECT_EQ(QuantizeRecordSample(x), expected * 16) << x;
+    }
+    Recorder recorder;
+    recorder.Reserve();
+    recorder.Start(0);
+    const auto n = static_cast<int>(values.size());  // not a multiple of four or of a piece
+    ASSERT_FALSE(recorder.RecordBlock(values.data(), 1.0f, n, kRecordingRate));
+    ASSERT_EQ(recorder.Samples().size(), values.size());
+    for (int j = 0; j < n; ++j) EXPECT_EQ(recorder.Samples()[j], QuantizeRecordSample(values[j])) << values[j];
 }
 
 class RecorderTest : public ::testing::Test {
@@ -91,6 +116,30 @@ TEST_F(RecorderTest, ATakeOfTheQuantisingFiguresIsInstalledAndOffered) {
     EXPECT_EQ(r.sampler.RecordingLength(), 0);
     EXPECT_EQ(r.sampler.CopyRecording(two, 2), 0);
     EXPECT_EQ(r.sampler.TakeRecording(), -1) << "nothing offered";
+}
+
+// A host may hand the input in the buffer of bus 0: the take and the meter
+// see the input, not the monitored output written over it.
+TEST_F(RecorderTest, AnInputSharingBusZerosBufferIsRecordedAsGiven) {
+    constexpr int kFrames = 300;
+    RenderHarness apart(48000.0), shared(48000.0);
+    for (RenderHarness* r : {&apart, &shared}) {
+        r->sampler.SetRecordingInput(1, 70, 40);
+        r->sampler.PushRecordCommand(0, true);
+    }
+    for (int j = 0; j < kFrames; ++j) apart.input[j] = shared.channels[0][j] = 0.6f * std::sin(0.05f * j);
+    apart.Render(kFrames);
+    shared.sampler.Render(shared.channels[0].data(), shared.pointers.data(), kSamplerOutputChannels, kFrames);
+    EXPECT_EQ(shared.sampler.InputLevel(), apart.sampler.InputLevel());
+    for (int j = 0; j < kFrames; ++j) ASSERT_EQ(shared.Out(0, 0, j), apart.Out(0, 0, j)) << j;
+    for (RenderHarness* r : {&apart, &shared}) {
+        r->sampler.PushRecordCommand(0, false);
+        r->Render(0);
+        ASSERT_EQ(r->sampler.TakeRecording(), 0);
+    }
+    const std::vector<std::int16_t> expected = ClaimedTake(apart);
+    EXPECT_NEAR(static_cast<double>(expected.size()), 200.0, 1.0);
+    EXPECT_EQ(ClaimedTake(shared), expected);
 }
 
 TEST_F(RecorderTest, InputRatesDropOrRepeatSamplesToThirtyTwoKilohertz) {

@@ -291,6 +291,27 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, VoicePathsTest, ::testing::ValuesIn(Cases()), CaseName);
 
+// The lanes keep a voice's filter sections from one render to the next; a
+// stretch rendered voice by voice in between moves them on, so a path that
+// changes under held notes still gives the voice-by-voice samples.
+TEST(VoicePaths, ChangingThePathUnderHeldNotesKeepsTheSamples) {
+    const Scenario sc = Scenarios()[0];
+    const std::vector<float> reference = RenderScenario(sc, sc.voices, 64, VoicePath::kPerVoice);
+    std::vector<VoicePath> lanes{VoicePath::kScalarLanes};
+    if (BestVoicePath() == VoicePath::kAvx2Lanes) lanes.push_back(VoicePath::kAvx2Lanes);
+    for (VoicePath path : lanes) {
+        Scenario switching = sc;
+        const auto use = [](VoicePath p) { return [p](test::RenderHarness& h) { h.sampler.SetVoicePath(p); }; };
+        switching.actions = {{0, use(path)},
+                             {3008, use(VoicePath::kPerVoice)},
+                             {3200, use(path)},
+                             {7040, use(VoicePath::kPerVoice)},
+                             {7041, use(path)}};
+        EXPECT_EQ(FirstDifference(reference, RenderScenario(switching, sc.voices, 64, VoicePath::kPerVoice)), -1)
+            << "path " << static_cast<int>(path);
+    }
+}
+
 // Nothing in this program chooses a path, so a sampler takes the default:
 // the fastest lanes the processor has, as the shipped module does.
 TEST(VoicePaths, ASamplerRendersOnTheBestLanesByDefault) {

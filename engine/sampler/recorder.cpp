@@ -1,0 +1,68 @@
+#include "engine/sampler/recorder.h"
+
+#include <emmintrin.h>
+
+namespace zelk {
+
+namespace {
+
+// QuantizeRecordSample of x[0..n) times gain, four at a time.
+void QuantizePiece(const float* x, float gain, int n, std::int16_t* q) noexcept {
+    const __m128 g = _mm_set1_ps(gain), scale = _mm_set1_ps(2048.0f);
+    const __m128 top = _mm_set1_ps(2047.0f), bottom = _mm_set1_ps(-2048.0f);
+    const __m128 half = _mm_set1_ps(0.5f), minusHalf = _mm_set1_ps(-0.5f);
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        __m128 s = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x + j), g), scale);
+        s = _mm_and_ps(s, _mm_cmpord_ps(s, s));  // NaN to 0
+        s = _mm_max_ps(_mm_min_ps(s, top), bottom);
+        __m128i r = _mm_cvttps_epi32(s);
+        const __m128 fraction = _mm_sub_ps(s, _mm_cvtepi32_ps(r));
+        r = _mm_sub_epi32(r, _mm_castps_si128(_mm_cmpge_ps(fraction, half)));
+        r = _mm_add_epi32(r, _mm_castps_si128(_mm_cmple_ps(fraction, minusHalf)));
+        r = _mm_slli_epi32(r, 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(q + j), _mm_packs_epi32(r, r));
+    }
+    for (; j < n; ++j) q[j] = QuantizeRecordSample(x[j] * gain);
+}
+
+}  // namespace
+
+// A piece is quantised first, four lanes at a time, then the phase picks
+// from it.
+bool Recorder::RecordBlock(const float* input, float gain, int frames, double rate) noexcept {
+    if (!(rate > 0.0)) return false;
+    constexpr int kPiece = 64;
+    constexpr auto kFull = static_cast<std::size_t>(kMaxRecordingFrames);
+    if (take_.size() < kFull) take_.resize(kFull);  // only without Reserve
+    const double step = kRecordingRate / rate;
+    double phase = phase_;
+    std::size_t size = size_;
+    std::int16_t* take = take_.data();
+    std::int16_t q[kPiece];
+    bool full = false;
+    for (int base = 0; base < frames && !full; base += kPiece) {
+        const int n = frames - base < kPiece ? frames - base : kPiece;
+        if (input != nullptr) {
+            QuantizePiece(input + base, gain, n, q);
+        } else {
+            for (int j = 0; j < n; ++j) q[j] = QuantizeRecordSample(0.0f);
+        }
+        for (int j = 0; j < n && !full; ++j) {
+            phase += step;
+            while (phase >= 1.0) {
+                take[size++] = q[j];
+                phase -= 1.0;
+                if (size >= kFull) {
+                    full = true;
+                    break;
+                }
+            }
+        }
+    }
+    phase_ = phase;
+    size_ = size;
+    return full;
+}
+
+}  // namespace zelk
