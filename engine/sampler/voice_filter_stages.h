@@ -9,6 +9,7 @@
 // the drive and the gains ride on the last section's pass.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/sampler/voice_lanes.h"
@@ -119,11 +120,11 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
         }
 }
 
-// Sections per pass for G groups: one where enough groups overlap their
-// recurrences, else all of a filter's in a row, so the sections of
-// successive frames overlap instead.
+// Sections run one after the other in each frame for G groups, so the
+// sections of successive frames overlap too: as many as keep all their
+// states (two per section and group) in twelve registers.
 template <int G, int kSections>
-inline constexpr int kChained = G <= 2 ? kSections : 1;
+inline constexpr int kChained = std::min(kSections, std::max(1, 6 / G));
 
 // Groups that pass the signal through a stage in every lane.
 inline bool Passes(const PassMask& m) noexcept { return (m.lane[0] & m.lane[1] & m.lane[2] & m.lane[3]) != 0; }
@@ -262,15 +263,12 @@ void HighPassPasses(LaneGroup* const* groups, int n) noexcept {
     constexpr int K = kChained<G, 2>;
     alignas(32) float rows[G][K == 2 ? 1 : kPieceFrames][kLanes];
     Rows src[G], mid[G];
+    ToRows<O, G> toRows;
     for (int g = 0; g < G; ++g) {
         src[g] = groups[g]->x;
-        mid[g] = K == 2 ? src[g] : rows[g];
+        mid[g] = toRows.out[g] = K == 2 ? src[g] : rows[g];
     }
-    if constexpr (K == 1) {
-        ToRows<O, G> toRows;
-        for (int g = 0; g < G; ++g) toRows.out[g] = mid[g];
-        SectionPass<O, G, 1, kForm, false>(groups, 0, src, toRows, n);
-    }
+    if constexpr (K == 1) SectionPass<O, G, 1, kForm, false>(groups, 0, src, toRows, n);
     if (PlainMix<G>(groups, &LaneGroup::hpPass, &LaneGroup::hpMix))
         HighPassLast<O, G, K, kForm, true>(groups, mid, n);
     else
@@ -289,22 +287,19 @@ void LowPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
     }
 }
 
-// The three low-pass sections, then the mix and the gains, for G groups.
+// The three low-pass sections, then the mix and the gains, for G groups:
+// the sections before the last chain one per pass.
 template <class O, int G, Form kForm>
 void LowPassPasses(LaneGroup* const* groups, int n) noexcept {
     constexpr int K = kChained<G, 3>;
     alignas(32) float rows[G][K == 3 ? 1 : kPieceFrames][kLanes];
     Rows src[G], mid[G];
+    ToRows<O, G> toRows;
     for (int g = 0; g < G; ++g) {
         src[g] = groups[g]->x;
-        mid[g] = K == 3 ? src[g] : rows[g];
+        mid[g] = toRows.out[g] = K == 3 ? src[g] : rows[g];
     }
-    if constexpr (K == 1) {
-        ToRows<O, G> toRows;
-        for (int g = 0; g < G; ++g) toRows.out[g] = mid[g];
-        SectionPass<O, G, 1, kForm, true>(groups, 0, src, toRows, n);
-        SectionPass<O, G, 1, kForm, true>(groups, 1, mid, toRows, n);
-    }
+    for (int k = 0; k < 3 - K; ++k) SectionPass<O, G, 1, kForm, true>(groups, k, k == 0 ? src : mid, toRows, n);
     if (PlainMix<G>(groups, &LaneGroup::lpPass, &LaneGroup::lpMix))
         LowPassLast<O, G, K, kForm, true>(groups, mid, n);
     else
