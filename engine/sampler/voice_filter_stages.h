@@ -9,7 +9,6 @@
 // the drive and the gains ride on the last section's pass.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "engine/sampler/voice_lanes.h"
@@ -120,11 +119,12 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
         }
 }
 
-// Sections run one after the other in each frame for G groups, so the
-// sections of successive frames overlap too: as many as keep all their
-// states (two per section and group) in twelve registers.
+// Sections run one after the other in each frame for G groups: all of a
+// filter's where the groups are too few to overlap their recurrences, so
+// the sections of successive frames overlap instead; else one per pass
+// (chaining two for three groups measured slower).
 template <int G, int kSections>
-inline constexpr int kChained = std::min(kSections, std::max(1, 6 / G));
+inline constexpr int kChained = G <= 2 ? kSections : 1;
 
 // Groups that pass the signal through a stage in every lane.
 inline bool Passes(const PassMask& m) noexcept { return (m.lane[0] & m.lane[1] & m.lane[2] & m.lane[3]) != 0; }
@@ -287,8 +287,7 @@ void LowPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
     }
 }
 
-// The three low-pass sections, then the mix and the gains, for G groups:
-// the sections before the last chain one per pass.
+// The three low-pass sections, then the mix and the gains, for G groups.
 template <class O, int G, Form kForm>
 void LowPassPasses(LaneGroup* const* groups, int n) noexcept {
     constexpr int K = kChained<G, 3>;
