@@ -72,20 +72,23 @@ struct ToRows {
     void End(LaneGroup* const*, int) noexcept {}
 };
 
-// Section k (of the high-pass or the low-pass) over n frames of G groups,
-// from src into the sink. The low-pass coefficients change at the changes'
-// positions; each pass applies its own section of every change.
-template <class O, int G, Form kForm, bool kLow, class Sink>
-void SectionPass(LaneGroup* const* groups, int k, Rows const* src, Sink& sink, int n) noexcept {
-    SectionLanes* sec[G];
-    SectionState<O> st[G];
+// K sections from the first on (of the high-pass or the low-pass), one
+// after the other in each frame, over n frames of G groups, from src into
+// the sink. The low-pass coefficients change at the changes' positions; a
+// pass applies its own sections of every change.
+template <class O, int G, int K, Form kForm, bool kLow, class Sink>
+void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sink, int n) noexcept {
+    SectionLanes* sec[G][K];
+    SectionState<O> st[G][K];
     int next[G];
     Rows in[G];
     for (int g = 0; g < G; ++g) {
         in[g] = src[g];
-        sec[g] = kLow ? &groups[g]->lp[k] : &groups[g]->hp[k];
-        st[g].s1 = O::LoadD(sec[g]->s1);
-        st[g].s2 = O::LoadD(sec[g]->s2);
+        for (int k = 0; k < K; ++k) {
+            sec[g][k] = kLow ? &groups[g]->lp[first + k] : &groups[g]->hp[first + k];
+            st[g][k].s1 = O::LoadD(sec[g][k]->s1);
+            st[g][k].s2 = O::LoadD(sec[g][k]->s2);
+        }
         next[g] = 0;
     }
     sink.Begin(groups, n);
@@ -96,21 +99,32 @@ void SectionPass(LaneGroup* const* groups, int k, Rows const* src, Sink& sink, i
         if constexpr (kLow) {
             for (int g = 0; g < G; ++g) {
                 const LaneGroup& q = *groups[g];
-                while (next[g] < q.changeCount && q.changes[next[g]].position <= i)
-                    ApplyLowPassChange<O>(*sec[g], q.changes[next[g]++], k);
+                for (; next[g] < q.changeCount && q.changes[next[g]].position <= i; ++next[g])
+                    for (int k = 0; k < K; ++k) ApplyLowPassChange<O>(*sec[g][k], q.changes[next[g]], first + k);
                 if (next[g] < q.changeCount && q.changes[next[g]].position < end) end = q.changes[next[g]].position;
             }
         }
         for (; i < end; ++i)
-            for (int g = 0; g < G; ++g)
-                sink.Take(g, i, O::Narrow(RunSection<O, kForm>(*sec[g], st[g], O::Widen(O::LoadF(in[g][i])))));
+            for (int g = 0; g < G; ++g) {
+                typename O::F y = O::LoadF(in[g][i]);
+                for (int k = 0; k < K; ++k) y = O::Narrow(RunSection<O, kForm>(*sec[g][k], st[g][k], O::Widen(y)));
+                sink.Take(g, i, y);
+            }
     }
     sink.End(groups, n);
-    for (int g = 0; g < G; ++g) {
-        O::StoreD(sec[g]->s1, st[g].s1);
-        O::StoreD(sec[g]->s2, st[g].s2);
-    }
+    for (int g = 0; g < G; ++g)
+        for (int k = 0; k < K; ++k) {
+            O::StoreD(sec[g][k]->s1, st[g][k].s1);
+            O::StoreD(sec[g][k]->s2, st[g][k].s2);
+        }
 }
+
+// Sections run one after the other in each frame for G groups: all of a
+// filter's where the groups are too few to overlap their recurrences, so
+// the sections of successive frames overlap instead; else one per pass
+// (chaining two for three groups measured slower).
+template <int G, int kSections>
+inline constexpr int kChained = G <= 2 ? kSections : 1;
 
 // Groups that pass the signal through a stage in every lane.
 inline bool Passes(const PassMask& m) noexcept { return (m.lane[0] & m.lane[1] & m.lane[2] & m.lane[3]) != 0; }
@@ -224,21 +238,21 @@ Drive BlockDrive(LaneGroup* const* groups) noexcept {
     return all ? Drive::kAll : (any ? Drive::kSome : Drive::kNone);
 }
 
-// The high-pass's last section with its mix and drive.
-template <class O, int G, Form kForm, bool kPlain>
+// The high-pass's last K sections with its mix and drive.
+template <class O, int G, int K, Form kForm, bool kPlain>
 void HighPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
     switch (BlockDrive<G>(groups)) {
         case Drive::kNone: {
             HighPassOut<O, G, kPlain, Drive::kNone> out;
-            return SectionPass<O, G, kForm, false>(groups, 1, src, out, n);
+            return SectionPass<O, G, K, kForm, false>(groups, 2 - K, src, out, n);
         }
         case Drive::kAll: {
             HighPassOut<O, G, kPlain, Drive::kAll> out;
-            return SectionPass<O, G, kForm, false>(groups, 1, src, out, n);
+            return SectionPass<O, G, K, kForm, false>(groups, 2 - K, src, out, n);
         }
         case Drive::kSome: {
             HighPassOut<O, G, kPlain, Drive::kSome> out;
-            return SectionPass<O, G, kForm, false>(groups, 1, src, out, n);
+            return SectionPass<O, G, K, kForm, false>(groups, 2 - K, src, out, n);
         }
     }
 }
@@ -246,50 +260,49 @@ void HighPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
 // Both high-pass sections, then the mix and the drive, for G groups.
 template <class O, int G, Form kForm>
 void HighPassPasses(LaneGroup* const* groups, int n) noexcept {
-    alignas(32) float rows[G][kPieceFrames][kLanes];
+    constexpr int K = kChained<G, 2>;
+    alignas(32) float rows[G][K == 2 ? 1 : kPieceFrames][kLanes];
     Rows src[G], mid[G];
+    ToRows<O, G> toRows;
     for (int g = 0; g < G; ++g) {
         src[g] = groups[g]->x;
-        mid[g] = rows[g];
+        mid[g] = toRows.out[g] = K == 2 ? src[g] : rows[g];
     }
-    ToRows<O, G> toRows;
-    for (int g = 0; g < G; ++g) toRows.out[g] = mid[g];
-    SectionPass<O, G, kForm, false>(groups, 0, src, toRows, n);
+    if constexpr (K == 1) SectionPass<O, G, 1, kForm, false>(groups, 0, src, toRows, n);
     if (PlainMix<G>(groups, &LaneGroup::hpPass, &LaneGroup::hpMix))
-        HighPassLast<O, G, kForm, true>(groups, mid, n);
+        HighPassLast<O, G, K, kForm, true>(groups, mid, n);
     else
-        HighPassLast<O, G, kForm, false>(groups, mid, n);
+        HighPassLast<O, G, K, kForm, false>(groups, mid, n);
 }
 
-// The low-pass's last section with its mix and the gains.
-template <class O, int G, Form kForm, bool kPlain>
+// The low-pass's last K sections with its mix and the gains.
+template <class O, int G, int K, Form kForm, bool kPlain>
 void LowPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
     if (AllSet<G>(groups, &LaneGroup::gainsSettled)) {
         LowPassOut<O, G, kPlain, true> out;
-        SectionPass<O, G, kForm, true>(groups, 2, src, out, n);
+        SectionPass<O, G, K, kForm, true>(groups, 3 - K, src, out, n);
     } else {
         LowPassOut<O, G, kPlain, false> out;
-        SectionPass<O, G, kForm, true>(groups, 2, src, out, n);
+        SectionPass<O, G, K, kForm, true>(groups, 3 - K, src, out, n);
     }
 }
 
 // The three low-pass sections, then the mix and the gains, for G groups.
 template <class O, int G, Form kForm>
 void LowPassPasses(LaneGroup* const* groups, int n) noexcept {
-    alignas(32) float rows[G][kPieceFrames][kLanes];
+    constexpr int K = kChained<G, 3>;
+    alignas(32) float rows[G][K == 3 ? 1 : kPieceFrames][kLanes];
     Rows src[G], mid[G];
+    ToRows<O, G> toRows;
     for (int g = 0; g < G; ++g) {
         src[g] = groups[g]->x;
-        mid[g] = rows[g];
+        mid[g] = toRows.out[g] = K == 3 ? src[g] : rows[g];
     }
-    ToRows<O, G> toRows;
-    for (int g = 0; g < G; ++g) toRows.out[g] = mid[g];
-    SectionPass<O, G, kForm, true>(groups, 0, src, toRows, n);
-    SectionPass<O, G, kForm, true>(groups, 1, mid, toRows, n);
+    for (int k = 0; k < 3 - K; ++k) SectionPass<O, G, 1, kForm, true>(groups, k, k == 0 ? src : mid, toRows, n);
     if (PlainMix<G>(groups, &LaneGroup::lpPass, &LaneGroup::lpMix))
-        LowPassLast<O, G, kForm, true>(groups, mid, n);
+        LowPassLast<O, G, K, kForm, true>(groups, mid, n);
     else
-        LowPassLast<O, G, kForm, false>(groups, mid, n);
+        LowPassLast<O, G, K, kForm, false>(groups, mid, n);
 }
 
 template <class O, int G>
