@@ -3,18 +3,32 @@
 // code steps them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/sampler/voice_lanes.h"
 
 namespace zelk::stages {
 
+// What no lane of a group needs for a run of frames: each flag off drops
+// its work from every frame.
+enum ReadFlag {
+    kReadOwnLfo,     // a lane's own LFO rotates
+    kReadFade,       // the LFO delay's fade is under way
+    kReadCrossfade,  // a lane may be inside the crossfade window
+    kReadEnvelope,   // an envelope moves
+    kReadClamp,      // a read may fall outside the sample
+    kReadSlotLfo,    // a lane follows its slot's LFO
+    kReadPitch,      // the slot LFO moves a lane's pitch
+    kReadFlagCount
+};
+
 // Playback of a group until a frame where some lane has an event. At such
 // a frame the other lanes go on and the event lanes keep their state, for
-// the voice's own code to render that frame.
-// The flags drop what no lane of the group needs this piece: the voices'
-// own LFOs, the LFO delay's fade, the crossfade window, a moving envelope.
-template <class O, bool kOwnLfo, bool kFade, bool kCrossfade, bool kEnvelope>
+// the voice's own code to render that frame. Every lane steps every frame;
+// the event frame alone keeps the event lanes (and, for the LFO, the lanes
+// without one) where they were.
+template <class O, bool kOwnLfo, bool kFade, bool kCrossfade, bool kEnvelope, bool kClamp, bool kSlotLfo, bool kPitch>
 int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     using D = typename O::D;
     using F = typename O::F;
@@ -24,38 +38,53 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     const DM forward = O::LoadDM(r.forward), crossfades = O::LoadDM(r.crossfades), alive = O::LoadDM(r.alive);
     const DM attacking = O::LoadDM(r.attacking), releasing = O::LoadDM(r.releasing);
     const DM own = O::LoadDM(r.ownLfo), toLowPass = O::LoadDM(r.lfoToLowPass), delayed = O::LoadDM(r.delayed);
+    const DM stopping = O::LoadDM(r.stopping);
     const D step = O::LoadD(r.step), glide = O::LoadD(r.glideRatio), upper = O::LoadD(r.upper),
             lower = O::LoadD(r.lower);
+    // A pitch of 1 for every lane: 1 * glide is glide.
+    const D steady = glide * step;
     const D loopEnd = O::LoadD(r.loopEnd), loopStart = O::LoadD(r.loopStart), loopLength = O::LoadD(r.loopLength),
             crossfade = O::LoadD(r.crossfade);
     const D attack = O::LoadD(r.attack), release = O::LoadD(r.release);
     const D stepSine = O::LoadD(r.stepSine), stepCosine = O::LoadD(r.stepCosine), increment = O::LoadD(r.increment),
             depth = O::LoadD(r.depth), delay = O::LoadD(r.delay), inverseDelay = O::LoadD(r.inverseDelay);
     const F sampleGain = O::LoadF(r.sampleGain);
+    const typename O::P samples = O::LoadP(r.samples);
+    float(*const x)[kLanes] = r.x;
+    float(*const envelope)[kLanes] = r.envelope;
+    double(*const lfoOffset)[kLanes] = r.lfoOffset;
+    const LfoPoint *const lfo0 = r.slotLfo[0], *const lfo1 = r.slotLfo[1], *const lfo2 = r.slotLfo[2],
+                          *const lfo3 = r.slotLfo[3];
     D position = O::LoadD(r.position), level = O::LoadD(r.level);
     D phase = O::LoadD(r.phase), counter = O::LoadD(r.counter), sine = O::LoadD(r.sine), cosine = O::LoadD(r.cosine);
-    // ReadSample's index: 0 below the start, the last sample from the count on.
-    const auto index = [&](D p, std::int32_t* out) noexcept {
-        D q = O::SelectD(O::Lt(p, zero), zero, p);
-        q = O::SelectD(O::Ge(q, count), lastIndex, q);
-        O::Truncate(q, out);
+    // ReadSample: index 0 below the start, the last sample from the count on.
+    const auto read = [&](D p, bool clamp) noexcept {
+        if (clamp) {
+            p = O::Max(zero, p);
+            p = O::SelectD(O::Ge(p, count), lastIndex, p);
+        }
+        return O::Gather(samples, p);
     };
+    const auto Event = [&](const D& nextPosition, const D& nextLevel) noexcept {
+        DM event = O::Or(stopping, O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)));
+        if constexpr (kEnvelope) {
+            const DM attackEnds = O::And(attacking, O::Ge(nextLevel, one));
+            event = O::Or(event, O::Or(attackEnds, O::And(releasing, O::Le(nextLevel, zero))));
+        }
+        return O::And(alive, event);
+    };
+    const int quietEnd = begin + r.quietFrames;
+    F held = O::Narrow(level);
     int i = begin;
     for (; i < n; ++i) {
-        std::int32_t at[kLanes];
-        index(position, at);
-        alignas(16) float read[kLanes];
-        for (int l = 0; l < kLanes; ++l) read[l] = r.samples[l][at[l]];
-        F s = O::LoadF(read);
+        F s = read(position, kClamp);
         if constexpr (kCrossfade) {
             const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
             const DM window = O::And(crossfades, O::Lt(d, crossfade));
             if (O::Any(window)) {
                 const D g1 = d / crossfade;
-                index(O::SelectD(forward, position - loopLength, position + loopLength), at);
-                alignas(16) float second[kLanes];
-                for (int l = 0; l < kLanes; ++l) second[l] = r.samples[l][at[l]];
-                const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * O::LoadF(second);
+                const F second = read(O::SelectD(forward, position - loopLength, position + loopLength), true);
+                const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * second;
                 s = O::Select(O::NarrowMask(window), faded, s);
             }
         }
@@ -64,46 +93,71 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
         if constexpr (kOwnLfo) {
             nextPhase = phase + increment;
             nextPhase = O::SelectD(O::Ge(nextPhase, one), nextPhase - O::Floor(nextPhase), nextPhase);
-            nextCounter = counter + one;
             nextSine = sine * stepCosine + cosine * stepSine;
             nextCosine = cosine * stepCosine - sine * stepSine;
             // Past the delay the fade is 1, and a product by 1 changes nothing.
             D w = sine * depth;
-            if constexpr (kFade)
+            if constexpr (kFade) {
+                nextCounter = counter + one;
                 w = w * O::SelectD(O::And(delayed, O::Lt(counter, delay)), counter * inverseDelay, one);
+            }
             ownOffset = O::SelectD(toLowPass, w, zero);
         }
-        const D pitch = O::SelectD(own, one, O::LoadD(r.slotPitch[i]));
-        D offset = O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) * hundred;
-        offset =
-            O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
-        O::StoreF(r.x[i], s * sampleGain);
-        O::StoreF(r.envelope[i], O::Narrow(level));
-        O::StoreD(r.lfoOffset[i], offset);
+        D offset = ownOffset;
+        if constexpr (kSlotLfo) {
+            const D slot = O::LoadLanes(&lfo0[i].lowPassOffset, &lfo1[i].lowPassOffset, &lfo2[i].lowPassOffset,
+                                        &lfo3[i].lowPassOffset);
+            offset = kOwnLfo ? O::SelectD(own, ownOffset, slot) : slot;
+        }
+        offset = offset * hundred;
+        O::StoreF(x[i], s * sampleGain);
+        if constexpr (kEnvelope) held = O::Narrow(level);
+        O::StoreF(envelope[i], held);
+        O::StoreD(lfoOffset[i], O::Min(hundred, O::Max(minusHundred, offset)));
 
-        const D nextPosition = position + pitch * glide * step;
-        DM event = O::Or(O::LoadDM(r.stopping), O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)));
+        D nextPosition;
+        if constexpr (kPitch)
+            nextPosition = position + O::SelectD(own, one,
+                                                 O::LoadLanes(&lfo0[i].pitchRatio, &lfo1[i].pitchRatio,
+                                                              &lfo2[i].pitchRatio, &lfo3[i].pitchRatio)) *
+                                          glide * step;
+        else
+            nextPosition = position + steady;
         D nextLevel = level;
         if constexpr (kEnvelope) {
             const D attacked = level + attack, released = level - release;
             nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
-            event =
-                O::Or(event, O::Or(O::And(attacking, O::Ge(attacked, one)), O::And(releasing, O::Le(released, zero))));
         }
-        event = O::And(alive, event);
-        position = O::SelectD(event, position, nextPosition);
-        if constexpr (kEnvelope) level = O::SelectD(event, level, nextLevel);
-        if constexpr (kOwnLfo) {
-            const DM moves = O::AndNot(event, own);
-            phase = O::SelectD(moves, nextPhase, phase);
-            counter = O::SelectD(moves, nextCounter, counter);
-            sine = O::SelectD(moves, nextSine, sine);
-            cosine = O::SelectD(moves, nextCosine, cosine);
-        }
-        if (O::Any(event)) {
+        if (i < quietEnd) {
+            // No lane can reach an event before quietEnd.
+        } else if (const DM event = Event(nextPosition, nextLevel); O::Any(event)) {
             events = O::Bits(event);
+            position = O::SelectD(event, position, nextPosition);
+            if constexpr (kEnvelope) level = O::SelectD(event, level, nextLevel);
+            if constexpr (kOwnLfo) {
+                const DM moves = O::AndNot(event, own);
+                phase = O::SelectD(moves, nextPhase, phase);
+                sine = O::SelectD(moves, nextSine, sine);
+                cosine = O::SelectD(moves, nextCosine, cosine);
+                if constexpr (kFade)
+                    counter = O::SelectD(moves, nextCounter, counter);
+                else  // whole numbers: one sum is the frames' sums
+                    counter = O::SelectD(moves, counter + O::Set(static_cast<double>(i - begin + 1)),
+                                         counter + O::Set(static_cast<double>(i - begin)));
+            }
             break;
         }
+        position = nextPosition;
+        if constexpr (kEnvelope) level = nextLevel;
+        if constexpr (kOwnLfo) {
+            phase = nextPhase;
+            sine = nextSine;
+            cosine = nextCosine;
+            if constexpr (kFade) counter = nextCounter;
+        }
+    }
+    if constexpr (kOwnLfo && !kFade) {
+        if (i >= n) counter = counter + O::Set(static_cast<double>(n - begin));
     }
     O::StoreD(r.position, position);
     O::StoreD(r.level, level);
@@ -118,24 +172,73 @@ using ReadFunction = int (*)(ReadLanes&, int, int, std::uint32_t&) noexcept;
 
 template <class O, bool... kSet>
 ReadFunction PickRead(const bool* flags) noexcept {
-    if constexpr (sizeof...(kSet) == 4) {
+    constexpr int kAt = sizeof...(kSet);
+    if constexpr (kAt == kReadFlagCount) {
         return &ReadRun<O, kSet...>;
     } else {
-        return flags[0] ? PickRead<O, kSet..., true>(flags + 1) : PickRead<O, kSet..., false>(flags + 1);
+        // The fade is the own LFO's, the pitch the slot LFO's: no variants
+        // for the one without the other.
+        constexpr bool kSeen[] = {kSet..., false};
+        constexpr bool kCanSet = kAt == kReadFade ? kSeen[kReadOwnLfo] : kAt == kReadPitch ? kSeen[kReadSlotLfo] : true;
+        if constexpr (kCanSet) {
+            if (flags[kAt]) return PickRead<O, kSet..., true>(flags);
+        }
+        return PickRead<O, kSet..., false>(flags);
+    }
+}
+
+// Frames from a run's start in which no lane can reach an event: none
+// with an envelope moving or a lane stopping; else each alive lane's
+// distance to its boundary over its greatest step, with room for rounding.
+inline int QuietFrames(const ReadLanes& r, int frames, bool envelope) noexcept {
+    if (envelope) return 0;
+    double quiet = frames;
+    for (int l = 0; l < kLanes; ++l) {
+        if (r.alive[l] == 0) continue;
+        if (r.stopping[l] != 0) return 0;
+        const double advance = std::fabs(r.step[l] * r.glideRatio[l]) * r.maxPitch[l];
+        const double room = (r.forward[l] != 0 ? r.upper[l] - r.position[l] : r.position[l] - r.lower[l]) - 1e-2;
+        if (!(room > 0.0)) return 0;
+        if (advance != 0.0 && !(room > quiet * advance * 1.001)) quiet = std::floor(room / (advance * 1.001)) - 1.0;
+        if (!(quiet > 0.0)) return 0;
+    }
+    return static_cast<int>(quiet);
+}
+
+// How far a lane may move in frames (its slot LFO's pitch at most
+// maxPitch), with room for the sums' rounding: 0 for a lane that stays.
+inline double ReadSpan(const ReadLanes& r, int l, int frames) noexcept {
+    const double advance = std::fabs(r.step[l] * r.glideRatio[l]) * r.maxPitch[l];
+    return advance == 0.0 ? 0.0 : frames * advance * 1.001 + 1e-3;
+}
+
+// Every lane reads, alive or not, so the bounds cover them all; the
+// comparisons are written so that a NaN keeps the work.
+inline void PickReadFlags(const ReadLanes& r, int frames, bool* flags) noexcept {
+    for (int f = 0; f < kReadFlagCount; ++f) flags[f] = false;
+    for (int l = 0; l < kLanes; ++l) {
+        const double span = ReadSpan(r, l, frames), p = r.position[l];
+        flags[kReadClamp] = flags[kReadClamp] || !(p - span >= 0.0 && p + span < r.count[l]);
+        const bool slot = r.ownLfo[l] == 0;
+        flags[kReadSlotLfo] = flags[kReadSlotLfo] || slot;
+        flags[kReadPitch] = flags[kReadPitch] || (slot && r.pitchMoves[l]);
+        if (r.alive[l] == 0) continue;
+        const bool own = r.ownLfo[l] != 0;
+        flags[kReadOwnLfo] = flags[kReadOwnLfo] || own;
+        flags[kReadFade] = flags[kReadFade] || (own && r.delayed[l] != 0 && r.counter[l] < r.delay[l]);
+        flags[kReadEnvelope] = flags[kReadEnvelope] || r.attacking[l] != 0 || r.releasing[l] != 0;
+        if (r.crossfades[l] != 0) {
+            const double d = r.forward[l] != 0 ? r.loopEnd[l] - p : p - r.loopStart[l];
+            flags[kReadCrossfade] = flags[kReadCrossfade] || !(d - span >= r.crossfade[l]);
+        }
     }
 }
 
 template <class O>
 int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
-    bool flags[4] = {false, false, false, false};
-    for (int l = 0; l < kLanes; ++l) {
-        if (r.alive[l] == 0) continue;
-        const bool own = r.ownLfo[l] != 0;
-        flags[0] = flags[0] || own;
-        flags[1] = flags[1] || (own && r.delayed[l] != 0 && r.counter[l] < r.delay[l]);
-        flags[2] = flags[2] || r.crossfades[l] != 0;
-        flags[3] = flags[3] || r.attacking[l] != 0 || r.releasing[l] != 0;
-    }
+    bool flags[kReadFlagCount];
+    PickReadFlags(r, n - begin, flags);
+    r.quietFrames = QuietFrames(r, n - begin, flags[kReadEnvelope]);
     return PickRead<O>(flags)(r, begin, n, events);
 }
 
