@@ -45,6 +45,8 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     const D steady = glide * step;
     const D loopEnd = O::LoadD(r.loopEnd), loopStart = O::LoadD(r.loopStart), loopLength = O::LoadD(r.loopLength),
             crossfade = O::LoadD(r.crossfade);
+    // The crossfade's other side: p - length is p + -length.
+    const D loopShift = O::SelectD(forward, zero - loopLength, loopLength);
     const D attack = O::LoadD(r.attack), release = O::LoadD(r.release);
     const D stepSine = O::LoadD(r.stepSine), stepCosine = O::LoadD(r.stepCosine), increment = O::LoadD(r.increment),
             depth = O::LoadD(r.depth), delay = O::LoadD(r.delay), inverseDelay = O::LoadD(r.inverseDelay);
@@ -83,7 +85,8 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
             const DM window = O::And(crossfades, O::Lt(d, crossfade));
             if (O::Any(window)) {
                 const D g1 = d / crossfade;
-                const F second = read(O::SelectD(forward, position - loopLength, position + loopLength), true);
+                // Every lane reads its other side: clamped, as most are far from it.
+                const F second = read(position + loopShift, true);
                 const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * second;
                 s = O::Select(O::NarrowMask(window), faded, s);
             }
@@ -212,25 +215,30 @@ inline double ReadSpan(const ReadLanes& r, int l, int frames) noexcept {
     return advance == 0.0 ? 0.0 : frames * advance * 1.001 + 1e-3;
 }
 
+// Whether every position within span of p reads inside the sample.
+inline bool InSample(const ReadLanes& r, int l, double p, double span) noexcept {
+    return p - span >= 0.0 && p + span < r.count[l];
+}
+
 // Every lane reads, alive or not, so the bounds cover them all; the
 // comparisons are written so that a NaN keeps the work.
 inline void PickReadFlags(const ReadLanes& r, int frames, bool* flags) noexcept {
     for (int f = 0; f < kReadFlagCount; ++f) flags[f] = false;
     for (int l = 0; l < kLanes; ++l) {
         const double span = ReadSpan(r, l, frames), p = r.position[l];
-        flags[kReadClamp] = flags[kReadClamp] || !(p - span >= 0.0 && p + span < r.count[l]);
+        flags[kReadClamp] = flags[kReadClamp] || !InSample(r, l, p, span);
         const bool slot = r.ownLfo[l] == 0;
         flags[kReadSlotLfo] = flags[kReadSlotLfo] || slot;
         flags[kReadPitch] = flags[kReadPitch] || (slot && r.pitchMoves[l]);
+        if (r.crossfades[l] != 0) {
+            const double d = r.forward[l] != 0 ? r.loopEnd[l] - p : p - r.loopStart[l];
+            flags[kReadCrossfade] = flags[kReadCrossfade] || !(d - span >= r.crossfade[l]);
+        }
         if (r.alive[l] == 0) continue;
         const bool own = r.ownLfo[l] != 0;
         flags[kReadOwnLfo] = flags[kReadOwnLfo] || own;
         flags[kReadFade] = flags[kReadFade] || (own && r.delayed[l] != 0 && r.counter[l] < r.delay[l]);
         flags[kReadEnvelope] = flags[kReadEnvelope] || r.attacking[l] != 0 || r.releasing[l] != 0;
-        if (r.crossfades[l] != 0) {
-            const double d = r.forward[l] != 0 ? r.loopEnd[l] - p : p - r.loopStart[l];
-            flags[kReadCrossfade] = flags[kReadCrossfade] || !(d - span >= r.crossfade[l]);
-        }
     }
 }
 
