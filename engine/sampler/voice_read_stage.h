@@ -23,6 +23,120 @@ enum ReadFlag {
     kReadFlagCount
 };
 
+// The lanes' samples as ReadWithCrossfade reads them: truncated at the
+// position, clamped into the sample (ReadSample), faded with the loop's
+// other side inside the crossfade window.
+template <class O>
+struct SampleLanes {
+    using D = typename O::D;
+    using F = typename O::F;
+    using DM = typename O::DM;
+    D zero, one, count, lastIndex, loopEnd, loopStart, crossfade, loopShift;
+    DM forward, crossfades;
+    typename O::P samples;
+
+    explicit SampleLanes(const ReadLanes& r) noexcept
+        : zero(O::Set(0.0)),
+          one(O::Set(1.0)),
+          count(O::LoadD(r.count)),
+          lastIndex(O::LoadD(r.lastIndex)),
+          loopEnd(O::LoadD(r.loopEnd)),
+          loopStart(O::LoadD(r.loopStart)),
+          crossfade(O::LoadD(r.crossfade)),
+          forward(O::LoadDM(r.forward)),
+          crossfades(O::LoadDM(r.crossfades)),
+          samples(O::LoadP(r.samples)) {
+        // The other side: p - length is p + -length.
+        const D loopLength = O::LoadD(r.loopLength);
+        loopShift = O::SelectD(forward, zero - loopLength, loopLength);
+    }
+    F At(D p, bool clamp) const noexcept {
+        if (clamp) {
+            p = O::Max(zero, p);
+            p = O::SelectD(O::Ge(p, count), lastIndex, p);
+        }
+        return O::Gather(samples, p);
+    }
+    template <bool kClamp, bool kCrossfade>
+    F Read(const D& position) const noexcept {
+        F s = At(position, kClamp);
+        if constexpr (kCrossfade) {
+            const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
+            const DM window = O::And(crossfades, O::Lt(d, crossfade));
+            if (O::Any(window)) {
+                const D g1 = d / crossfade;
+                // Every lane reads its other side: clamped, as most are far from it.
+                const F second = At(position + loopShift, true);
+                const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * second;
+                s = O::Select(O::NarrowMask(window), faded, s);
+            }
+        }
+        return s;
+    }
+};
+
+// The voices' own LFOs, stepped as VoiceLfo::Step steps them.
+template <class O>
+struct OwnLfoLanes {
+    using D = typename O::D;
+    using DM = typename O::DM;
+    D phase, counter, sine, cosine;
+
+    static OwnLfoLanes Load(const ReadLanes& r) noexcept {
+        return {O::LoadD(r.phase), O::LoadD(r.counter), O::LoadD(r.sine), O::LoadD(r.cosine)};
+    }
+    void Store(ReadLanes& r) const noexcept {
+        O::StoreD(r.phase, phase);
+        O::StoreD(r.counter, counter);
+        O::StoreD(r.sine, sine);
+        O::StoreD(r.cosine, cosine);
+    }
+    // The lanes outside moves back where they were.
+    void Keep(const DM& moves, const OwnLfoLanes& before) noexcept {
+        phase = O::SelectD(moves, phase, before.phase);
+        counter = O::SelectD(moves, counter, before.counter);
+        sine = O::SelectD(moves, sine, before.sine);
+        cosine = O::SelectD(moves, cosine, before.cosine);
+    }
+};
+
+template <class O>
+struct OwnLfoSteps {
+    using D = typename O::D;
+    using DM = typename O::DM;
+    D zero, one, increment, stepSine, stepCosine, depth, delay, inverseDelay;
+    DM toLowPass, delayed;
+
+    explicit OwnLfoSteps(const ReadLanes& r) noexcept
+        : zero(O::Set(0.0)),
+          one(O::Set(1.0)),
+          increment(O::LoadD(r.increment)),
+          stepSine(O::LoadD(r.stepSine)),
+          stepCosine(O::LoadD(r.stepCosine)),
+          depth(O::LoadD(r.depth)),
+          delay(O::LoadD(r.delay)),
+          inverseDelay(O::LoadD(r.inverseDelay)),
+          toLowPass(O::LoadDM(r.lfoToLowPass)),
+          delayed(O::LoadDM(r.delayed)) {}
+    // One frame: the next state into next, the frame's low-pass offset
+    // returned. Without the fade the counter is left to the caller.
+    template <bool kFade>
+    D Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next) const noexcept {
+        next.phase = now.phase + increment;
+        next.phase = O::SelectD(O::Ge(next.phase, one), next.phase - O::Floor(next.phase), next.phase);
+        next.sine = now.sine * stepCosine + now.cosine * stepSine;
+        next.cosine = now.cosine * stepCosine - now.sine * stepSine;
+        next.counter = now.counter;
+        // Past the delay the fade is 1, and a product by 1 changes nothing.
+        D w = now.sine * depth;
+        if constexpr (kFade) {
+            next.counter = now.counter + one;
+            w = w * O::SelectD(O::And(delayed, O::Lt(now.counter, delay)), now.counter * inverseDelay, one);
+        }
+        return O::SelectD(toLowPass, w, zero);
+    }
+};
+
 // Playback of a group until a frame where some lane has an event. At such
 // a frame the other lanes go on and the event lanes keep their state, for
 // the voice's own code to render that frame. Every lane steps every frame;
@@ -34,40 +148,24 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     using F = typename O::F;
     using DM = typename O::DM;
     const D zero = O::Set(0.0), one = O::Set(1.0), hundred = O::Set(100.0), minusHundred = O::Set(-100.0);
-    const D count = O::LoadD(r.count), lastIndex = O::LoadD(r.lastIndex);
-    const DM forward = O::LoadDM(r.forward), crossfades = O::LoadDM(r.crossfades), alive = O::LoadDM(r.alive);
+    const DM alive = O::LoadDM(r.alive), stopping = O::LoadDM(r.stopping), own = O::LoadDM(r.ownLfo);
     const DM attacking = O::LoadDM(r.attacking), releasing = O::LoadDM(r.releasing);
-    const DM own = O::LoadDM(r.ownLfo), toLowPass = O::LoadDM(r.lfoToLowPass), delayed = O::LoadDM(r.delayed);
-    const DM stopping = O::LoadDM(r.stopping);
     const D step = O::LoadD(r.step), glide = O::LoadD(r.glideRatio), upper = O::LoadD(r.upper),
             lower = O::LoadD(r.lower);
-    // A pitch of 1 for every lane: 1 * glide is glide.
-    const D steady = glide * step;
-    const D loopEnd = O::LoadD(r.loopEnd), loopStart = O::LoadD(r.loopStart), loopLength = O::LoadD(r.loopLength),
-            crossfade = O::LoadD(r.crossfade);
-    // The crossfade's other side: p - length is p + -length.
-    const D loopShift = O::SelectD(forward, zero - loopLength, loopLength);
+    const D steady = glide * step;  // a pitch of 1 for every lane: 1 * glide is glide
     const D attack = O::LoadD(r.attack), release = O::LoadD(r.release);
-    const D stepSine = O::LoadD(r.stepSine), stepCosine = O::LoadD(r.stepCosine), increment = O::LoadD(r.increment),
-            depth = O::LoadD(r.depth), delay = O::LoadD(r.delay), inverseDelay = O::LoadD(r.inverseDelay);
     const F sampleGain = O::LoadF(r.sampleGain);
-    const typename O::P samples = O::LoadP(r.samples);
+    const SampleLanes<O> samples(r);
+    const OwnLfoSteps<O> lfoSteps(r);
     float(*const x)[kLanes] = r.x;
     float(*const envelope)[kLanes] = r.envelope;
     double(*const lfoOffset)[kLanes] = r.lfoOffset;
-    const LfoPoint *const lfo0 = r.slotLfo[0], *const lfo1 = r.slotLfo[1], *const lfo2 = r.slotLfo[2],
-                          *const lfo3 = r.slotLfo[3];
-    D position = O::LoadD(r.position), level = O::LoadD(r.level);
-    D phase = O::LoadD(r.phase), counter = O::LoadD(r.counter), sine = O::LoadD(r.sine), cosine = O::LoadD(r.cosine);
-    // ReadSample: index 0 below the start, the last sample from the count on.
-    const auto read = [&](D p, bool clamp) noexcept {
-        if (clamp) {
-            p = O::Max(zero, p);
-            p = O::SelectD(O::Ge(p, count), lastIndex, p);
-        }
-        return O::Gather(samples, p);
+    const LfoPoint* const slotLfo[kLanes] = {r.slotLfo[0], r.slotLfo[1], r.slotLfo[2], r.slotLfo[3]};
+    const auto slot = [&slotLfo](int i, double LfoPoint::*value) noexcept {
+        return O::LoadLanes(&(slotLfo[0][i].*value), &(slotLfo[1][i].*value), &(slotLfo[2][i].*value),
+                            &(slotLfo[3][i].*value));
     };
-    const auto Event = [&](const D& nextPosition, const D& nextLevel) noexcept {
+    const auto eventAt = [&](const D& nextPosition, const D& nextLevel) noexcept {
         DM event = O::Or(stopping, O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)));
         if constexpr (kEnvelope) {
             const DM attackEnds = O::And(attacking, O::Ge(nextLevel, one));
@@ -75,57 +173,28 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
         }
         return O::And(alive, event);
     };
+    D position = O::LoadD(r.position), level = O::LoadD(r.level);
+    OwnLfoLanes<O> lfo = OwnLfoLanes<O>::Load(r);
     const int quietEnd = begin + r.quietFrames;
     F held = O::Narrow(level);
     int i = begin;
     for (; i < n; ++i) {
-        F s = read(position, kClamp);
-        if constexpr (kCrossfade) {
-            const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
-            const DM window = O::And(crossfades, O::Lt(d, crossfade));
-            if (O::Any(window)) {
-                const D g1 = d / crossfade;
-                // Every lane reads its other side: clamped, as most are far from it.
-                const F second = read(position + loopShift, true);
-                const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * second;
-                s = O::Select(O::NarrowMask(window), faded, s);
-            }
-        }
-
-        D nextPhase = phase, nextCounter = counter, nextSine = sine, nextCosine = cosine, ownOffset = zero;
-        if constexpr (kOwnLfo) {
-            nextPhase = phase + increment;
-            nextPhase = O::SelectD(O::Ge(nextPhase, one), nextPhase - O::Floor(nextPhase), nextPhase);
-            nextSine = sine * stepCosine + cosine * stepSine;
-            nextCosine = cosine * stepCosine - sine * stepSine;
-            // Past the delay the fade is 1, and a product by 1 changes nothing.
-            D w = sine * depth;
-            if constexpr (kFade) {
-                nextCounter = counter + one;
-                w = w * O::SelectD(O::And(delayed, O::Lt(counter, delay)), counter * inverseDelay, one);
-            }
-            ownOffset = O::SelectD(toLowPass, w, zero);
-        }
-        D offset = ownOffset;
-        if constexpr (kSlotLfo) {
-            const D slot = O::LoadLanes(&lfo0[i].lowPassOffset, &lfo1[i].lowPassOffset, &lfo2[i].lowPassOffset,
-                                        &lfo3[i].lowPassOffset);
-            offset = kOwnLfo ? O::SelectD(own, ownOffset, slot) : slot;
-        }
+        const F s = samples.template Read<kClamp, kCrossfade>(position);
+        OwnLfoLanes<O> next = lfo;
+        D offset = zero;
+        if constexpr (kOwnLfo) offset = lfoSteps.template Step<kFade>(lfo, next);
+        if constexpr (kSlotLfo)
+            offset = kOwnLfo ? O::SelectD(own, offset, slot(i, &LfoPoint::lowPassOffset))
+                             : slot(i, &LfoPoint::lowPassOffset);
         offset = offset * hundred;
         O::StoreF(x[i], s * sampleGain);
         if constexpr (kEnvelope) held = O::Narrow(level);
         O::StoreF(envelope[i], held);
         O::StoreD(lfoOffset[i], O::Min(hundred, O::Max(minusHundred, offset)));
 
-        D nextPosition;
+        D nextPosition = position + steady;
         if constexpr (kPitch)
-            nextPosition = position + O::SelectD(own, one,
-                                                 O::LoadLanes(&lfo0[i].pitchRatio, &lfo1[i].pitchRatio,
-                                                              &lfo2[i].pitchRatio, &lfo3[i].pitchRatio)) *
-                                          glide * step;
-        else
-            nextPosition = position + steady;
+            nextPosition = position + O::SelectD(own, one, slot(i, &LfoPoint::pitchRatio)) * glide * step;
         D nextLevel = level;
         if constexpr (kEnvelope) {
             const D attacked = level + attack, released = level - release;
@@ -133,41 +202,29 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
         }
         if (i < quietEnd) {
             // No lane can reach an event before quietEnd.
-        } else if (const DM event = Event(nextPosition, nextLevel); O::Any(event)) {
+        } else if (const DM event = eventAt(nextPosition, nextLevel); O::Any(event)) {
             events = O::Bits(event);
             position = O::SelectD(event, position, nextPosition);
             if constexpr (kEnvelope) level = O::SelectD(event, level, nextLevel);
             if constexpr (kOwnLfo) {
-                const DM moves = O::AndNot(event, own);
-                phase = O::SelectD(moves, nextPhase, phase);
-                sine = O::SelectD(moves, nextSine, sine);
-                cosine = O::SelectD(moves, nextCosine, cosine);
-                if constexpr (kFade)
-                    counter = O::SelectD(moves, nextCounter, counter);
-                else  // whole numbers: one sum is the frames' sums
-                    counter = O::SelectD(moves, counter + O::Set(static_cast<double>(i - begin + 1)),
-                                         counter + O::Set(static_cast<double>(i - begin)));
+                // Counters are whole numbers: without the fade one sum is the frames' sums.
+                if constexpr (!kFade) next.counter = lfo.counter + O::Set(static_cast<double>(i - begin + 1));
+                if constexpr (!kFade) lfo.counter = lfo.counter + O::Set(static_cast<double>(i - begin));
+                next.Keep(O::AndNot(event, own), lfo);
+                lfo = next;
             }
             break;
         }
         position = nextPosition;
         if constexpr (kEnvelope) level = nextLevel;
-        if constexpr (kOwnLfo) {
-            phase = nextPhase;
-            sine = nextSine;
-            cosine = nextCosine;
-            if constexpr (kFade) counter = nextCounter;
-        }
+        if constexpr (kOwnLfo) lfo = next;
     }
     if constexpr (kOwnLfo && !kFade) {
-        if (i >= n) counter = counter + O::Set(static_cast<double>(n - begin));
+        if (i >= n) lfo.counter = lfo.counter + O::Set(static_cast<double>(n - begin));
     }
     O::StoreD(r.position, position);
     O::StoreD(r.level, level);
-    O::StoreD(r.phase, phase);
-    O::StoreD(r.counter, counter);
-    O::StoreD(r.sine, sine);
-    O::StoreD(r.cosine, cosine);
+    lfo.Store(r);
     return i;
 }
 
