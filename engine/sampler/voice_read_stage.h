@@ -3,8 +3,10 @@
 // code steps them.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/sampler/voice_lanes.h"
 
@@ -230,81 +232,63 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
 
 using ReadFunction = int (*)(ReadLanes&, int, int, std::uint32_t&) noexcept;
 
-template <class O, bool... kSet>
-ReadFunction PickRead(const bool* flags) noexcept {
-    constexpr int kAt = sizeof...(kSet);
-    if constexpr (kAt == kReadFlagCount) {
-        return &ReadRun<O, kSet...>;
-    } else {
-        // The fade is the own LFO's, the pitch the slot LFO's: no variants
-        // for the one without the other.
-        constexpr bool kSeen[] = {kSet..., false};
-        constexpr bool kCanSet = kAt == kReadFade ? kSeen[kReadOwnLfo] : kAt == kReadPitch ? kSeen[kReadSlotLfo] : true;
-        if constexpr (kCanSet) {
-            if (flags[kAt]) return PickRead<O, kSet..., true>(flags);
-        }
-        return PickRead<O, kSet..., false>(flags);
-    }
+// The kernel for a set of flags, one bit each. The fade is the own LFO's,
+// the pitch the slot LFO's: no variants for the one without the other.
+template <class O, unsigned kBits>
+constexpr ReadFunction ReadFor() noexcept {
+    constexpr auto on = [](int flag) { return (kBits >> flag & 1u) != 0; };
+    return &ReadRun < O, on(kReadOwnLfo), on(kReadOwnLfo) && on(kReadFade), on(kReadCrossfade), on(kReadEnvelope),
+           on(kReadClamp), on(kReadSlotLfo), on(kReadSlotLfo) && on(kReadPitch) > ;
 }
 
-// Frames from a run's start in which no lane can reach an event: none
-// with an envelope moving or a lane stopping; else each alive lane's
-// distance to its boundary over its greatest step, with room for rounding.
-inline int QuietFrames(const ReadLanes& r, int frames, bool envelope) noexcept {
-    if (envelope) return 0;
+template <class O, unsigned... kBits>
+constexpr std::array<ReadFunction, sizeof...(kBits)> ReadTable(std::integer_sequence<unsigned, kBits...>) noexcept {
+    return {ReadFor<O, kBits>()...};
+}
+
+template <class O>
+inline constexpr std::array<ReadFunction, 1u << kReadFlagCount> kReadKernels =
+    ReadTable<O>(std::make_integer_sequence<unsigned, 1u << kReadFlagCount>{});
+
+inline unsigned FlagBit(bool on, int flag) noexcept { return static_cast<unsigned>(on) << flag; }
+
+// The flags of a run of frames, and its quiet frames (none can hold an
+// event) into r. Every lane reads, alive or not, so the bounds cover them
+// all; the comparisons are written so that a NaN keeps the work. A lane
+// moves at most its step by the slot LFO's greatest pitch each frame; the
+// spans leave room for the sums' rounding.
+inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
+    unsigned flags = 0;
     double quiet = frames;
+    bool stops = false;
     for (int l = 0; l < kLanes; ++l) {
+        const double advance = std::fabs(r.step[l] * r.glideRatio[l]) * r.maxPitch[l], p = r.position[l];
+        const double span = advance == 0.0 ? 0.0 : frames * advance * 1.001 + 1e-3;
+        const bool forward = r.forward[l] != 0, slot = r.ownLfo[l] == 0;
+        flags |= FlagBit(!(p - span >= 0.0 && p + span < r.count[l]), kReadClamp);
+        flags |= FlagBit(slot, kReadSlotLfo) | FlagBit(slot && r.pitchMoves[l], kReadPitch);
+        const double d = forward ? r.loopEnd[l] - p : p - r.loopStart[l];
+        flags |= FlagBit(r.crossfades[l] != 0 && !(d - span >= r.crossfade[l]), kReadCrossfade);
         if (r.alive[l] == 0) continue;
-        if (r.stopping[l] != 0) return 0;
-        const double advance = std::fabs(r.step[l] * r.glideRatio[l]) * r.maxPitch[l];
-        const double room = (r.forward[l] != 0 ? r.upper[l] - r.position[l] : r.position[l] - r.lower[l]) - 1e-2;
-        if (!(room > 0.0)) return 0;
-        if (advance != 0.0 && !(room > quiet * advance * 1.001)) quiet = std::floor(room / (advance * 1.001)) - 1.0;
-        if (!(quiet > 0.0)) return 0;
-    }
-    return static_cast<int>(quiet);
-}
-
-// How far a lane may move in frames (its slot LFO's pitch at most
-// maxPitch), with room for the sums' rounding: 0 for a lane that stays.
-inline double ReadSpan(const ReadLanes& r, int l, int frames) noexcept {
-    const double advance = std::fabs(r.step[l] * r.glideRatio[l]) * r.maxPitch[l];
-    return advance == 0.0 ? 0.0 : frames * advance * 1.001 + 1e-3;
-}
-
-// Whether every position within span of p reads inside the sample.
-inline bool InSample(const ReadLanes& r, int l, double p, double span) noexcept {
-    return p - span >= 0.0 && p + span < r.count[l];
-}
-
-// Every lane reads, alive or not, so the bounds cover them all; the
-// comparisons are written so that a NaN keeps the work.
-inline void PickReadFlags(const ReadLanes& r, int frames, bool* flags) noexcept {
-    for (int f = 0; f < kReadFlagCount; ++f) flags[f] = false;
-    for (int l = 0; l < kLanes; ++l) {
-        const double span = ReadSpan(r, l, frames), p = r.position[l];
-        flags[kReadClamp] = flags[kReadClamp] || !InSample(r, l, p, span);
-        const bool slot = r.ownLfo[l] == 0;
-        flags[kReadSlotLfo] = flags[kReadSlotLfo] || slot;
-        flags[kReadPitch] = flags[kReadPitch] || (slot && r.pitchMoves[l]);
-        if (r.crossfades[l] != 0) {
-            const double d = r.forward[l] != 0 ? r.loopEnd[l] - p : p - r.loopStart[l];
-            flags[kReadCrossfade] = flags[kReadCrossfade] || !(d - span >= r.crossfade[l]);
+        const bool fades = !slot && r.delayed[l] != 0 && r.counter[l] < r.delay[l];
+        flags |= FlagBit(!slot, kReadOwnLfo) | FlagBit(fades, kReadFade);
+        flags |= FlagBit(r.attacking[l] != 0 || r.releasing[l] != 0, kReadEnvelope);
+        stops = stops || r.stopping[l] != 0;
+        // To the boundary, less room for rounding.
+        const double room = (forward ? r.upper[l] - p : p - r.lower[l]) - 1e-2;
+        if (!(room > quiet * advance * 1.001)) {
+            const double most = advance > 0.0 ? std::floor(room / (advance * 1.001)) - 1.0 : 0.0;
+            quiet = most > 0.0 ? most : 0.0;
         }
-        if (r.alive[l] == 0) continue;
-        const bool own = r.ownLfo[l] != 0;
-        flags[kReadOwnLfo] = flags[kReadOwnLfo] || own;
-        flags[kReadFade] = flags[kReadFade] || (own && r.delayed[l] != 0 && r.counter[l] < r.delay[l]);
-        flags[kReadEnvelope] = flags[kReadEnvelope] || r.attacking[l] != 0 || r.releasing[l] != 0;
     }
+    // Moving envelopes and stops have their events at any frame.
+    r.quietFrames = stops || (flags >> kReadEnvelope & 1u) != 0 ? 0 : static_cast<int>(quiet);
+    return flags;
 }
 
 template <class O>
 int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
-    bool flags[kReadFlagCount];
-    PickReadFlags(r, n - begin, flags);
-    r.quietFrames = QuietFrames(r, n - begin, flags[kReadEnvelope]);
-    return PickRead<O>(flags)(r, begin, n, events);
+    return kReadKernels<O>[PickReadFlags(r, n - begin)](r, begin, n, events);
 }
 
 }  // namespace zelk::stages
