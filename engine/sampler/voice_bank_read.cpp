@@ -90,12 +90,28 @@ static void PrefetchPiece(const ReadLanes& r, int l, int n) noexcept {
         fetch(r.forward[l] != 0 ? r.position[l] - r.loopLength[l] : r.position[l] + r.loopLength[l]);
 }
 
-// The slot LFO's frames of the piece into a lane's rows.
+// Where a lane reads its slot LFO's frames of the piece (steady frames on
+// its own LFO), and how far they move its pitch: once per slot, as the
+// lanes of a slot share their frames.
 static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n) noexcept {
-    for (int i = 0; i < n; ++i) {
-        r.slotPitch[i][l] = slotLfo[i].pitchRatio;
-        r.slotOffset[i][l] = slotLfo[i].lowPassOffset;
+    r.slotLfo[l] = slotLfo != nullptr ? slotLfo : r.steadyLfo;
+    double most = 1.0;
+    bool moves = false;
+    if (slotLfo != nullptr) {
+        for (int k = 0; k < l; ++k) {
+            if (r.slotLfo[k] != slotLfo) continue;
+            r.maxPitch[l] = r.maxPitch[k];
+            r.pitchMoves[l] = r.pitchMoves[k];
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            const double pitch = slotLfo[i].pitchRatio;
+            most = pitch > most ? pitch : most;
+            moves |= pitch != 1.0;  // a NaN too
+        }
     }
+    r.maxPitch[l] = most;
+    r.pitchMoves[l] = moves;
 }
 
 void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
@@ -159,11 +175,14 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
         r.lfoToLowPass[l] = r.delayed[l] = 0;
         r.sampleGain[l] = 0.0f;
         r.samples[l] = st.silentSample;
+        r.slotLfo[l] = r.steadyLfo;
+        r.maxPitch[l] = 1.0;
+        r.pitchMoves[l] = false;
     }
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[lanes[l]];
         PrefetchPiece(r, l, n);
-        if (e.lfo != nullptr) FillSlotLfoLanes(r, l, e.lfo + base, n);
+        FillSlotLfoLanes(r, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
     }
     int counts[kLanes] = {n, n, n, n};
     int i = 0;

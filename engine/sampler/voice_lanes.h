@@ -75,11 +75,16 @@ struct alignas(32) ReadLanes {
     double stepSine[kLanes], stepCosine[kLanes], increment[kLanes], depth[kLanes], delay[kLanes], inverseDelay[kLanes];
     std::uint64_t ownLfo[kLanes], lfoToLowPass[kLanes], delayed[kLanes];
     alignas(16) float sampleGain[kLanes];
-    const float* samples[kLanes];
-    // The slot LFO of each lane by frame; not read for a lane on its own LFO
-    // (or an empty one), which moves no pitch.
-    alignas(32) double slotPitch[kPieceFrames][kLanes];
-    alignas(32) double slotOffset[kPieceFrames][kLanes];
+    alignas(32) const float* samples[kLanes];
+    // The slot LFO's frames of the piece for each lane; a lane on its own
+    // LFO (or an empty one) points at steady frames, and moves no pitch.
+    const LfoPoint* slotLfo[kLanes];
+    // Over the piece: the most the slot LFO multiplies a lane's step by (1
+    // on its own LFO), and whether it moves the pitch at all.
+    double maxPitch[kLanes];
+    bool pitchMoves[kLanes];
+    LfoPoint steadyLfo[kPieceFrames];
+    int quietFrames;  // of the run, set by the read kernel: no event can fall in them
     // Where each frame goes for the later stages: the group's own rows.
     float (*x)[kLanes];
     float (*envelope)[kLanes];

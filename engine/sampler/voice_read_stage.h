@@ -3,140 +3,292 @@
 // code steps them.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/sampler/voice_lanes.h"
 
 namespace zelk::stages {
 
-// Playback of a group until a frame where some lane has an event. At such
-// a frame the other lanes go on and the event lanes keep their state, for
-// the voice's own code to render that frame.
-// The flags drop what no lane of the group needs this piece: the voices'
-// own LFOs, the LFO delay's fade, the crossfade window, a moving envelope.
-template <class O, bool kOwnLfo, bool kFade, bool kCrossfade, bool kEnvelope>
-int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
+// What no lane of a group needs for a run of frames: each flag off drops
+// its work from every frame.
+enum ReadFlag {
+    kReadOwnLfo,     // a lane's own LFO rotates
+    kReadFade,       // the LFO delay's fade is under way
+    kReadCrossfade,  // a lane may be inside the crossfade window
+    kReadEnvelope,   // an envelope moves
+    kReadClamp,      // a read may fall outside the sample
+    kReadSlotLfo,    // a lane follows its slot's LFO
+    kReadPitch,      // the slot LFO moves a lane's pitch
+    kReadFlagCount
+};
+
+// The lanes' samples as ReadWithCrossfade reads them: truncated at the
+// position, clamped into the sample (ReadSample), faded with the loop's
+// other side inside the crossfade window.
+template <class O>
+struct SampleLanes {
     using D = typename O::D;
     using F = typename O::F;
     using DM = typename O::DM;
-    const D zero = O::Set(0.0), one = O::Set(1.0), hundred = O::Set(100.0), minusHundred = O::Set(-100.0);
-    const D count = O::LoadD(r.count), lastIndex = O::LoadD(r.lastIndex);
-    const DM forward = O::LoadDM(r.forward), crossfades = O::LoadDM(r.crossfades), alive = O::LoadDM(r.alive);
-    const DM attacking = O::LoadDM(r.attacking), releasing = O::LoadDM(r.releasing);
-    const DM own = O::LoadDM(r.ownLfo), toLowPass = O::LoadDM(r.lfoToLowPass), delayed = O::LoadDM(r.delayed);
-    const D step = O::LoadD(r.step), glide = O::LoadD(r.glideRatio), upper = O::LoadD(r.upper),
-            lower = O::LoadD(r.lower);
-    const D loopEnd = O::LoadD(r.loopEnd), loopStart = O::LoadD(r.loopStart), loopLength = O::LoadD(r.loopLength),
-            crossfade = O::LoadD(r.crossfade);
-    const D attack = O::LoadD(r.attack), release = O::LoadD(r.release);
-    const D stepSine = O::LoadD(r.stepSine), stepCosine = O::LoadD(r.stepCosine), increment = O::LoadD(r.increment),
-            depth = O::LoadD(r.depth), delay = O::LoadD(r.delay), inverseDelay = O::LoadD(r.inverseDelay);
-    const F sampleGain = O::LoadF(r.sampleGain);
-    D position = O::LoadD(r.position), level = O::LoadD(r.level);
-    D phase = O::LoadD(r.phase), counter = O::LoadD(r.counter), sine = O::LoadD(r.sine), cosine = O::LoadD(r.cosine);
-    // ReadSample's index: 0 below the start, the last sample from the count on.
-    const auto index = [&](D p, std::int32_t* out) noexcept {
-        D q = O::SelectD(O::Lt(p, zero), zero, p);
-        q = O::SelectD(O::Ge(q, count), lastIndex, q);
-        O::Truncate(q, out);
-    };
-    int i = begin;
-    for (; i < n; ++i) {
-        std::int32_t at[kLanes];
-        index(position, at);
-        alignas(16) float read[kLanes];
-        for (int l = 0; l < kLanes; ++l) read[l] = r.samples[l][at[l]];
-        F s = O::LoadF(read);
+    D zero, one, count, lastIndex, loopEnd, loopStart, crossfade, loopShift;
+    DM forward, crossfades;
+    typename O::P samples;
+
+    explicit SampleLanes(const ReadLanes& r) noexcept
+        : zero(O::Set(0.0)),
+          one(O::Set(1.0)),
+          count(O::LoadD(r.count)),
+          lastIndex(O::LoadD(r.lastIndex)),
+          loopEnd(O::LoadD(r.loopEnd)),
+          loopStart(O::LoadD(r.loopStart)),
+          crossfade(O::LoadD(r.crossfade)),
+          forward(O::LoadDM(r.forward)),
+          crossfades(O::LoadDM(r.crossfades)),
+          samples(O::LoadP(r.samples)) {
+        // The other side: p - length is p + -length.
+        const D loopLength = O::LoadD(r.loopLength);
+        loopShift = O::SelectD(forward, zero - loopLength, loopLength);
+    }
+    F At(D p, bool clamp) const noexcept {
+        if (clamp) {
+            p = O::Max(zero, p);
+            p = O::SelectD(O::Ge(p, count), lastIndex, p);
+        }
+        return O::Gather(samples, p);
+    }
+    template <bool kClamp, bool kCrossfade>
+    F Read(const D& position) const noexcept {
+        F s = At(position, kClamp);
         if constexpr (kCrossfade) {
             const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
             const DM window = O::And(crossfades, O::Lt(d, crossfade));
             if (O::Any(window)) {
                 const D g1 = d / crossfade;
-                index(O::SelectD(forward, position - loopLength, position + loopLength), at);
-                alignas(16) float second[kLanes];
-                for (int l = 0; l < kLanes; ++l) second[l] = r.samples[l][at[l]];
-                const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * O::LoadF(second);
+                // Every lane reads its other side: clamped, as most are far from it.
+                const F second = At(position + loopShift, true);
+                const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * second;
                 s = O::Select(O::NarrowMask(window), faded, s);
             }
         }
+        return s;
+    }
+};
 
-        D nextPhase = phase, nextCounter = counter, nextSine = sine, nextCosine = cosine, ownOffset = zero;
-        if constexpr (kOwnLfo) {
-            nextPhase = phase + increment;
-            nextPhase = O::SelectD(O::Ge(nextPhase, one), nextPhase - O::Floor(nextPhase), nextPhase);
-            nextCounter = counter + one;
-            nextSine = sine * stepCosine + cosine * stepSine;
-            nextCosine = cosine * stepCosine - sine * stepSine;
-            // Past the delay the fade is 1, and a product by 1 changes nothing.
-            D w = sine * depth;
-            if constexpr (kFade)
-                w = w * O::SelectD(O::And(delayed, O::Lt(counter, delay)), counter * inverseDelay, one);
-            ownOffset = O::SelectD(toLowPass, w, zero);
+// The voices' own LFOs, stepped as VoiceLfo::Step steps them.
+template <class O>
+struct OwnLfoLanes {
+    using D = typename O::D;
+    using DM = typename O::DM;
+    D phase, counter, sine, cosine;
+
+    static OwnLfoLanes Load(const ReadLanes& r) noexcept {
+        return {O::LoadD(r.phase), O::LoadD(r.counter), O::LoadD(r.sine), O::LoadD(r.cosine)};
+    }
+    void Store(ReadLanes& r) const noexcept {
+        O::StoreD(r.phase, phase);
+        O::StoreD(r.counter, counter);
+        O::StoreD(r.sine, sine);
+        O::StoreD(r.cosine, cosine);
+    }
+    // The lanes outside moves back where they were.
+    void Keep(const DM& moves, const OwnLfoLanes& before) noexcept {
+        phase = O::SelectD(moves, phase, before.phase);
+        counter = O::SelectD(moves, counter, before.counter);
+        sine = O::SelectD(moves, sine, before.sine);
+        cosine = O::SelectD(moves, cosine, before.cosine);
+    }
+};
+
+template <class O>
+struct OwnLfoSteps {
+    using D = typename O::D;
+    using DM = typename O::DM;
+    D zero, one, increment, stepSine, stepCosine, depth, delay, inverseDelay;
+    DM toLowPass, delayed;
+
+    explicit OwnLfoSteps(const ReadLanes& r) noexcept
+        : zero(O::Set(0.0)),
+          one(O::Set(1.0)),
+          increment(O::LoadD(r.increment)),
+          stepSine(O::LoadD(r.stepSine)),
+          stepCosine(O::LoadD(r.stepCosine)),
+          depth(O::LoadD(r.depth)),
+          delay(O::LoadD(r.delay)),
+          inverseDelay(O::LoadD(r.inverseDelay)),
+          toLowPass(O::LoadDM(r.lfoToLowPass)),
+          delayed(O::LoadDM(r.delayed)) {}
+    // One frame: the next state into next, the frame's low-pass offset
+    // returned. Without the fade the counter is left to the caller.
+    template <bool kFade>
+    D Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next) const noexcept {
+        next.phase = now.phase + increment;
+        next.phase = O::SelectD(O::Ge(next.phase, one), next.phase - O::Floor(next.phase), next.phase);
+        next.sine = now.sine * stepCosine + now.cosine * stepSine;
+        next.cosine = now.cosine * stepCosine - now.sine * stepSine;
+        next.counter = now.counter;
+        // Past the delay the fade is 1, and a product by 1 changes nothing.
+        D w = now.sine * depth;
+        if constexpr (kFade) {
+            next.counter = now.counter + one;
+            w = w * O::SelectD(O::And(delayed, O::Lt(now.counter, delay)), now.counter * inverseDelay, one);
         }
-        const D pitch = O::SelectD(own, one, O::LoadD(r.slotPitch[i]));
-        D offset = O::SelectD(own, ownOffset, O::LoadD(r.slotOffset[i])) * hundred;
-        offset =
-            O::SelectD(O::Lt(offset, minusHundred), minusHundred, O::SelectD(O::Lt(hundred, offset), hundred, offset));
-        O::StoreF(r.x[i], s * sampleGain);
-        O::StoreF(r.envelope[i], O::Narrow(level));
-        O::StoreD(r.lfoOffset[i], offset);
+        return O::SelectD(toLowPass, w, zero);
+    }
+};
 
-        const D nextPosition = position + pitch * glide * step;
-        DM event = O::Or(O::LoadDM(r.stopping), O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)));
+// Playback of a group until a frame where some lane has an event. At such
+// a frame the other lanes go on and the event lanes keep their state, for
+// the voice's own code to render that frame. Every lane steps every frame;
+// the event frame alone keeps the event lanes (and, for the LFO, the lanes
+// without one) where they were.
+template <class O, bool kOwnLfo, bool kFade, bool kCrossfade, bool kEnvelope, bool kClamp, bool kSlotLfo, bool kPitch>
+int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
+    using D = typename O::D;
+    using F = typename O::F;
+    using DM = typename O::DM;
+    const D zero = O::Set(0.0), one = O::Set(1.0), hundred = O::Set(100.0), minusHundred = O::Set(-100.0);
+    const DM alive = O::LoadDM(r.alive), stopping = O::LoadDM(r.stopping), own = O::LoadDM(r.ownLfo);
+    const DM attacking = O::LoadDM(r.attacking), releasing = O::LoadDM(r.releasing);
+    const D step = O::LoadD(r.step), glide = O::LoadD(r.glideRatio), upper = O::LoadD(r.upper),
+            lower = O::LoadD(r.lower);
+    const D steady = glide * step;  // a pitch of 1 for every lane: 1 * glide is glide
+    const D attack = O::LoadD(r.attack), release = O::LoadD(r.release);
+    const F sampleGain = O::LoadF(r.sampleGain);
+    const SampleLanes<O> samples(r);
+    const OwnLfoSteps<O> lfoSteps(r);
+    float(*const x)[kLanes] = r.x;
+    float(*const envelope)[kLanes] = r.envelope;
+    double(*const lfoOffset)[kLanes] = r.lfoOffset;
+    const LfoPoint* const slotLfo[kLanes] = {r.slotLfo[0], r.slotLfo[1], r.slotLfo[2], r.slotLfo[3]};
+    const auto slot = [&slotLfo](int i, double LfoPoint::*value) noexcept {
+        return O::LoadLanes(&(slotLfo[0][i].*value), &(slotLfo[1][i].*value), &(slotLfo[2][i].*value),
+                            &(slotLfo[3][i].*value));
+    };
+    const auto eventAt = [&](const D& nextPosition, const D& nextLevel) noexcept {
+        DM event = O::Or(stopping, O::Or(O::Ge(nextPosition, upper), O::Le(nextPosition, lower)));
+        if constexpr (kEnvelope) {
+            const DM attackEnds = O::And(attacking, O::Ge(nextLevel, one));
+            event = O::Or(event, O::Or(attackEnds, O::And(releasing, O::Le(nextLevel, zero))));
+        }
+        return O::And(alive, event);
+    };
+    D position = O::LoadD(r.position), level = O::LoadD(r.level);
+    OwnLfoLanes<O> lfo = OwnLfoLanes<O>::Load(r);
+    const int quietEnd = begin + r.quietFrames;
+    F held = O::Narrow(level);
+    int i = begin;
+    for (; i < n; ++i) {
+        const F s = samples.template Read<kClamp, kCrossfade>(position);
+        OwnLfoLanes<O> next = lfo;
+        D offset = zero;
+        if constexpr (kOwnLfo) offset = lfoSteps.template Step<kFade>(lfo, next);
+        if constexpr (kSlotLfo)
+            offset = kOwnLfo ? O::SelectD(own, offset, slot(i, &LfoPoint::lowPassOffset))
+                             : slot(i, &LfoPoint::lowPassOffset);
+        offset = offset * hundred;
+        O::StoreF(x[i], s * sampleGain);
+        if constexpr (kEnvelope) held = O::Narrow(level);
+        O::StoreF(envelope[i], held);
+        O::StoreD(lfoOffset[i], O::Min(hundred, O::Max(minusHundred, offset)));
+
+        D nextPosition = position + steady;
+        if constexpr (kPitch)
+            nextPosition = position + O::SelectD(own, one, slot(i, &LfoPoint::pitchRatio)) * glide * step;
         D nextLevel = level;
         if constexpr (kEnvelope) {
             const D attacked = level + attack, released = level - release;
             nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
-            event =
-                O::Or(event, O::Or(O::And(attacking, O::Ge(attacked, one)), O::And(releasing, O::Le(released, zero))));
         }
-        event = O::And(alive, event);
-        position = O::SelectD(event, position, nextPosition);
-        if constexpr (kEnvelope) level = O::SelectD(event, level, nextLevel);
-        if constexpr (kOwnLfo) {
-            const DM moves = O::AndNot(event, own);
-            phase = O::SelectD(moves, nextPhase, phase);
-            counter = O::SelectD(moves, nextCounter, counter);
-            sine = O::SelectD(moves, nextSine, sine);
-            cosine = O::SelectD(moves, nextCosine, cosine);
-        }
-        if (O::Any(event)) {
+        if (i < quietEnd) {
+            // No lane can reach an event before quietEnd.
+        } else if (const DM event = eventAt(nextPosition, nextLevel); O::Any(event)) {
             events = O::Bits(event);
+            position = O::SelectD(event, position, nextPosition);
+            if constexpr (kEnvelope) level = O::SelectD(event, level, nextLevel);
+            if constexpr (kOwnLfo) {
+                // Counters are whole numbers: without the fade one sum is the frames' sums.
+                if constexpr (!kFade) next.counter = lfo.counter + O::Set(static_cast<double>(i - begin + 1));
+                if constexpr (!kFade) lfo.counter = lfo.counter + O::Set(static_cast<double>(i - begin));
+                next.Keep(O::AndNot(event, own), lfo);
+                lfo = next;
+            }
             break;
         }
+        position = nextPosition;
+        if constexpr (kEnvelope) level = nextLevel;
+        if constexpr (kOwnLfo) lfo = next;
+    }
+    if constexpr (kOwnLfo && !kFade) {
+        if (i >= n) lfo.counter = lfo.counter + O::Set(static_cast<double>(n - begin));
     }
     O::StoreD(r.position, position);
     O::StoreD(r.level, level);
-    O::StoreD(r.phase, phase);
-    O::StoreD(r.counter, counter);
-    O::StoreD(r.sine, sine);
-    O::StoreD(r.cosine, cosine);
+    lfo.Store(r);
     return i;
 }
 
 using ReadFunction = int (*)(ReadLanes&, int, int, std::uint32_t&) noexcept;
 
-template <class O, bool... kSet>
-ReadFunction PickRead(const bool* flags) noexcept {
-    if constexpr (sizeof...(kSet) == 4) {
-        return &ReadRun<O, kSet...>;
-    } else {
-        return flags[0] ? PickRead<O, kSet..., true>(flags + 1) : PickRead<O, kSet..., false>(flags + 1);
+// The kernel for a set of flags, one bit each. The fade is the own LFO's,
+// the pitch the slot LFO's: no variants for the one without the other.
+template <class O, unsigned kBits>
+constexpr ReadFunction ReadFor() noexcept {
+    constexpr auto on = [](int flag) { return (kBits >> flag & 1u) != 0; };
+    return &ReadRun < O, on(kReadOwnLfo), on(kReadOwnLfo) && on(kReadFade), on(kReadCrossfade), on(kReadEnvelope),
+           on(kReadClamp), on(kReadSlotLfo), on(kReadSlotLfo) && on(kReadPitch) > ;
+}
+
+template <class O, unsigned... kBits>
+constexpr std::array<ReadFunction, sizeof...(kBits)> ReadTable(std::integer_sequence<unsigned, kBits...>) noexcept {
+    return {ReadFor<O, kBits>()...};
+}
+
+template <class O>
+inline constexpr std::array<ReadFunction, 1u << kReadFlagCount> kReadKernels =
+    ReadTable<O>(std::make_integer_sequence<unsigned, 1u << kReadFlagCount>{});
+
+inline unsigned FlagBit(bool on, int flag) noexcept { return static_cast<unsigned>(on) << flag; }
+
+// The flags of a run of frames, and its quiet frames (none can hold an
+// event) into r. Every lane reads, alive or not, so the bounds cover them
+// all; the comparisons are written so that a NaN keeps the work. A lane
+// moves at most its step by the slot LFO's greatest pitch each frame; the
+// spans leave room for the sums' rounding.
+inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
+    unsigned flags = 0;
+    double quiet = frames;
+    bool stops = false;
+    for (int l = 0; l < kLanes; ++l) {
+        const double advance = std::fabs(r.step[l] * r.glideRatio[l]) * r.maxPitch[l], p = r.position[l];
+        const double span = advance == 0.0 ? 0.0 : frames * advance * 1.001 + 1e-3;
+        const bool forward = r.forward[l] != 0, slot = r.ownLfo[l] == 0;
+        flags |= FlagBit(!(p - span >= 0.0 && p + span < r.count[l]), kReadClamp);
+        flags |= FlagBit(slot, kReadSlotLfo) | FlagBit(slot && r.pitchMoves[l], kReadPitch);
+        const double d = forward ? r.loopEnd[l] - p : p - r.loopStart[l];
+        flags |= FlagBit(r.crossfades[l] != 0 && !(d - span >= r.crossfade[l]), kReadCrossfade);
+        if (r.alive[l] == 0) continue;
+        const bool fades = !slot && r.delayed[l] != 0 && r.counter[l] < r.delay[l];
+        flags |= FlagBit(!slot, kReadOwnLfo) | FlagBit(fades, kReadFade);
+        flags |= FlagBit(r.attacking[l] != 0 || r.releasing[l] != 0, kReadEnvelope);
+        stops = stops || r.stopping[l] != 0;
+        // To the boundary, less room for rounding.
+        const double room = (forward ? r.upper[l] - p : p - r.lower[l]) - 1e-2;
+        if (!(room > quiet * advance * 1.001)) {
+            const double most = advance > 0.0 ? std::floor(room / (advance * 1.001)) - 1.0 : 0.0;
+            quiet = most > 0.0 ? most : 0.0;
+        }
     }
+    // Moving envelopes and stops have their events at any frame.
+    r.quietFrames = stops || (flags >> kReadEnvelope & 1u) != 0 ? 0 : static_cast<int>(quiet);
+    return flags;
 }
 
 template <class O>
 int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
-    bool flags[4] = {false, false, false, false};
-    for (int l = 0; l < kLanes; ++l) {
-        if (r.alive[l] == 0) continue;
-        const bool own = r.ownLfo[l] != 0;
-        flags[0] = flags[0] || own;
-        flags[1] = flags[1] || (own && r.delayed[l] != 0 && r.counter[l] < r.delay[l]);
-        flags[2] = flags[2] || r.crossfades[l] != 0;
-        flags[3] = flags[3] || r.attacking[l] != 0 || r.releasing[l] != 0;
-    }
-    return PickRead<O>(flags)(r, begin, n, events);
+    return kReadKernels<O>[PickReadFlags(r, n - begin)](r, begin, n, events);
 }
 
 }  // namespace zelk::stages

@@ -25,6 +25,9 @@ struct Avx2Ops {
     struct DM {
         __m256d v;
     };
+    struct P {
+        const float* v[kLanes];
+    };
 
     static D LoadD(const double* p) noexcept { return {_mm256_load_pd(p)}; }
     static void StoreD(double* p, const D& a) noexcept { _mm256_store_pd(p, a.v); }
@@ -61,10 +64,29 @@ struct Avx2Ops {
     static D SelectD(const DM& m, const D& set, const D& clear) noexcept {
         return {_mm256_blendv_pd(clear.v, set.v, m.v)};
     }
-    static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
-    static void Truncate(const D& a, std::int32_t* out) noexcept {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(a.v));
+    static D LoadLanes(const double* a, const double* b, const double* c, const double* d) noexcept {
+        return {_mm256_set_pd(*d, *c, *b, *a)};
     }
+    static D Max(const D& a, const D& b) noexcept { return {_mm256_max_pd(a.v, b.v)}; }
+    static D Min(const D& a, const D& b) noexcept { return {_mm256_min_pd(a.v, b.v)}; }
+    static P LoadP(const float* const* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
+    // Each lane's sample at its position, truncated (0 to 2^31 - 1): four
+    // loads, faster here than the processor's gather; unsigned indices
+    // need no sign extension.
+    static F Gather(const P& samples, const D& position) noexcept {
+        const __m128i index = _mm256_cvttpd_epi32(position.v);
+        const auto at = [&index](int l) noexcept {
+            return static_cast<std::uint32_t>(l == 0   ? _mm_cvtsi128_si32(index)
+                                              : l == 1 ? _mm_extract_epi32(index, 1)
+                                              : l == 2 ? _mm_extract_epi32(index, 2)
+                                                       : _mm_extract_epi32(index, 3));
+        };
+        const float* const* p = samples.v;
+        const __m128 low = _mm_insert_ps(_mm_load_ss(p[0] + at(0)), _mm_load_ss(p[1] + at(1)), 0x10);
+        const __m128 high = _mm_insert_ps(_mm_load_ss(p[2] + at(2)), _mm_load_ss(p[3] + at(3)), 0x10);
+        return {_mm_movelh_ps(low, high)};
+    }
+    static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
     // max and min return their second operand on a NaN, so a NaN stays
     // as the compares would leave it.
     static F ClampUnit(const F& a) noexcept {

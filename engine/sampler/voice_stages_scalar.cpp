@@ -21,6 +21,9 @@ struct ScalarOps {
     struct DM {
         std::uint64_t v[kLanes];
     };
+    struct P {
+        const float* v[kLanes];
+    };
 
     static D LoadD(const double* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
     static void StoreD(double* p, const D& a) noexcept {
@@ -90,14 +93,31 @@ struct ScalarOps {
         for (int l = 0; l < kLanes; ++l) r.v[l] = m.v[l] != 0 ? set.v[l] : clear.v[l];
         return r;
     }
+    // The larger, or b where they do not compare (as maxpd).
+    static D LoadLanes(const double* a, const double* b, const double* c, const double* d) noexcept {
+        return {{*a, *b, *c, *d}};
+    }
+    static D Max(const D& a, const D& b) noexcept {
+        D r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = a.v[l] > b.v[l] ? a.v[l] : b.v[l];
+        return r;
+    }
+    static D Min(const D& a, const D& b) noexcept {
+        D r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = a.v[l] < b.v[l] ? a.v[l] : b.v[l];
+        return r;
+    }
+    static P LoadP(const float* const* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
+    // Each lane's sample at its position, truncated (0 to 2^31 - 1).
+    static F Gather(const P& samples, const D& position) noexcept {
+        F r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = samples.v[l][static_cast<std::int32_t>(position.v[l])];
+        return r;
+    }
     static D Floor(const D& a) noexcept {
         D r;
         for (int l = 0; l < kLanes; ++l) r.v[l] = std::floor(a.v[l]);
         return r;
-    }
-    // Whole values 0..2^31 - 1.
-    static void Truncate(const D& a, std::int32_t* out) noexcept {
-        for (int l = 0; l < kLanes; ++l) out[l] = static_cast<std::int32_t>(a.v[l]);
     }
     // The voice's clamp to -1..1.
     static F ClampUnit(const F& a) noexcept {

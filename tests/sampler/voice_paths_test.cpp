@@ -165,6 +165,17 @@ std::vector<Scenario> Scenarios() {
                     {{2500, [](test::RenderHarness& h) { h.sampler.HandleMidi(test::BendMessage(0, 12000), true); }},
                      {4000, [](test::RenderHarness& h) { h.sampler.SetModulation(1, 9, -40); }},
                      {6000, [](test::RenderHarness& h) { ReleaseAll(h, 36); }}}});
+    list.push_back({"forward loop, crossfade, the slot LFO on the pitch",
+                    12,
+                    [](SlotRecord& r, int s) {
+                        Looped(r, 1, 20);
+                        r.filter_lpf = 60;
+                        r.lfo_target = 0;
+                        r.lfo_depth = 100;
+                        r.lfo_rate = 90 + s;
+                        r.lfo_phase_mode = 1;
+                    },
+                    {}});
     // The sweep: the low-pass fully open (its mix ramps out and back), the
     // high-pass off and on, the drive changed.
     Scenario& sweep = list[5];
@@ -330,7 +341,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     // frame of the slot LFO.
     const std::uint64_t expected[] = {
         0xcc51eb7b66511f1eull, 0xb7f5adab8109d7e9ull, 0x7606f8817ea31069ull, 0x255c2359fef4d3adull,
-        0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull,
+        0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull, 0xb17701395aee9235ull,
     };
     for (std::size_t s = 0; s < list.size(); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 64, VoicePath::kPerVoice);
@@ -341,7 +352,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     // any frame (and the slot LFO's sine is needed there).
     const std::uint64_t expectedBlock7[] = {
         0xaec1796c228a976eull, 0x0d56e7265752d149ull, 0x500f8c22c6d1d5b1ull, 0x6bdb5f8d2d83606dull,
-        0x4313600d0e61dcbdull, 0x7ef5c4f56d9095f9ull, 0xbd6be21c822530a9ull,
+        0x4313600d0e61dcbdull, 0x7ef5c4f56d9095f9ull, 0xbd6be21c822530a9ull, 0x7f16238b6fbaa191ull,
     };
     for (std::size_t s = 0; s < list.size(); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 7, VoicePath::kPerVoice);
