@@ -62,6 +62,38 @@ int RoundedIndex(double c) noexcept {
     return c >= 100.5 && c < 0x1p63 ? 100 : 0;
 }
 
+// The indices of the re-evaluations at first, first + 16, ... before n of a
+// lane tracked all through the piece; their count.
+int TrackedIndices(double& smoothed, double target, double coef, double velocity, bool lfoDrives, const LaneGroup& q,
+                   int l, int first, int n, std::int32_t* index) noexcept {
+    int count = 0;
+    if (smoothed == target && std::isfinite(coef)) {
+        // Settled: each step ends on the target (also a -0 on +0), so the
+        // indices wait on no other.
+        const double base = target + velocity;
+        for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames)
+            index[count++] = RoundedIndex(lfoDrives ? base + q.lfoOffset[at][l] : base);
+        if (count > 0) smoothed = target;
+        return count;
+    }
+    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames) {
+        smoothed += (target - smoothed) * coef;
+        if (std::fabs(target - smoothed) < 0.5) smoothed = target;
+        double c = smoothed + velocity;
+        if (lfoDrives) c += q.lfoOffset[at][l];
+        index[count++] = RoundedIndex(c);
+    }
+    return count;
+}
+
+// A lane's low-pass takes a design from a position on; false when the
+// piece's changes are full.
+bool Change(LaneGroup& q, int& changeCount, int position, int lane, const LowPassDesign& design) noexcept {
+    if (changeCount >= kMaxLowPassChanges) return false;
+    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data()};
+    return true;
+}
+
 }  // namespace
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
@@ -171,36 +203,30 @@ void VoiceBank::ScatterGroup(int g) noexcept {
 // coefficient changes at their positions.
 VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
                                              int l, LowPassTrack& t) noexcept {
-    // In locals: the change records written below could alias the fields.
-    double smoothed = f.lpSmoothed_, lfoOffset = f.lfoOffset_;
-    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
     const bool active = f.lpActive_, lfoDrives = f.lfoDrivesLp_;
-    const double target = f.lpTarget_, velocity = f.velocityOffset_, coef = f.lpSmoothCoef_;
+    const double velocity = f.velocityOffset_;
+    if (active && (lfoDrives || velocity > 0.0)) return TrackAllThrough(f, n, designs, q, l, t);
+    // In locals: the change records written below could alias the fields.
+    double smoothed = f.lpSmoothed_;
+    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
+    const double target = f.lpTarget_, coef = f.lpSmoothCoef_;
     const auto tracking = [&] { return active && (lfoDrives || velocity > 0.0 || smoothed != target); };
     const float mix = f.lpMix_;
     bool steady = false, pass = false;
     int changeCount = q.changeCount;
-    int i = 0;
-    while (i < n) {
+    for (int i = 0; i < n;) {
         int run = n - i;
         if (tracking()) {
             if (countdown < 1) {
-                lfoOffset = q.lfoOffset[i][l];
-                smoothed += (target - smoothed) * coef;
-                if (std::fabs(target - smoothed) < 0.5) smoothed = target;
-                double c = smoothed + velocity;
-                if (lfoDrives) c += lfoOffset;
-                current = RoundedIndex(c);
+                std::int32_t index = 0;
+                TrackedIndices(smoothed, target, coef, velocity, lfoDrives, q, l, i, i + 1, &index);
+                current = index;
                 const int design = std::min(current, 99);
-                if (design != designed) {
-                    if (changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
-                    LowPassChange& change = q.changes[changeCount++];
-                    change.position = i;
-                    change.lane = l;
-                    change.sections =
-                        designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate).sections.data();
-                    designed = design;
-                }
+                if (design != designed &&
+                    !Change(q, changeCount, i, l,
+                            designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+                    return LaneStage::kRare;
+                designed = design;
                 countdown = VoiceFilter::kLowPassEvaluationFrames;
             }
             if (tracking()) {
@@ -221,11 +247,39 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
     }
     if (steady && pass) return LaneStage::kRare;
     q.changeCount = changeCount;
-    t.smoothed = smoothed;
-    t.lfoOffset = q.lfoOffset[n - 1][l];
-    t.current = current;
-    t.designed = designed;
-    t.countdown = countdown;
+    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange};
+    return steady ? LaneStage::kSteady : LaneStage::kPass;
+}
+
+// Tracked all through the piece (the LFO or the velocity moves it): a
+// re-evaluation every 16 frames from the countdown on, and each run on the
+// lanes only if all of them take one stage.
+VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
+                                                int l, LowPassTrack& t) noexcept {
+    double smoothed = f.lpSmoothed_;
+    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_;
+    const float mix = f.lpMix_;
+    const bool steady = mix == 1.0f;
+    if (!steady && mix > 0.0f) return LaneStage::kRare;
+    const int first = f.countdown_ < 1 ? 0 : f.countdown_;
+    if (first > 0 && (current < 100) != steady) return LaneStage::kRare;
+    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
+    std::int32_t index[kPieceFrames / kEvery + 1];
+    const int count = TrackedIndices(smoothed, f.lpTarget_, f.lpSmoothCoef_, f.velocityOffset_, f.lfoDrivesLp_, q, l,
+                                     first, n, index);
+    int changeCount = q.changeCount;
+    for (int k = 0; k < count; ++k) {
+        current = index[k];
+        const int design = std::min(current, 99);
+        if (design != designed && !Change(q, changeCount, first + k * kEvery, l,
+                                          designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+            return LaneStage::kRare;
+        designed = design;
+        if ((current < 100) != steady) return LaneStage::kRare;
+    }
+    q.changeCount = changeCount;
+    const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
+    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange};
     return steady ? LaneStage::kSteady : LaneStage::kPass;
 }
 
