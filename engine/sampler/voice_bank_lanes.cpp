@@ -91,6 +91,9 @@ int TrackedIndices(double& smoothed, double target, double coef, double velocity
 bool Change(LaneGroup& q, int& changeCount, int position, int lane, const LowPassDesign& design) noexcept {
     if (changeCount >= kMaxLowPassChanges) return false;
     q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data()};
+    // Read once the group is filled: asked for now, while the other lanes are.
+    const char* bytes = reinterpret_cast<const char*>(design.sections.data());
+    for (std::size_t at = 0; at < sizeof(design.sections); at += 64) __builtin_prefetch(bytes + at);
     return true;
 }
 
