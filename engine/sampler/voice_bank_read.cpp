@@ -179,10 +179,12 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
         r.maxPitch[l] = 1.0;
         r.pitchMoves[l] = false;
     }
+    r.offsetFrames = std::uint64_t{1} << (n - 1);
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[lanes[l]];
         PrefetchPiece(r, l, n);
         FillSlotLfoLanes(r, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
+        r.offsetFrames |= e.voice->Filter().LfoReadBits(n);
     }
     int counts[kLanes] = {n, n, n, n};
     int i = 0;

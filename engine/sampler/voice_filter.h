@@ -46,6 +46,8 @@ public:
     // offset can reach the sound: the low-pass re-evaluations (every 16
     // samples from the countdown on) while the LFO moves the low-pass.
     void MarkLfoReads(std::uint8_t* reads, int frames) const noexcept;
+    // The same frames of a piece of up to 64, as bits.
+    std::uint64_t LfoReadBits(int frames) const noexcept;
     void SetVelocityOffset(double offset) noexcept { velocityOffset_ = offset; }
     void SetLowPassIndex(int index) noexcept;
 

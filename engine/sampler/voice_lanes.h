@@ -85,6 +85,10 @@ struct alignas(32) ReadLanes {
     bool pitchMoves[kLanes];
     LfoPoint steadyLfo[kPieceFrames];
     int quietFrames;  // of the run, set by the read kernel: no event can fall in them
+    // The frames whose low-pass offsets are read later, one bit each: the
+    // lanes' re-evaluations with the LFO on the low-pass, and the piece's
+    // last. The others are left as they were.
+    std::uint64_t offsetFrames;
     // Where each frame goes for the later stages: the group's own rows.
     float (*x)[kLanes];
     float (*envelope)[kLanes];

@@ -120,21 +120,24 @@ struct OwnLfoSteps {
           inverseDelay(O::LoadD(r.inverseDelay)),
           toLowPass(O::LoadDM(r.lfoToLowPass)),
           delayed(O::LoadDM(r.delayed)) {}
-    // One frame: the next state into next, the frame's low-pass offset
-    // returned. Without the fade the counter is left to the caller.
+    // One frame: the next state into next. Without the fade the counter is
+    // left to the caller.
     template <bool kFade>
-    D Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next) const noexcept {
+    void Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next) const noexcept {
         next.phase = now.phase + increment;
         next.phase = O::SelectD(O::Ge(next.phase, one), next.phase - O::Floor(next.phase), next.phase);
         next.sine = now.sine * stepCosine + now.cosine * stepSine;
         next.cosine = now.cosine * stepCosine - now.sine * stepSine;
         next.counter = now.counter;
+        if constexpr (kFade) next.counter = now.counter + one;
+    }
+    // The frame's low-pass offset.
+    template <bool kFade>
+    D Offset(const OwnLfoLanes<O>& now) const noexcept {
         // Past the delay the fade is 1, and a product by 1 changes nothing.
         D w = now.sine * depth;
-        if constexpr (kFade) {
-            next.counter = now.counter + one;
+        if constexpr (kFade)
             w = w * O::SelectD(O::And(delayed, O::Lt(now.counter, delay)), now.counter * inverseDelay, one);
-        }
         return O::SelectD(toLowPass, w, zero);
     }
 };
@@ -178,21 +181,25 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     D position = O::LoadD(r.position), level = O::LoadD(r.level);
     OwnLfoLanes<O> lfo = OwnLfoLanes<O>::Load(r);
     const int quietEnd = begin + r.quietFrames;
+    const std::uint64_t offsetFrames = r.offsetFrames;
     F held = O::Narrow(level);
     int i = begin;
     for (; i < n; ++i) {
         const F s = samples.template Read<kClamp, kCrossfade>(position);
         OwnLfoLanes<O> next = lfo;
-        D offset = zero;
-        if constexpr (kOwnLfo) offset = lfoSteps.template Step<kFade>(lfo, next);
-        if constexpr (kSlotLfo)
-            offset = kOwnLfo ? O::SelectD(own, offset, slot(i, &LfoPoint::lowPassOffset))
-                             : slot(i, &LfoPoint::lowPassOffset);
-        offset = offset * hundred;
+        if constexpr (kOwnLfo) lfoSteps.template Step<kFade>(lfo, next);
+        if ((offsetFrames >> i & 1u) != 0) {
+            D offset = zero;
+            if constexpr (kOwnLfo) offset = lfoSteps.template Offset<kFade>(lfo);
+            if constexpr (kSlotLfo)
+                offset = kOwnLfo ? O::SelectD(own, offset, slot(i, &LfoPoint::lowPassOffset))
+                                 : slot(i, &LfoPoint::lowPassOffset);
+            offset = offset * hundred;
+            O::StoreD(lfoOffset[i], O::Min(hundred, O::Max(minusHundred, offset)));
+        }
         O::StoreF(x[i], s * sampleGain);
         if constexpr (kEnvelope) held = O::Narrow(level);
         O::StoreF(envelope[i], held);
-        O::StoreD(lfoOffset[i], O::Min(hundred, O::Max(minusHundred, offset)));
 
         D nextPosition = position + steady;
         if constexpr (kPitch)
