@@ -83,14 +83,6 @@ void VoiceFilter::MarkLfoReads(std::uint8_t* reads, int frames) const noexcept {
     for (int i = countdown_ < 1 ? 0 : countdown_; i < frames; i += kLowPassEvaluationFrames) reads[i] = 1;
 }
 
-std::uint64_t VoiceFilter::LfoReadBits(int frames) const noexcept {
-    std::uint64_t bits = 0;
-    if (!(lpActive_ && lfoDrivesLp_)) return bits;
-    for (int i = countdown_ < 1 ? 0 : countdown_; i < frames && i < 64; i += kLowPassEvaluationFrames)
-        bits |= std::uint64_t{1} << i;
-    return bits;
-}
-
 void VoiceFilter::ReevaluateLowPass() noexcept {
     lpSmoothed_ += (lpTarget_ - lpSmoothed_) * lpSmoothCoef_;
     if (std::fabs(lpTarget_ - lpSmoothed_) < 0.5) lpSmoothed_ = lpTarget_;

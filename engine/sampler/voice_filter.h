@@ -136,6 +136,15 @@ inline float VoiceFilter::Process(float x) noexcept {
     return RunLowPass(RunDrive(RunHighPass(x)));
 }
 
+inline std::uint64_t VoiceFilter::LfoReadBits(int frames) const noexcept {
+    static_assert(kLowPassEvaluationFrames == 16);
+    constexpr std::uint64_t kEvery16 = 0x0001000100010001u;
+    const int first = countdown_ < 1 ? 0 : countdown_;
+    if (!(lpActive_ && lfoDrivesLp_) || first >= frames || first >= 64) return 0;
+    const std::uint64_t within = frames >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << frames) - 1;
+    return (kEvery16 << first) & within;
+}
+
 inline void VoiceFilter::ProcessBlock(float* x, const double* lfoOffsets, int n) noexcept {
     if (n <= 0) return;
     ++edits_;
