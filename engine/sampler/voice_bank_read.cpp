@@ -91,27 +91,40 @@ static void PrefetchPiece(const ReadLanes& r, int l, int n) noexcept {
 }
 
 // Where a lane reads its slot LFO's frames of the piece (steady frames on
-// its own LFO), and how far they move its pitch: once per slot, as the
-// lanes of a slot share their frames.
+// its own LFO), and how far they move its pitch: once per slot and piece,
+// as the lanes of a slot share their frames.
 static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n) noexcept {
     r.slotLfo[l] = slotLfo != nullptr ? slotLfo : r.steadyLfo;
-    double most = 1.0;
-    bool moves = false;
-    if (slotLfo != nullptr) {
-        for (int k = 0; k < l; ++k) {
-            if (r.slotLfo[k] != slotLfo) continue;
-            r.maxPitch[l] = r.maxPitch[k];
-            r.pitchMoves[l] = r.pitchMoves[k];
-            return;
-        }
-        for (int i = 0; i < n; ++i) {
-            const double pitch = slotLfo[i].pitchRatio;
-            most = pitch > most ? pitch : most;
-            moves |= pitch != 1.0;  // a NaN too
-        }
+    if (slotLfo == nullptr) {
+        r.maxPitch[l] = 1.0;
+        r.pitchMoves[l] = false;
+        return;
     }
-    r.maxPitch[l] = most;
-    r.pitchMoves[l] = moves;
+    if (slotLfo != r.scannedLfo) {
+        // Four running maxima, so the compares do not wait on each other;
+        // a NaN never becomes the most, as in one.
+        double most[4] = {1.0, 1.0, 1.0, 1.0};
+        bool moves = false;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                const double pitch = slotLfo[i + k].pitchRatio;
+                most[k] = pitch > most[k] ? pitch : most[k];
+                moves |= pitch != 1.0;  // a NaN too
+            }
+        }
+        for (; i < n; ++i) {
+            const double pitch = slotLfo[i].pitchRatio;
+            most[0] = pitch > most[0] ? pitch : most[0];
+            moves |= pitch != 1.0;
+        }
+        const double a = most[1] > most[0] ? most[1] : most[0], b = most[3] > most[2] ? most[3] : most[2];
+        r.scannedLfo = slotLfo;
+        r.scannedPitch = b > a ? b : a;
+        r.scannedMoves = moves;
+    }
+    r.maxPitch[l] = r.scannedPitch;
+    r.pitchMoves[l] = r.scannedMoves;
 }
 
 void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
@@ -150,6 +163,7 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     LaneGroup& q = st.groups[g];
     const int used = st.used[g];
     const int* lanes = st.lanes[g].data();
+    if (g == 0) r.scannedLfo = nullptr;  // a new piece: new frames behind the same pointers
     for (int l = 0; l < used; ++l) {
         if (!GatherReadLane(r, l, lanes[l])) {
             ReadAlone(g, base, n);
@@ -179,10 +193,12 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
         r.maxPitch[l] = 1.0;
         r.pitchMoves[l] = false;
     }
+    r.offsetFrames = std::uint64_t{1} << (n - 1);
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[lanes[l]];
         PrefetchPiece(r, l, n);
         FillSlotLfoLanes(r, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
+        r.offsetFrames |= e.voice->Filter().LfoReadBits(n);
     }
     int counts[kLanes] = {n, n, n, n};
     int i = 0;

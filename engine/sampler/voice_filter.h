@@ -46,6 +46,8 @@ public:
     // offset can reach the sound: the low-pass re-evaluations (every 16
     // samples from the countdown on) while the LFO moves the low-pass.
     void MarkLfoReads(std::uint8_t* reads, int frames) const noexcept;
+    // The same frames of a piece of up to 64, as bits.
+    std::uint64_t LfoReadBits(int frames) const noexcept;
     void SetVelocityOffset(double offset) noexcept { velocityOffset_ = offset; }
     void SetLowPassIndex(int index) noexcept;
 
@@ -132,6 +134,15 @@ inline float VoiceFilter::RunLowPass(float x) noexcept {
 inline float VoiceFilter::Process(float x) noexcept {
     ++edits_;
     return RunLowPass(RunDrive(RunHighPass(x)));
+}
+
+inline std::uint64_t VoiceFilter::LfoReadBits(int frames) const noexcept {
+    static_assert(kLowPassEvaluationFrames == 16);
+    constexpr std::uint64_t kEvery16 = 0x0001000100010001u;
+    const int first = countdown_ < 1 ? 0 : countdown_;
+    if (!(lpActive_ && lfoDrivesLp_) || first >= frames || first >= 64) return 0;
+    const std::uint64_t within = frames >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << frames) - 1;
+    return (kEvery16 << first) & within;
 }
 
 inline void VoiceFilter::ProcessBlock(float* x, const double* lfoOffsets, int n) noexcept {

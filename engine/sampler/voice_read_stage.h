@@ -15,7 +15,8 @@ namespace zelk::stages {
 // What no lane of a group needs for a run of frames: each flag off drops
 // its work from every frame.
 enum ReadFlag {
-    kReadOwnLfo,     // a lane's own LFO rotates
+    kReadOwnLfo,     // a lane's own LFO steps its phase
+    kReadRotate,     // a lane's own LFO moves its low-pass: its sine rotates
     kReadFade,       // the LFO delay's fade is under way
     kReadCrossfade,  // a lane may be inside the crossfade window
     kReadEnvelope,   // an envelope moves
@@ -120,21 +121,27 @@ struct OwnLfoSteps {
           inverseDelay(O::LoadD(r.inverseDelay)),
           toLowPass(O::LoadDM(r.lfoToLowPass)),
           delayed(O::LoadDM(r.delayed)) {}
-    // One frame: the next state into next, the frame's low-pass offset
-    // returned. Without the fade the counter is left to the caller.
-    template <bool kFade>
-    D Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next) const noexcept {
+    // One frame: the next state into next. Without the fade the counter is
+    // left to the caller; without the rotation the sine, which no lane
+    // reads this render (the next one takes it from the phase again).
+    template <bool kRotate, bool kFade>
+    void Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next) const noexcept {
         next.phase = now.phase + increment;
         next.phase = O::SelectD(O::Ge(next.phase, one), next.phase - O::Floor(next.phase), next.phase);
-        next.sine = now.sine * stepCosine + now.cosine * stepSine;
-        next.cosine = now.cosine * stepCosine - now.sine * stepSine;
+        if constexpr (kRotate) {
+            next.sine = now.sine * stepCosine + now.cosine * stepSine;
+            next.cosine = now.cosine * stepCosine - now.sine * stepSine;
+        }
         next.counter = now.counter;
+        if constexpr (kFade) next.counter = now.counter + one;
+    }
+    // The frame's low-pass offset.
+    template <bool kFade>
+    D Offset(const OwnLfoLanes<O>& now) const noexcept {
         // Past the delay the fade is 1, and a product by 1 changes nothing.
         D w = now.sine * depth;
-        if constexpr (kFade) {
-            next.counter = now.counter + one;
+        if constexpr (kFade)
             w = w * O::SelectD(O::And(delayed, O::Lt(now.counter, delay)), now.counter * inverseDelay, one);
-        }
         return O::SelectD(toLowPass, w, zero);
     }
 };
@@ -144,7 +151,8 @@ struct OwnLfoSteps {
 // the voice's own code to render that frame. Every lane steps every frame;
 // the event frame alone keeps the event lanes (and, for the LFO, the lanes
 // without one) where they were.
-template <class O, bool kOwnLfo, bool kFade, bool kCrossfade, bool kEnvelope, bool kClamp, bool kSlotLfo, bool kPitch>
+template <class O, bool kOwnLfo, bool kRotate, bool kFade, bool kCrossfade, bool kEnvelope, bool kClamp, bool kSlotLfo,
+          bool kPitch>
 int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     using D = typename O::D;
     using F = typename O::F;
@@ -178,21 +186,25 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     D position = O::LoadD(r.position), level = O::LoadD(r.level);
     OwnLfoLanes<O> lfo = OwnLfoLanes<O>::Load(r);
     const int quietEnd = begin + r.quietFrames;
+    const std::uint64_t offsetFrames = r.offsetFrames;
     F held = O::Narrow(level);
     int i = begin;
     for (; i < n; ++i) {
         const F s = samples.template Read<kClamp, kCrossfade>(position);
         OwnLfoLanes<O> next = lfo;
-        D offset = zero;
-        if constexpr (kOwnLfo) offset = lfoSteps.template Step<kFade>(lfo, next);
-        if constexpr (kSlotLfo)
-            offset = kOwnLfo ? O::SelectD(own, offset, slot(i, &LfoPoint::lowPassOffset))
-                             : slot(i, &LfoPoint::lowPassOffset);
-        offset = offset * hundred;
+        if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next);
+        if ((offsetFrames >> i & 1u) != 0) {
+            D offset = zero;
+            if constexpr (kRotate) offset = lfoSteps.template Offset<kFade>(lfo);
+            if constexpr (kSlotLfo)
+                offset = kOwnLfo ? O::SelectD(own, offset, slot(i, &LfoPoint::lowPassOffset))
+                                 : slot(i, &LfoPoint::lowPassOffset);
+            offset = offset * hundred;
+            O::StoreD(lfoOffset[i], O::Min(hundred, O::Max(minusHundred, offset)));
+        }
         O::StoreF(x[i], s * sampleGain);
         if constexpr (kEnvelope) held = O::Narrow(level);
         O::StoreF(envelope[i], held);
-        O::StoreD(lfoOffset[i], O::Min(hundred, O::Max(minusHundred, offset)));
 
         D nextPosition = position + steady;
         if constexpr (kPitch)
@@ -232,13 +244,15 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
 
 using ReadFunction = int (*)(ReadLanes&, int, int, std::uint32_t&) noexcept;
 
-// The kernel for a set of flags, one bit each. The fade is the own LFO's,
-// the pitch the slot LFO's: no variants for the one without the other.
+// The kernel for a set of flags, one bit each. The rotation and the fade
+// are the own LFO's, the pitch the slot LFO's: no variants for the one
+// without the other.
 template <class O, unsigned kBits>
 constexpr ReadFunction ReadFor() noexcept {
     constexpr auto on = [](int flag) { return (kBits >> flag & 1u) != 0; };
-    return &ReadRun < O, on(kReadOwnLfo), on(kReadOwnLfo) && on(kReadFade), on(kReadCrossfade), on(kReadEnvelope),
-           on(kReadClamp), on(kReadSlotLfo), on(kReadSlotLfo) && on(kReadPitch) > ;
+    return &ReadRun < O, on(kReadOwnLfo), on(kReadOwnLfo) && on(kReadRotate), on(kReadOwnLfo) && on(kReadFade),
+           on(kReadCrossfade), on(kReadEnvelope), on(kReadClamp), on(kReadSlotLfo),
+           on(kReadSlotLfo) && on(kReadPitch) > ;
 }
 
 template <class O, unsigned... kBits>
@@ -271,7 +285,8 @@ inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
         flags |= FlagBit(r.crossfades[l] != 0 && !(d - span >= r.crossfade[l]), kReadCrossfade);
         if (r.alive[l] == 0) continue;
         const bool fades = !slot && r.delayed[l] != 0 && r.counter[l] < r.delay[l];
-        flags |= FlagBit(!slot, kReadOwnLfo) | FlagBit(fades, kReadFade);
+        flags |= FlagBit(!slot, kReadOwnLfo) | FlagBit(!slot && r.lfoToLowPass[l] != 0, kReadRotate);
+        flags |= FlagBit(fades, kReadFade);
         flags |= FlagBit(r.attacking[l] != 0 || r.releasing[l] != 0, kReadEnvelope);
         stops = stops || r.stopping[l] != 0;
         // To the boundary, less room for rounding.
