@@ -1,11 +1,14 @@
 // Filling a lane group from its voices and handing the results back. A
-// voice takes a lane only in steady stages: each filter stage either on at
-// full mix or passing the signal through for the whole piece, the drive
-// settled; any ramp is a rare event that the voice renders alone.
+// voice takes a lane with its high-pass either on at full mix or passing
+// the signal through for the whole piece and its drive settled; its
+// low-pass may also fade in or out, which the group's ramp rows carry.
+// Any other ramp is a rare event that the voice renders alone.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
+#include "engine/sampler/sound_math.h"
 #include "engine/sampler/voice_bank.h"
 #include "engine/sampler/voice_bank_storage.h"
 
@@ -14,6 +17,7 @@ namespace zelk {
 namespace {
 
 constexpr std::uint32_t kPassAll = 0xFFFFFFFFu;
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
 
 void PutSection(SectionLanes& q, int l, const Biquad& b) noexcept {
     q.b0[l] = b.b0;
@@ -62,6 +66,53 @@ int RoundedIndex(double c) noexcept {
     return c >= 100.5 && c < 0x1p63 ? 100 : 0;
 }
 
+// The rows of a ramping low-pass lane over rows that say steady: frame by
+// frame as VoiceFilter's own run steps the mix; the mix at the end.
+template <class Run>
+float RampRows(LaneGroup& q, int l, float step, float mix, const Run* runs, int runCount) noexcept {
+    int i = 0;
+    bool held = false;
+    for (int r = 0; r < runCount; ++r) {
+        const bool rising = runs[r].rising;
+        const int end = runs[r].end;
+        while (i < end) {
+            if (!rising && !(mix > 0.0f)) {  // faded out: passes unchanged to the run's end
+                if (!held) {
+                    q.lpHoldBegins[i][l] = kAllBits;
+                    q.lpEvent[i] = true;
+                    held = true;
+                }
+                for (; i < end; ++i) q.lpHold[i].lane[l] = kPassAll;
+                break;
+            }
+            held = false;
+            if (mix <= 0.0f) {
+                q.lpReset[i][l] = kAllBits;
+                q.lpEvent[i] = true;
+            }
+            if (rising && mix == 1.0f) {  // at its rail it stays there
+                i = end;
+                break;
+            }
+            mix = RampStep(mix, step, rising);
+            q.lpRampMix[i++][l] = mix;
+        }
+    }
+    q.lpHoldsAtEnd[l] = held ? kAllBits : 0u;
+    return mix;
+}
+
+// The rows of a group whose first ramping lane is found: every lane steady
+// until its own rows say otherwise.
+void SteadyRows(LaneGroup& q, int n) noexcept {
+    std::fill_n(&q.lpRampMix[0][0], n * kLanes, 1.0f);
+    std::memset(q.lpHold, 0, sizeof(q.lpHold[0]) * n);
+    std::memset(q.lpEvent, 0, sizeof(q.lpEvent[0]) * n);
+    std::memset(q.lpReset, 0, sizeof(q.lpReset[0]) * n);
+    std::memset(q.lpHoldBegins, 0, sizeof(q.lpHoldBegins[0]) * n);
+    std::memset(q.lpHoldsAtEnd, 0, sizeof(q.lpHoldsAtEnd));
+}
+
 }  // namespace
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
@@ -73,6 +124,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     q.changeCount = 0;
     q.hpSymmetric = q.lpSymmetric = q.gainsSettled = true;
     bool inLanes[kLanes] = {};
+    LaneStage lowPass[kLanes] = {};
+    q.lpRamps = false;
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[st.lanes[g][l]];
         st.tracks[g][l].lastChange = -1;
@@ -87,6 +140,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
         if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
+        lowPass[l] = lp;
         KeptLane& kept = st.kept[g][l];
         const bool same = kept.voice == &v && kept.edits == f.edits_;
         if (!(same && kept.hpLive)) {
@@ -122,6 +176,11 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         kept = KeptLane{nullptr, 0, false, false, false, false, true};
         for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
+    // The lanes that pass hold throughout; their states are not taken back.
+    if (q.lpRamps)
+        for (int l = 0; l < kLanes; ++l)
+            if (!inLanes[l] || lowPass[l] == LaneStage::kPass)
+                for (int i = 0; i < n; ++i) q.lpHold[i].lane[l] = kPassAll;
     // Changes in position order across lanes (each lane's are in order);
     // an insertion sort, which keeps equal positions in lane order and
     // needs no buffer.
@@ -161,6 +220,7 @@ void VoiceBank::ScatterGroup(int g) noexcept {
         f.lpCurrent_ = t.current;
         f.lpDesigned_ = t.designed;
         f.countdown_ = t.countdown;
+        f.lpMix_ = t.mix;
         v.currentLeft_ = q.gainLeft[l];
         v.currentRight_ = q.gainRight[l];
     }
@@ -178,7 +238,13 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
     const double target = f.lpTarget_, velocity = f.velocityOffset_, coef = f.lpSmoothCoef_;
     const auto tracking = [&] { return active && (lfoDrives || velocity > 0.0 || smoothed != target); };
     const float mix = f.lpMix_;
-    bool steady = false, pass = false;
+    bool steady = true, pass = true;
+    // Each run's end and whether the mix rises in it.
+    struct Run {
+        int end;
+        bool rising;
+    } runs[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 2];
+    int runCount = 0;
     int changeCount = q.changeCount;
     int i = 0;
     while (i < n) {
@@ -211,22 +277,25 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
             }
         }
         const bool rising = active && current < 100;
-        if (rising && mix == 1.0f)
-            steady = true;
-        else if (!rising && !(mix > 0.0f))
-            pass = true;
-        else
-            return LaneStage::kRare;
+        steady = steady && rising && mix == 1.0f;
+        pass = pass && !rising && !(mix > 0.0f);
+        if (runCount == static_cast<int>(std::size(runs))) return LaneStage::kRare;
         i += run;
+        runs[runCount++] = Run{i, rising};
     }
-    if (steady && pass) return LaneStage::kRare;
+    t.mix = mix;
+    if (!steady && !pass) {
+        if (!q.lpRamps) SteadyRows(q, n);
+        q.lpRamps = true;
+        t.mix = RampRows(q, l, f.lpStep_, mix, runs, runCount);
+    }
     q.changeCount = changeCount;
     t.smoothed = smoothed;
     t.lfoOffset = q.lfoOffset[n - 1][l];
     t.current = current;
     t.designed = designed;
     t.countdown = countdown;
-    return steady ? LaneStage::kSteady : LaneStage::kPass;
+    return steady ? LaneStage::kSteady : (pass ? LaneStage::kPass : LaneStage::kRamp);
 }
 
 }  // namespace zelk
