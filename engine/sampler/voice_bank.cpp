@@ -166,6 +166,24 @@ void VoiceBank::AddGroup(int k, int base, int n) noexcept {
             l > 0 && busLeft[l] == busLeft[l - 1] && busRight[l] == busRight[l - 1] && busLeft[l] != busRight[l];
     }
     int i = 0;
+    if (joined[1] && joined[2] && joined[3]) {
+        // One pair of busses for all four: no lane to tell apart.
+        for (; i + 4 <= n; i += 4) {
+            __m128 left[kLanes] = {_mm_load_ps(q.outLeft[i]), _mm_load_ps(q.outLeft[i + 1]),
+                                   _mm_load_ps(q.outLeft[i + 2]), _mm_load_ps(q.outLeft[i + 3])};
+            __m128 right[kLanes] = {_mm_load_ps(q.outRight[i]), _mm_load_ps(q.outRight[i + 1]),
+                                    _mm_load_ps(q.outRight[i + 2]), _mm_load_ps(q.outRight[i + 3])};
+            _MM_TRANSPOSE4_PS(left[0], left[1], left[2], left[3]);
+            _MM_TRANSPOSE4_PS(right[0], right[1], right[2], right[3]);
+            __m128 sumLeft = _mm_loadu_ps(busLeft[0] + i), sumRight = _mm_loadu_ps(busRight[0] + i);
+            for (int l = 0; l < kLanes; ++l) {
+                sumLeft = _mm_add_ps(sumLeft, left[l]);
+                sumRight = _mm_add_ps(sumRight, right[l]);
+            }
+            _mm_storeu_ps(busLeft[0] + i, sumLeft);
+            _mm_storeu_ps(busRight[0] + i, sumRight);
+        }
+    }
     for (; i + 4 <= n; i += 4) {
         __m128 left[kLanes] = {_mm_load_ps(q.outLeft[i]), _mm_load_ps(q.outLeft[i + 1]), _mm_load_ps(q.outLeft[i + 2]),
                                _mm_load_ps(q.outLeft[i + 3])};

@@ -68,6 +68,8 @@ private:
 
     static LaneStage TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,
                                   LowPassTrack& t) noexcept;
+    static LaneStage TrackAllThrough(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,
+                                     LowPassTrack& t) noexcept;
 
     void RenderPiece(int base, int n) noexcept;
     void ReadGroup(int group, int base, int n) noexcept;

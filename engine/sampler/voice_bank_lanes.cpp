@@ -66,10 +66,53 @@ int RoundedIndex(double c) noexcept {
     return c >= 100.5 && c < 0x1p63 ? 100 : 0;
 }
 
+// The indices of the re-evaluations at first, first + 16, ... before n of a
+// lane tracked all through the piece; their count.
+int TrackedIndices(double& smoothed, double target, double coef, double velocity, bool lfoDrives, const LaneGroup& q,
+                   int l, int first, int n, std::int32_t* index) noexcept {
+    int count = 0;
+    if (smoothed == target && std::isfinite(coef)) {
+        // Settled: each step ends on the target (also a -0 on +0), so the
+        // indices wait on no other.
+        const double base = target + velocity;
+        for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames)
+            index[count++] = RoundedIndex(lfoDrives ? base + q.lfoOffset[at][l] : base);
+        if (count > 0) smoothed = target;
+        return count;
+    }
+    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames) {
+        smoothed += (target - smoothed) * coef;
+        if (std::fabs(target - smoothed) < 0.5) smoothed = target;
+        double c = smoothed + velocity;
+        if (lfoDrives) c += q.lfoOffset[at][l];
+        index[count++] = RoundedIndex(c);
+    }
+    return count;
+}
+
+// A lane's low-pass takes a design from a position on; false when the
+// piece's changes are full.
+bool Change(LaneGroup& q, int& changeCount, int position, int lane, const LowPassDesign& design) noexcept {
+    if (changeCount >= kMaxLowPassChanges) return false;
+    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data()};
+    // Read once the group is filled: asked for now, while the other lanes are.
+    const char* bytes = reinterpret_cast<const char*>(design.sections.data());
+    for (std::size_t at = 0; at < sizeof(design.sections); at += 64) __builtin_prefetch(bytes + at);
+    return true;
+}
+
+// A stretch of the piece up to end, over which the low-pass mix rises
+// (toward full) or falls, as the index left it.
+struct MixRun {
+    int end;
+    bool rising;
+};
+// One at the start, one per re-evaluation and one where the tracking ends.
+constexpr int kMaxMixRuns = kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 2;
+
 // The rows of a ramping low-pass lane over rows that say steady: frame by
 // frame as VoiceFilter's own run steps the mix; the mix at the end.
-template <class Run>
-float RampRows(LaneGroup& q, int l, float step, float mix, const Run* runs, int runCount) noexcept {
+float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, int runCount) noexcept {
     int i = 0;
     bool held = false;
     for (int r = 0; r < runCount; ++r) {
@@ -111,6 +154,24 @@ void SteadyRows(LaneGroup& q, int n) noexcept {
     std::memset(q.lpReset, 0, sizeof(q.lpReset[0]) * n);
     std::memset(q.lpHoldBegins, 0, sizeof(q.lpHoldBegins[0]) * n);
     std::memset(q.lpHoldsAtEnd, 0, sizeof(q.lpHoldsAtEnd));
+}
+
+// Whether a lane's low-pass mix stays at full or passes all through the
+// runs; else it ramps and its rows are written. The mix at the end.
+struct MixVerdict {
+    bool steady, pass;
+    float end;
+};
+MixVerdict Verdict(LaneGroup& q, int l, float step, float mix, const MixRun* runs, int runCount, int n) noexcept {
+    bool steady = true, pass = true;
+    for (int r = 0; r < runCount; ++r) {
+        steady = steady && runs[r].rising && mix == 1.0f;
+        pass = pass && !runs[r].rising && !(mix > 0.0f);
+    }
+    if (steady || pass) return MixVerdict{steady, pass, mix};
+    if (!q.lpRamps) SteadyRows(q, n);
+    q.lpRamps = true;
+    return MixVerdict{false, false, RampRows(q, l, step, mix, runs, runCount)};
 }
 
 }  // namespace
@@ -231,42 +292,30 @@ void VoiceBank::ScatterGroup(int g) noexcept {
 // coefficient changes at their positions.
 VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
                                              int l, LowPassTrack& t) noexcept {
-    // In locals: the change records written below could alias the fields.
-    double smoothed = f.lpSmoothed_, lfoOffset = f.lfoOffset_;
-    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
     const bool active = f.lpActive_, lfoDrives = f.lfoDrivesLp_;
-    const double target = f.lpTarget_, velocity = f.velocityOffset_, coef = f.lpSmoothCoef_;
+    const double velocity = f.velocityOffset_;
+    if (active && (lfoDrives || velocity > 0.0)) return TrackAllThrough(f, n, designs, q, l, t);
+    // In locals: the change records written below could alias the fields.
+    double smoothed = f.lpSmoothed_;
+    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
+    const double target = f.lpTarget_, coef = f.lpSmoothCoef_;
     const auto tracking = [&] { return active && (lfoDrives || velocity > 0.0 || smoothed != target); };
-    const float mix = f.lpMix_;
-    bool steady = true, pass = true;
-    // Each run's end and whether the mix rises in it.
-    struct Run {
-        int end;
-        bool rising;
-    } runs[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 2];
+    MixRun runs[kMaxMixRuns];
     int runCount = 0;
     int changeCount = q.changeCount;
-    int i = 0;
-    while (i < n) {
+    for (int i = 0; i < n;) {
         int run = n - i;
         if (tracking()) {
             if (countdown < 1) {
-                lfoOffset = q.lfoOffset[i][l];
-                smoothed += (target - smoothed) * coef;
-                if (std::fabs(target - smoothed) < 0.5) smoothed = target;
-                double c = smoothed + velocity;
-                if (lfoDrives) c += lfoOffset;
-                current = RoundedIndex(c);
+                std::int32_t index = 0;
+                TrackedIndices(smoothed, target, coef, velocity, lfoDrives, q, l, i, i + 1, &index);
+                current = index;
                 const int design = std::min(current, 99);
-                if (design != designed) {
-                    if (changeCount >= kMaxLowPassChanges) return LaneStage::kRare;
-                    LowPassChange& change = q.changes[changeCount++];
-                    change.position = i;
-                    change.lane = l;
-                    change.sections =
-                        designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate).sections.data();
-                    designed = design;
-                }
+                if (design != designed &&
+                    !Change(q, changeCount, i, l,
+                            designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+                    return LaneStage::kRare;
+                designed = design;
                 countdown = VoiceFilter::kLowPassEvaluationFrames;
             }
             if (tracking()) {
@@ -276,26 +325,45 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
                 --countdown;
             }
         }
-        const bool rising = active && current < 100;
-        steady = steady && rising && mix == 1.0f;
-        pass = pass && !rising && !(mix > 0.0f);
-        if (runCount == static_cast<int>(std::size(runs))) return LaneStage::kRare;
+        if (runCount == kMaxMixRuns) return LaneStage::kRare;
         i += run;
-        runs[runCount++] = Run{i, rising};
+        runs[runCount++] = MixRun{i, active && current < 100};
     }
-    t.mix = mix;
-    if (!steady && !pass) {
-        if (!q.lpRamps) SteadyRows(q, n);
-        q.lpRamps = true;
-        t.mix = RampRows(q, l, f.lpStep_, mix, runs, runCount);
-    }
+    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
     q.changeCount = changeCount;
-    t.smoothed = smoothed;
-    t.lfoOffset = q.lfoOffset[n - 1][l];
-    t.current = current;
-    t.designed = designed;
-    t.countdown = countdown;
-    return steady ? LaneStage::kSteady : (pass ? LaneStage::kPass : LaneStage::kRamp);
+    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
+    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
+}
+
+// Tracked all through the piece (the LFO or the velocity moves it): a
+// re-evaluation every 16 frames from the countdown on.
+VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
+                                                int l, LowPassTrack& t) noexcept {
+    double smoothed = f.lpSmoothed_;
+    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_;
+    const int first = f.countdown_ < 1 ? 0 : f.countdown_;
+    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
+    std::int32_t index[kPieceFrames / kEvery + 1];
+    const int count = TrackedIndices(smoothed, f.lpTarget_, f.lpSmoothCoef_, f.velocityOffset_, f.lfoDrivesLp_, q, l,
+                                     first, n, index);
+    MixRun runs[kMaxMixRuns];
+    int runCount = 0;
+    if (first > 0) runs[runCount++] = MixRun{std::min(first, n), current < 100};
+    int changeCount = q.changeCount;
+    for (int k = 0; k < count; ++k) {
+        current = index[k];
+        const int design = std::min(current, 99);
+        if (design != designed && !Change(q, changeCount, first + k * kEvery, l,
+                                          designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+            return LaneStage::kRare;
+        designed = design;
+        runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), current < 100};
+    }
+    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
+    q.changeCount = changeCount;
+    const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
+    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
+    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
 }
 
 }  // namespace zelk

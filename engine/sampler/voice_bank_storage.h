@@ -18,8 +18,8 @@ inline constexpr int kLaneGroupCount = (kSamplerVoiceCount + kLanes - 1) / kLane
 struct LowPassTrack {
     double smoothed, lfoOffset;
     std::int32_t current, designed, countdown;
-    float mix;       // the low-pass mix at the piece's end
     int lastChange;  // index into the group's changes, or -1
+    float mix;       // the low-pass mix at the piece's end
 };
 
 // What a lane holds from the render before: the sections of a voice whose
