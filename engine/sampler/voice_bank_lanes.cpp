@@ -110,6 +110,15 @@ struct MixRun {
 // One at the start, one per re-evaluation and one where the tracking ends.
 constexpr int kMaxMixRuns = kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 2;
 
+// A frame's event rows are read only where it has an event, so they are
+// cleared only when its first is found.
+void MarkEvent(LaneGroup& q, int i) noexcept {
+    if (q.lpEvent[i]) return;
+    q.lpEvent[i] = true;
+    std::memset(q.lpReset[i], 0, sizeof(q.lpReset[i]));
+    std::memset(q.lpHoldBegins[i], 0, sizeof(q.lpHoldBegins[i]));
+}
+
 // The rows of a ramping low-pass lane over rows that say steady: frame by
 // frame as VoiceFilter's own run steps the mix; the mix at the end.
 float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, int runCount) noexcept {
@@ -121,8 +130,8 @@ float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, i
         while (i < end) {
             if (!rising && !(mix > 0.0f)) {  // faded out: passes unchanged to the run's end
                 if (!held) {
+                    MarkEvent(q, i);
                     q.lpHoldBegins[i][l] = kAllBits;
-                    q.lpEvent[i] = true;
                     held = true;
                 }
                 for (; i < end; ++i) q.lpHold[i].lane[l] = kPassAll;
@@ -130,8 +139,8 @@ float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, i
             }
             held = false;
             if (mix <= 0.0f) {
+                MarkEvent(q, i);
                 q.lpReset[i][l] = kAllBits;
-                q.lpEvent[i] = true;
             }
             if (rising && mix == 1.0f) {  // at its rail it stays there
                 i = end;
@@ -151,8 +160,6 @@ void SteadyRows(LaneGroup& q, int n) noexcept {
     std::fill_n(&q.lpRampMix[0][0], n * kLanes, 1.0f);
     std::memset(q.lpHold, 0, sizeof(q.lpHold[0]) * n);
     std::memset(q.lpEvent, 0, sizeof(q.lpEvent[0]) * n);
-    std::memset(q.lpReset, 0, sizeof(q.lpReset[0]) * n);
-    std::memset(q.lpHoldBegins, 0, sizeof(q.lpHoldBegins[0]) * n);
     std::memset(q.lpHoldsAtEnd, 0, sizeof(q.lpHoldsAtEnd));
 }
 
