@@ -51,8 +51,11 @@ TEST(RecordLaws, QuantisingRoundsAsLroundAndBlocksQuantiseAsTheLaw) {
     }
     for (const float x : values) {
         const float s = x * 2048.0f;
+        // lround on the double: mingw's lroundf rounds s just inside -0.5 to -1.
         const long expected =
-            std::isnan(s) ? 0 : std::clamp(std::lround(std::clamp(s, -4096.0f, 4096.0f)), -2048L, 2047L);
+            std::isnan(s)
+                ? 0
+                : std::clamp(std::lround(static_cast<double>(std::clamp(s, -4096.0f, 4096.0f))), -2048L, 2047L);
         EXPECT_EQ(QuantizeRecordSample(x), expected * 16) << x;
     }
     Recorder recorder;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,29 @@ std::vector<Scenario> Scenarios() {
                                      },
                                      p);
                              }});
+    // The low-pass glides to each new index on its own, neither velocity nor
+    // the LFO moving it, so its re-evaluations stop once it arrives.
+    const auto lowPassAt = [](int index) {
+        return [index](test::RenderHarness& h) {
+            PresetRecord p = test::TestPreset();
+            ForSlots(
+                h,
+                [index](SlotRecord& r, int) {
+                    Looped(r, 1, 10);
+                    r.filter_lpf = index;
+                    r.filter_lpf_reso = 50;
+                },
+                p);
+        };
+    };
+    list.push_back({"the low-pass moved under held notes, followed by neither velocity nor LFO",
+                    12,
+                    [](SlotRecord& r, int) {
+                        Looped(r, 1, 10);
+                        r.filter_lpf = 70;
+                        r.filter_lpf_reso = 50;
+                    },
+                    {{2000, lowPassAt(30)}, {5000, lowPassAt(90)}, {7500, lowPassAt(20)}}});
     return list;
 }
 
@@ -336,14 +360,14 @@ TEST(VoicePaths, ASamplerRendersOnTheBestLanesByDefault) {
 TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     ZELK_SKIP_WITHOUT_GLIBC_MATH();
     const std::vector<Scenario> list = Scenarios();
-    // Taken from the renderer before the lanes, one per scenario at 64-frame
-    // blocks; those at 7-frame blocks from the renderer that filled every
+    // Taken from the renderer before the lanes, one per scenario the table
+    // then had, at 64-frame blocks; those at 7-frame blocks from the renderer that filled every
     // frame of the slot LFO.
     const std::uint64_t expected[] = {
         0xcc51eb7b66511f1eull, 0xb7f5adab8109d7e9ull, 0x7606f8817ea31069ull, 0x255c2359fef4d3adull,
         0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull, 0xb17701395aee9235ull,
     };
-    for (std::size_t s = 0; s < list.size(); ++s) {
+    for (std::size_t s = 0; s < std::size(expected); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 64, VoicePath::kPerVoice);
         const std::uint64_t sum = Fnv1a(0xcbf29ce484222325ull, out.data(), out.size() * sizeof(float));
         EXPECT_EQ(sum, expected[s]) << list[s].name << ": 0x" << std::hex << sum;
@@ -354,7 +378,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
         0xaec1796c228a976eull, 0x0d56e7265752d149ull, 0x500f8c22c6d1d5b1ull, 0x6bdb5f8d2d83606dull,
         0x4313600d0e61dcbdull, 0x7ef5c4f56d9095f9ull, 0xbd6be21c822530a9ull, 0x7f16238b6fbaa191ull,
     };
-    for (std::size_t s = 0; s < list.size(); ++s) {
+    for (std::size_t s = 0; s < std::size(expectedBlock7); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 7, VoicePath::kPerVoice);
         const std::uint64_t sum = Fnv1a(0xcbf29ce484222325ull, out.data(), out.size() * sizeof(float));
         EXPECT_EQ(sum, expectedBlock7[s]) << list[s].name << ", blocks of 7: 0x" << std::hex << sum;
