@@ -64,7 +64,7 @@ private:
         bool done;
     };
     struct Storage;
-    enum class LaneStage : std::int32_t { kSteady, kPass, kRare };
+    enum class LaneStage : std::int32_t { kSteady, kPass, kRamp, kRare };
 
     static LaneStage TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,
                                   LowPassTrack& t) noexcept;

@@ -1,11 +1,14 @@
 // Filling a lane group from its voices and handing the results back. A
-// voice takes a lane only in steady stages: each filter stage either on at
-// full mix or passing the signal through for the whole piece, the drive
-// settled; any ramp is a rare event that the voice renders alone.
+// voice takes a lane with its high-pass either on at full mix or passing
+// the signal through for the whole piece and its drive settled; its
+// low-pass may also fade in or out, which the group's ramp rows carry.
+// Any other ramp is a rare event that the voice renders alone.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
+#include "engine/sampler/sound_math.h"
 #include "engine/sampler/voice_bank.h"
 #include "engine/sampler/voice_bank_storage.h"
 
@@ -14,6 +17,7 @@ namespace zelk {
 namespace {
 
 constexpr std::uint32_t kPassAll = 0xFFFFFFFFu;
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
 
 void PutSection(SectionLanes& q, int l, const Biquad& b) noexcept {
     q.b0[l] = b.b0;
@@ -97,6 +101,86 @@ bool Change(LaneGroup& q, int& changeCount, int position, int lane, const LowPas
     return true;
 }
 
+// A stretch of the piece up to end, over which the low-pass mix rises
+// (toward full) or falls, as the index left it.
+struct MixRun {
+    int end;
+    bool rising;
+};
+// One at the start, one per re-evaluation and one where the tracking ends.
+constexpr int kMaxMixRuns = kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 2;
+
+// A frame's event rows are read only where it has an event, so they are
+// cleared only when its first is found.
+void MarkEvent(LaneGroup& q, int i) noexcept {
+    if (q.lpEvent[i]) return;
+    q.lpEvent[i] = true;
+    std::memset(q.lpReset[i], 0, sizeof(q.lpReset[i]));
+    std::memset(q.lpHoldBegins[i], 0, sizeof(q.lpHoldBegins[i]));
+}
+
+// The rows of a ramping low-pass lane over rows that say steady: frame by
+// frame as VoiceFilter's own run steps the mix; the mix at the end.
+float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, int runCount) noexcept {
+    int i = 0;
+    bool held = false;
+    for (int r = 0; r < runCount; ++r) {
+        const bool rising = runs[r].rising;
+        const int end = runs[r].end;
+        while (i < end) {
+            if (!rising && !(mix > 0.0f)) {  // faded out: passes unchanged to the run's end
+                if (!held) {
+                    MarkEvent(q, i);
+                    q.lpHoldBegins[i][l] = kAllBits;
+                    held = true;
+                }
+                for (; i < end; ++i) q.lpHold[i].lane[l] = kPassAll;
+                break;
+            }
+            held = false;
+            if (mix <= 0.0f) {
+                MarkEvent(q, i);
+                q.lpReset[i][l] = kAllBits;
+            }
+            if (rising && mix == 1.0f) {  // at its rail it stays there
+                i = end;
+                break;
+            }
+            mix = RampStep(mix, step, rising);
+            q.lpRampMix[i++][l] = mix;
+        }
+    }
+    q.lpHoldsAtEnd[l] = held ? kAllBits : 0u;
+    return mix;
+}
+
+// The rows of a group whose first ramping lane is found: every lane steady
+// until its own rows say otherwise.
+void SteadyRows(LaneGroup& q, int n) noexcept {
+    std::fill_n(&q.lpRampMix[0][0], n * kLanes, 1.0f);
+    std::memset(q.lpHold, 0, sizeof(q.lpHold[0]) * n);
+    std::memset(q.lpEvent, 0, sizeof(q.lpEvent[0]) * n);
+    std::memset(q.lpHoldsAtEnd, 0, sizeof(q.lpHoldsAtEnd));
+}
+
+// Whether a lane's low-pass mix stays at full or passes all through the
+// runs; else it ramps and its rows are written. The mix at the end.
+struct MixVerdict {
+    bool steady, pass;
+    float end;
+};
+MixVerdict Verdict(LaneGroup& q, int l, float step, float mix, const MixRun* runs, int runCount, int n) noexcept {
+    bool steady = true, pass = true;
+    for (int r = 0; r < runCount; ++r) {
+        steady = steady && runs[r].rising && mix == 1.0f;
+        pass = pass && !runs[r].rising && !(mix > 0.0f);
+    }
+    if (steady || pass) return MixVerdict{steady, pass, mix};
+    if (!q.lpRamps) SteadyRows(q, n);
+    q.lpRamps = true;
+    return MixVerdict{false, false, RampRows(q, l, step, mix, runs, runCount)};
+}
+
 }  // namespace
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
@@ -108,6 +192,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     q.changeCount = 0;
     q.hpSymmetric = q.lpSymmetric = q.gainsSettled = true;
     bool inLanes[kLanes] = {};
+    LaneStage lowPass[kLanes] = {};
+    q.lpRamps = false;
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[st.lanes[g][l]];
         st.tracks[g][l].lastChange = -1;
@@ -122,6 +208,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
         if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
+        lowPass[l] = lp;
         KeptLane& kept = st.kept[g][l];
         const bool same = kept.voice == &v && kept.edits == f.edits_;
         if (!(same && kept.hpLive)) {
@@ -157,6 +244,11 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         kept = KeptLane{nullptr, 0, false, false, false, false, true};
         for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
+    // The lanes that pass hold throughout; their states are not taken back.
+    if (q.lpRamps)
+        for (int l = 0; l < kLanes; ++l)
+            if (!inLanes[l] || lowPass[l] == LaneStage::kPass)
+                for (int i = 0; i < n; ++i) q.lpHold[i].lane[l] = kPassAll;
     // Changes in position order across lanes (each lane's are in order);
     // an insertion sort, which keeps equal positions in lane order and
     // needs no buffer.
@@ -196,6 +288,7 @@ void VoiceBank::ScatterGroup(int g) noexcept {
         f.lpCurrent_ = t.current;
         f.lpDesigned_ = t.designed;
         f.countdown_ = t.countdown;
+        f.lpMix_ = t.mix;
         v.currentLeft_ = q.gainLeft[l];
         v.currentRight_ = q.gainRight[l];
     }
@@ -214,8 +307,8 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
     std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
     const double target = f.lpTarget_, coef = f.lpSmoothCoef_;
     const auto tracking = [&] { return active && (lfoDrives || velocity > 0.0 || smoothed != target); };
-    const float mix = f.lpMix_;
-    bool steady = false, pass = false;
+    MixRun runs[kMaxMixRuns];
+    int runCount = 0;
     int changeCount = q.changeCount;
     for (int i = 0; i < n;) {
         int run = n - i;
@@ -239,37 +332,30 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
                 --countdown;
             }
         }
-        const bool rising = active && current < 100;
-        if (rising && mix == 1.0f)
-            steady = true;
-        else if (!rising && !(mix > 0.0f))
-            pass = true;
-        else
-            return LaneStage::kRare;
+        if (runCount == kMaxMixRuns) return LaneStage::kRare;
         i += run;
+        runs[runCount++] = MixRun{i, active && current < 100};
     }
-    if (steady && pass) return LaneStage::kRare;
+    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
     q.changeCount = changeCount;
-    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange};
-    return steady ? LaneStage::kSteady : LaneStage::kPass;
+    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
+    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
 }
 
 // Tracked all through the piece (the LFO or the velocity moves it): a
-// re-evaluation every 16 frames from the countdown on, and each run on the
-// lanes only if all of them take one stage.
+// re-evaluation every 16 frames from the countdown on.
 VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
                                                 int l, LowPassTrack& t) noexcept {
     double smoothed = f.lpSmoothed_;
     std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_;
-    const float mix = f.lpMix_;
-    const bool steady = mix == 1.0f;
-    if (!steady && mix > 0.0f) return LaneStage::kRare;
     const int first = f.countdown_ < 1 ? 0 : f.countdown_;
-    if (first > 0 && (current < 100) != steady) return LaneStage::kRare;
     constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
     std::int32_t index[kPieceFrames / kEvery + 1];
     const int count = TrackedIndices(smoothed, f.lpTarget_, f.lpSmoothCoef_, f.velocityOffset_, f.lfoDrivesLp_, q, l,
                                      first, n, index);
+    MixRun runs[kMaxMixRuns];
+    int runCount = 0;
+    if (first > 0) runs[runCount++] = MixRun{std::min(first, n), current < 100};
     int changeCount = q.changeCount;
     for (int k = 0; k < count; ++k) {
         current = index[k];
@@ -278,12 +364,13 @@ VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, Slo
                                           designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
             return LaneStage::kRare;
         designed = design;
-        if ((current < 100) != steady) return LaneStage::kRare;
+        runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), current < 100};
     }
+    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
     q.changeCount = changeCount;
     const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
-    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange};
-    return steady ? LaneStage::kSteady : LaneStage::kPass;
+    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
+    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
 }
 
 }  // namespace zelk

@@ -19,6 +19,7 @@ struct LowPassTrack {
     double smoothed, lfoOffset;
     std::int32_t current, designed, countdown;
     int lastChange;  // index into the group's changes, or -1
+    float mix;       // the low-pass mix at the piece's end
 };
 
 // What a lane holds from the render before: the sections of a voice whose

@@ -62,6 +62,26 @@ inline void ApplyLowPassChange(SectionLanes& s, const LowPassChange& c, int k) n
     s.a2[c.lane] = d.a2;
 }
 
+// A ramp's rare events at frame i of a group: the states of the lanes that
+// begin to hold are kept (a holding lane's sections run on, unread, and
+// take the kept states back at the end), those of the lanes that reset
+// become the steady state of the stage's input, as Biquad::SetSteadyState.
+template <class O, int K>
+void RampEvent(const LaneGroup& q, int i, SectionLanes* const* sec, SectionState<O>* st,
+               SectionState<O>* saved) noexcept {
+    using D = typename O::D;
+    const D x = O::Widen(O::LoadF(q.x[i]));
+    const typename O::DM reset = O::LoadDM(q.lpReset[i]), begins = O::LoadDM(q.lpHoldBegins[i]);
+    for (int k = 0; k < K; ++k) {
+        saved[k].s1 = O::SelectD(begins, st[k].s1, saved[k].s1);
+        saved[k].s2 = O::SelectD(begins, st[k].s2, saved[k].s2);
+        const SectionLanes& s = *sec[k];
+        const D b1 = O::LoadD(s.b1), b2 = O::LoadD(s.b2), a1 = O::LoadD(s.a1), a2 = O::LoadD(s.a2);
+        st[k].s1 = O::SelectD(reset, (b1 + b2 - a1 - a2) * x, st[k].s1);
+        st[k].s2 = O::SelectD(reset, (b2 - a2) * x, st[k].s2);
+    }
+}
+
 // Where a pass's output goes, frame by frame: Take(g, i, y) with section
 // output y of group g at frame i. Begin and End bracket the pass.
 template <class O, int G>
@@ -75,11 +95,14 @@ struct ToRows {
 // K sections from the first on (of the high-pass or the low-pass), one
 // after the other in each frame, over n frames of G groups, from src into
 // the sink. The low-pass coefficients change at the changes' positions; a
-// pass applies its own sections of every change.
-template <class O, int G, int K, Form kForm, bool kLow, class Sink>
+// pass applies its own sections of every change. With kRamp, each lane
+// follows the group's ramp rows: states set to the steady state of the
+// stage's input first, or left as they were while the lane holds.
+template <class O, int G, int K, Form kForm, bool kLow, class Sink, bool kRamp = false>
 void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sink, int n) noexcept {
     SectionLanes* sec[G][K];
     SectionState<O> st[G][K];
+    SectionState<O> saved[kRamp ? G : 1][K];  // where the holds began
     int next[G];
     Rows in[G];
     for (int g = 0; g < G; ++g) {
@@ -88,6 +111,7 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
             sec[g][k] = kLow ? &groups[g]->lp[first + k] : &groups[g]->hp[first + k];
             st[g][k].s1 = O::LoadD(sec[g][k]->s1);
             st[g][k].s2 = O::LoadD(sec[g][k]->s2);
+            if constexpr (kRamp) saved[g][k] = st[g][k];
         }
         next[g] = 0;
     }
@@ -107,6 +131,9 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
         for (; i < end; ++i)
             for (int g = 0; g < G; ++g) {
                 typename O::F y = O::LoadF(in[g][i]);
+                if constexpr (kRamp)
+                    if (groups[g]->lpRamps && groups[g]->lpEvent[i])
+                        RampEvent<O, K>(*groups[g], i, sec[g], st[g], saved[g]);
                 for (int k = 0; k < K; ++k) y = O::Narrow(RunSection<O, kForm>(*sec[g][k], st[g][k], O::Widen(y)));
                 sink.Take(g, i, y);
             }
@@ -114,6 +141,11 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
     sink.End(groups, n);
     for (int g = 0; g < G; ++g)
         for (int k = 0; k < K; ++k) {
+            if (kRamp && groups[g]->lpRamps) {
+                const typename O::DM holds = O::LoadDM(groups[g]->lpHoldsAtEnd);
+                st[g][k].s1 = O::SelectD(holds, saved[g][k].s1, st[g][k].s1);
+                st[g][k].s2 = O::SelectD(holds, saved[g][k].s2, st[g][k].s2);
+            }
             O::StoreD(sec[g][k]->s1, st[g][k].s1);
             O::StoreD(sec[g][k]->s2, st[g][k].s2);
         }
@@ -181,7 +213,7 @@ struct HighPassOut {
 
 // The low-pass mix, the envelope and the gains, into outLeft and outRight.
 // Settled gains would step by zero, so only their products remain.
-template <class O, int G, bool kPlain, bool kSettled>
+template <class O, int G, bool kPlain, bool kSettled, bool kRamp = false>
 struct LowPassOut {
     using F = typename O::F;
     F mix[G], left[G], right[G];
@@ -198,7 +230,12 @@ struct LowPassOut {
     }
     void Take(int g, int i, const F& y) noexcept {
         LaneGroup& r = *q[g];
-        const F mixed = Mixed<O, kPlain>(pass[g], mix[g], O::LoadF(r.x[i]), y);
+        const F in = O::LoadF(r.x[i]);
+        F mixed;
+        if (kRamp && r.lpRamps)
+            mixed = O::Select(O::LoadM(r.lpHold[i]), in, in + (y - in) * O::LoadF(r.lpRampMix[i]));
+        else
+            mixed = Mixed<O, kPlain>(pass[g], mix[g], in, y);
         if constexpr (!kSettled) {
             const F coef = O::LoadF(r.gainCoef);
             left[g] = left[g] + (O::LoadF(r.targetLeft) - left[g]) * coef;
@@ -276,19 +313,20 @@ void HighPassPasses(LaneGroup* const* groups, int n) noexcept {
 }
 
 // The low-pass's last K sections with its mix and the gains.
-template <class O, int G, int K, Form kForm, bool kPlain>
+template <class O, int G, int K, Form kForm, bool kPlain, bool kRamp>
 void LowPassLast(LaneGroup* const* groups, Rows const* src, int n) noexcept {
     if (AllSet<G>(groups, &LaneGroup::gainsSettled)) {
-        LowPassOut<O, G, kPlain, true> out;
-        SectionPass<O, G, K, kForm, true>(groups, 3 - K, src, out, n);
+        LowPassOut<O, G, kPlain, true, kRamp> out;
+        SectionPass<O, G, K, kForm, true, decltype(out), kRamp>(groups, 3 - K, src, out, n);
     } else {
-        LowPassOut<O, G, kPlain, false> out;
-        SectionPass<O, G, K, kForm, true>(groups, 3 - K, src, out, n);
+        LowPassOut<O, G, kPlain, false, kRamp> out;
+        SectionPass<O, G, K, kForm, true, decltype(out), kRamp>(groups, 3 - K, src, out, n);
     }
 }
 
-// The three low-pass sections, then the mix and the gains, for G groups.
-template <class O, int G, Form kForm>
+// The three low-pass sections, then the mix and the gains, for G groups;
+// with kRamp, groups where some lane's mix ramps.
+template <class O, int G, Form kForm, bool kRamp>
 void LowPassPasses(LaneGroup* const* groups, int n) noexcept {
     constexpr int K = kChained<G, 3>;
     alignas(32) float rows[G][K == 3 ? 1 : kPieceFrames][kLanes];
@@ -298,11 +336,14 @@ void LowPassPasses(LaneGroup* const* groups, int n) noexcept {
         src[g] = groups[g]->x;
         mid[g] = toRows.out[g] = K == 3 ? src[g] : rows[g];
     }
-    for (int k = 0; k < 3 - K; ++k) SectionPass<O, G, 1, kForm, true>(groups, k, k == 0 ? src : mid, toRows, n);
-    if (PlainMix<G>(groups, &LaneGroup::lpPass, &LaneGroup::lpMix))
-        LowPassLast<O, G, K, kForm, true>(groups, mid, n);
+    for (int k = 0; k < 3 - K; ++k)
+        SectionPass<O, G, 1, kForm, true, ToRows<O, G>, kRamp>(groups, k, k == 0 ? src : mid, toRows, n);
+    if (kRamp)
+        LowPassLast<O, G, K, kForm, false, kRamp>(groups, mid, n);
+    else if (PlainMix<G>(groups, &LaneGroup::lpPass, &LaneGroup::lpMix))
+        LowPassLast<O, G, K, kForm, true, kRamp>(groups, mid, n);
     else
-        LowPassLast<O, G, K, kForm, false>(groups, mid, n);
+        LowPassLast<O, G, K, kForm, false, kRamp>(groups, mid, n);
 }
 
 template <class O, int G>
@@ -315,13 +356,24 @@ struct HighPassStage {
     }
 };
 
+template <class O, int G, bool kRamp>
+struct LowPassOf {
+    static void Run(LaneGroup* const* g, int n) noexcept {
+        if (AllSet<G>(g, &LaneGroup::lpSymmetric))
+            LowPassPasses<O, G, Form::kLowPass, kRamp>(g, n);
+        else
+            LowPassPasses<O, G, Form::kGeneral, kRamp>(g, n);
+    }
+};
+
+// Groups where some lane's mix ramps take their rows; the others in their
+// block run as they would without.
 template <class O, int G>
 struct LowPassStage {
     static void Run(LaneGroup* const* g, int n) noexcept {
-        if (AllSet<G>(g, &LaneGroup::lpSymmetric))
-            LowPassPasses<O, G, Form::kLowPass>(g, n);
-        else
-            LowPassPasses<O, G, Form::kGeneral>(g, n);
+        for (int k = 0; k < G; ++k)
+            if (g[k]->lpRamps) return LowPassOf<O, G, true>::Run(g, n);
+        LowPassOf<O, G, false>::Run(g, n);
     }
 };
 
@@ -375,11 +427,12 @@ void GainRows(LaneGroup& q, int n) noexcept {
     O::StoreF(q.gainRight, right);
 }
 
-// Moves the groups that filter in some lane to the front; their count.
-inline int FilteringFirst(LaneGroup** groups, int count, PassMask LaneGroup::*pass) noexcept {
+// Moves the groups that meet the test to the front; their count.
+template <class Test>
+inline int Front(LaneGroup** groups, int count, Test test) noexcept {
     int front = 0;
     for (int g = 0; g < count; ++g) {
-        if (Passes(groups[g]->*pass)) continue;
+        if (!test(*groups[g])) continue;
         LaneGroup* const moved = groups[g];
         groups[g] = groups[front];
         groups[front++] = moved;
@@ -393,11 +446,13 @@ inline int FilteringFirst(LaneGroup** groups, int count, PassMask LaneGroup::*pa
 // never taken back.
 template <class O>
 void FilterAll(LaneGroup** groups, int count, int n) noexcept {
-    const int high = FilteringFirst(groups, count, &LaneGroup::hpPass);
+    const int high = Front(groups, count, [](const LaneGroup& q) { return !Passes(q.hpPass); });
     InBlocks<HighPassStage, O>(groups, high, n);
     for (int g = high; g < count; ++g)
         if (!Passes(groups[g]->drivePass)) DriveRows<O>(*groups[g], n);
-    const int low = FilteringFirst(groups, count, &LaneGroup::lpPass);
+    const int low = Front(groups, count, [](const LaneGroup& q) { return !Passes(q.lpPass); });
+    // Ramping groups last, so they share as few blocks as may be.
+    Front(groups, low, [](const LaneGroup& q) { return !q.lpRamps; });
     InBlocks<LowPassStage, O>(groups, low, n);
     for (int g = low; g < count; ++g) GainRows<O>(*groups[g], n);
 }

@@ -51,6 +51,17 @@ struct alignas(32) LaneGroup {
     alignas(16) float gainLeft[kLanes], gainRight[kLanes], targetLeft[kLanes], targetRight[kLanes], gainCoef[kLanes];
     LowPassChange changes[kMaxLowPassChanges];
     int changeCount;
+    // Some lane's low-pass mix ramps in the piece: frame by frame, each
+    // lane's mix after its step and whether it holds (passes the input,
+    // its states left as they were). Rare events: states set to the steady
+    // state of the input (reset) or kept from where a hold begins.
+    bool lpRamps;
+    alignas(32) float lpRampMix[kPieceFrames][kLanes];
+    PassMask lpHold[kPieceFrames];
+    bool lpEvent[kPieceFrames];  // some lane resets or begins to hold; the next two rows hold only there
+    alignas(32) std::uint64_t lpReset[kPieceFrames][kLanes];
+    alignas(32) std::uint64_t lpHoldBegins[kPieceFrames][kLanes];
+    alignas(32) std::uint64_t lpHoldsAtEnd[kLanes];
     // Sample-major: [frame][lane].
     alignas(32) float x[kPieceFrames][kLanes];
     alignas(32) float envelope[kPieceFrames][kLanes];
