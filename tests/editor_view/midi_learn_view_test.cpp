@@ -8,11 +8,8 @@
 
 #include "document/records/slot_params.h"
 #include "library/midi_mappings.h"
-#include "plugin/controller.h"
-#include "plugin/process_block_adapter.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "sdk/vstgui/ctextedit.h"
-#include "tests/editor_view/editor_view_fixture.h"
+#include "tests/editor_view/linked_editor_view_fixture.h"
 #include "tests/editor_view/reference_image.h"
 #include "tests/host/host_events.h"
 #include "tests/plugin/controller_test_support.h"
@@ -71,33 +68,14 @@ TEST(MidiLearnZones, TheControlsGrownByThreeInDrawingOrder) {
     for (CView* view : views) view->forget();
 }
 
-class MidiLearnViewTest : public EditorViewTest {
+class MidiLearnViewTest : public LinkedEditorViewTest {
 protected:
-    void SetUp() override {
-        TheEngine().SetSampleRate(48000.0, 64);
-        TheEngine().SetActive(true);
-        ASSERT_EQ(controller->initialize(nullptr), Steinberg::kResultOk);
-        controller->setComponentHandler(&handler);
-        LinkMessage message("ZelkEngineHooks", true);
-        message.SetAddress(&TheEngine());
-        ASSERT_EQ(controller->notify(&message), Steinberg::kResultOk);
-    }
-    void TearDown() override {
-        EditorViewTest::TearDown();
-        controller->terminate();
-        controller->release();
-    }
     void Open() {
-        Restore(kProject, true);
-        editor = new vst3::ZelkSampleEditorViewWin(controller, TheEngine());
-        ASSERT_TRUE(Attach());
-        host.Loop().FireTimers();
-        zoom = Frame()->getZoom();
+        OpenOnController(kProject, true);
         // The engine plays the restored project, as a host's setState leaves it.
         editor->Core().PushSamplerState();
         Block();
     }
-    CPoint Pixels(CPoint units) const { return CPoint(units.x * zoom, units.y * zoom); }
     void Click(CPoint units, std::uint64_t timeMs) {
         Frame()->platformOnMouseDown(Pixels(units), CButtonState(kLButton), timeMs);
         Frame()->platformOnMouseUp(Pixels(units), CButtonState(kLButton));
@@ -107,33 +85,12 @@ protected:
         changes.Add(static_cast<std::uint32_t>(MidiProxyParamId(0, k)), 0, value / 127.0);
         Block();
     }
-    void Block() {
-        float left[64] = {}, right[64] = {};
-        float* channels[2] = {left, right};
-        Steinberg::Vst::AudioBusBuffers bus{};
-        bus.numChannels = 2;
-        bus.channelBuffers32 = channels;
-        Steinberg::Vst::ProcessData data{};
-        data.numSamples = 64;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numOutputs = 1;
-        data.outputs = &bus;
-        data.inputParameterChanges = &changes;
-        TheEngine().Process(adapter.Translate(data));
-        changes.Clear();
-    }
     vst3::winui::MidiLearnOverlay* SamplerOverlay() { return editor->Window().LearnOverlays().SamplerOverlay(); }
     CPoint LpfZoneCentre() {
         for (const vst3::winui::MidiLearnZone& zone : vst3::SamplerLearnZones())
             if (zone.target == kLpf) return zone.rect.getCenter();
         return CPoint();
     }
-
-    ZelkSampleController* controller = new ZelkSampleController();
-    RecordingHandler handler;
-    ProcessBlockAdapter adapter;
-    ParameterChanges changes;
-    double zoom = 1.0;
 };
 
 TEST_F(MidiLearnViewTest, AControllerLearnedForTheCutoffMovesTheEngineAndTheKnob) {

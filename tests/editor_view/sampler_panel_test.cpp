@@ -11,12 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "document/records/slot_params.h"
-#include "plugin/controller.h"
-#include "plugin/process_block_adapter.h"
 #include "plugin/state_chunk.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "sdk/vstgui/ctextlabel.h"
-#include "tests/editor_view/editor_view_fixture.h"
+#include "tests/editor_view/linked_editor_view_fixture.h"
 #include "tests/host/host_events.h"
 #include "tests/plugin/controller_test_support.h"
 #include "ui/editor/control_tags.h"
@@ -56,30 +53,9 @@ constexpr const char* kTwoSlots = R"({"preset_name":"Two","rec_input_mode":2,"re
    "lfo_phase_mode":"free","voice_mode":"mono","portamento_time":65,"filter_gain":80,"filter_vel_to_lpf":45,
    "output_pan":100,"output_level":40,"sample_start_pm":0,"sample_end_pm":1000,"loop_mode":"off"}]})";
 
-class SamplerPanelTest : public EditorViewTest {
+class SamplerPanelTest : public LinkedEditorViewTest {
 protected:
-    void SetUp() override {
-        TheEngine().SetSampleRate(48000.0, 64);
-        TheEngine().SetActive(true);
-        ASSERT_EQ(controller->initialize(nullptr), Steinberg::kResultOk);
-        controller->setComponentHandler(&handler);
-        LinkMessage message("ZelkEngineHooks", true);
-        message.SetAddress(&TheEngine());
-        ASSERT_EQ(controller->notify(&message), Steinberg::kResultOk);
-    }
-    void TearDown() override {
-        EditorViewTest::TearDown();
-        controller->terminate();
-        controller->release();
-    }
-
-    void Open(const std::string& project, bool useSequencer) {
-        Restore(project, useSequencer);
-        editor = new vst3::ZelkSampleEditorViewWin(controller, TheEngine());
-        ASSERT_TRUE(Attach());
-        host.Loop().FireTimers();
-        zoom = Frame()->getZoom();
-    }
+    void Open(const std::string& project, bool useSequencer) { OpenOnController(project, useSequencer); }
     void Select(int slot) {
         editor->Core().SelectSlot(slot);
         editor->Core().Views().SyncSamplerPanel();
@@ -94,7 +70,6 @@ protected:
         const CRect& r = Panel().SlotKnob(k)->getViewSize();
         return CPoint(r.left + 21, r.top + 32);
     }
-    CPoint Pixels(CPoint units) const { return CPoint(units.x * zoom, units.y * zoom); }
     void Drag(CPoint from, CPoint to, std::uint64_t timeMs = 0) {
         Frame()->platformOnMouseDown(Pixels(from), CButtonState(kLButton), timeMs);
         Frame()->platformOnMouseMoved(Pixels(to), CButtonState(kLButton));
@@ -108,19 +83,7 @@ protected:
     }
     // One audio block, with the host's parameter changes if any.
     const SlotSettings& EngineSlot(int slot) {
-        float left[64] = {}, right[64] = {};
-        float* channels[2] = {left, right};
-        Steinberg::Vst::AudioBusBuffers bus{};
-        bus.numChannels = 2;
-        bus.channelBuffers32 = channels;
-        Steinberg::Vst::ProcessData data{};
-        data.numSamples = 64;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numOutputs = 1;
-        data.outputs = &bus;
-        data.inputParameterChanges = &changes;
-        TheEngine().Process(adapter.Translate(data));
-        changes.Clear();
+        Block();
         return TheEngine().GetSampler().Settings().slots[static_cast<std::size_t>(slot)];
     }
     nlohmann::json SavedSlot(int slot) {
@@ -140,12 +103,6 @@ protected:
         const vst3::winui::LastChangedLabel* label = editor->Window().StatusLabel();
         return {label->getNameText(), label->getValueText()};
     }
-
-    ZelkSampleController* controller = new ZelkSampleController();
-    RecordingHandler handler;
-    ProcessBlockAdapter adapter;
-    ParameterChanges changes;
-    double zoom = 1.0;
 };
 
 TEST_F(SamplerPanelTest, AKnobDraggedWheeledAndDoubleClickedReachesRecordEngineHostAndState) {
