@@ -75,6 +75,7 @@ void VoiceLfo::Update(int speed, int depth, int delay, int target, double sample
     targetIndex_ = target;
     sampleRate_ = sampleRate;
     cached_ = true;
+    ++changes_;
     const double r = SafeRate(sampleRate);
     increment_ = LfoRateHz(speed) / r;
     stepSin_ = std::sin(kTwoPi * increment_);

@@ -53,6 +53,8 @@ public:
     double Depth() const noexcept { return depth_; }
     double DelaySamples() const noexcept { return delay_; }
     int Target() const noexcept { return target_; }
+    // Moves each time Update takes new settings.
+    std::uint32_t Changes() const noexcept { return changes_; }
 
 private:
     friend class VoiceBank;  // steps the LFOs of many voices at once
@@ -62,6 +64,7 @@ private:
     double increment_ = 0.0, depth_ = 0.0, delay_ = 0.0, inverseDelay_ = 0.0, phase_ = 0.0, counter_ = 0.0;
     double sin_ = 0.0, cos_ = 1.0, stepSin_ = 0.0, stepCos_ = 1.0;
     int target_ = 0;
+    std::uint32_t changes_ = 0;
 };
 
 inline LfoPoint VoiceLfo::Step() noexcept {

@@ -1,6 +1,7 @@
 #include "engine/sampler/sampler_voice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace zelk {
@@ -11,6 +12,17 @@ constexpr int kMaxReflections = 8;
 constexpr double kGlideSilentOffset = 0.01;
 
 std::int32_t PlayableLoopMode(std::int32_t mode) noexcept { return (mode < 0 || mode > 2) ? 0 : mode; }
+
+// Bit for bit: a NaN is the same NaN, and 0 is not -0.
+bool SameBits(double a, double b) noexcept {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameRegion(const SampleRegion& a, const SampleRegion& b) noexcept {
+    return SameBits(a.start, b.start) && SameBits(a.end, b.end) && SameBits(a.loopPosition, b.loopPosition) &&
+           a.reverse == b.reverse && a.loopOn == b.loopOn && SameBits(a.loopStart, b.loopStart) &&
+           SameBits(a.loopEnd, b.loopEnd) && SameBits(a.crossfade, b.crossfade);
+}
 }  // namespace
 
 void SamplerVoice::Start(const VoiceStart& s) noexcept {
@@ -49,13 +61,28 @@ void SamplerVoice::Start(const VoiceStart& s) noexcept {
     glideDecay_ = 0.0;
     glideCounter_ = 0;
     active_ = state_ != PlaybackState::kStopped && samples_ != nullptr && count_ > 0;
+    ++readStamp_;
 }
 
+// Called every render: the stamp moves only when something really changes.
 void SamplerVoice::SetRegion(const SampleRegion& region, std::int32_t loopMode) noexcept {
+    const std::int32_t mode = PlayableLoopMode(loopMode);
+    const bool inLoop = state_ == PlaybackState::kInLoop;
+    const double direction = inLoop && mode == 2 ? direction_ : (region.reverse ? -1.0 : 1.0);
+    const PlaybackState state = inLoop && mode == 0 ? PlaybackState::kPlaying : state_;
+    if (mode == loopMode_ && state == state_ && SameBits(direction, direction_) && SameRegion(region, region_)) return;
     region_ = region;
-    loopMode_ = PlayableLoopMode(loopMode);
-    if (!(state_ == PlaybackState::kInLoop && loopMode_ == 2)) direction_ = region_.reverse ? -1.0 : 1.0;
-    if (state_ == PlaybackState::kInLoop && loopMode_ == 0) state_ = PlaybackState::kPlaying;
+    loopMode_ = mode;
+    direction_ = direction;
+    state_ = state;
+    ++readStamp_;
+}
+
+void SamplerVoice::SetPitchBendRatio(double ratio) noexcept {
+    const double r = ratio > 0.0 ? ratio : 1.0;
+    if (SameBits(r, bendRatio_)) return;
+    bendRatio_ = r;
+    ++readStamp_;
 }
 
 void SamplerVoice::SetTargetGains(float left, float right, float coefficient) noexcept {
@@ -66,6 +93,7 @@ void SamplerVoice::SetTargetGains(float left, float right, float coefficient) no
 
 void SamplerVoice::Glide(double newRate, double decay) noexcept {
     if (!(newRate > 0.0)) return;
+    ++readStamp_;
     const double held = rate_ * glideRatio_;
     rate_ = newRate;
     glideDecay_ = decay;
@@ -81,6 +109,7 @@ void SamplerVoice::Glide(double newRate, double decay) noexcept {
 
 void SamplerVoice::Release() noexcept {
     if (env_.state == EnvelopeState::kDone) return;
+    ++readStamp_;
     if (env_.releaseLength >= 1.0) {
         env_.state = EnvelopeState::kRelease;
         env_.releaseDecrement = 1.0 / env_.releaseLength;
@@ -94,8 +123,12 @@ void SamplerVoice::SetReleaseLength(double length) noexcept {
     env_.releaseLength = length;
     if (env_.state != EnvelopeState::kRelease) return;
     if (length >= 1.0) {
-        env_.releaseDecrement = 1.0 / length;
+        const double decrement = 1.0 / length;
+        if (SameBits(decrement, env_.releaseDecrement)) return;
+        env_.releaseDecrement = decrement;
+        ++readStamp_;
     } else {
+        ++readStamp_;
         env_.level = 0.0;
         env_.state = EnvelopeState::kDone;
     }
@@ -226,6 +259,7 @@ int SamplerVoice::RenderChunk(float* outLeft, float* outRight, int frames, const
 
 int SamplerVoice::ReadPiece(float* x, double* lfoOffset, float* envelope, int frames,
                             const LfoPoint* slotLfo) noexcept {
+    ++readStamp_;
     const bool crossfades = Crossfades();
     int n = 0;
     for (; n < frames; ++n) {

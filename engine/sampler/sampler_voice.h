@@ -48,7 +48,7 @@ public:
     // Rendering refreshes these for a sounding voice every render.
     void SetRegion(const SampleRegion& region, std::int32_t loopMode) noexcept;
     void SetTargetGains(float left, float right, float coefficient) noexcept;
-    void SetPitchBendRatio(double ratio) noexcept { bendRatio_ = ratio > 0.0 ? ratio : 1.0; }
+    void SetPitchBendRatio(double ratio) noexcept;
     VoiceFilter& Filter() noexcept { return filter_; }
     const VoiceFilter& Filter() const noexcept { return filter_; }
     VoiceLfo& Lfo() noexcept { return lfo_; }
@@ -66,7 +66,10 @@ public:
 
     // Legato glide: a new rate reached from the current pitch.
     void Glide(double newRate, double decay) noexcept;
-    void Silence() noexcept { active_ = false; }
+    void Silence() noexcept {
+        active_ = false;
+        ++readStamp_;
+    }
 
     bool Active() const noexcept { return active_; }
     PlaybackState Playback() const noexcept { return state_; }
@@ -77,6 +80,11 @@ public:
     double Rate() const noexcept { return rate_; }
     double GlideOffset() const noexcept { return glideOffset_; }
     double GlideRatio() const noexcept { return glideRatio_; }
+    // Moves whenever what playback steps from changes other than by the
+    // steps themselves (a setter taking a new value, a note event, the
+    // voice's own code playing): a renderer keeping a copy of that state
+    // between renders takes it again then.
+    std::uint32_t ReadStamp() const noexcept { return readStamp_ + lfo_.Changes(); }
 
 private:
     friend class VoiceBank;  // plays and mixes many voices at once
@@ -100,6 +108,7 @@ private:
     double direction_ = 1.0;
     double position_ = 0.0;
     PlaybackState state_ = PlaybackState::kStopped;
+    std::uint32_t readStamp_ = 0;
     VoiceLfo lfo_{};
     VoiceFilter filter_{};
     VoiceEnvelope env_{};

@@ -45,6 +45,7 @@ void VoiceBank::SetPath(VoicePath path) noexcept {
     if (path == VoicePath::kAvx2Lanes && !ProcessorHasAvx2()) path = VoicePath::kScalarLanes;
     path_ = path;
     kernels_ = path == VoicePath::kAvx2Lanes ? &Avx2LaneKernels() : &ScalarLaneKernels();
+    for (int g = 0; g < kLaneGroupCount; ++g) ForgetReads(g);  // each kernel takes its lanes afresh
 }
 
 SlotFilterDesigns& VoiceBank::Designs(int slot) noexcept { return storage_->designs[slot]; }

@@ -72,35 +72,17 @@ bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry) noexcept {
     return true;
 }
 
-// Asks for the cache lines of the samples a lane reads in the piece (and
-// those of the crossfade's other side), so the reads of many voices do not
-// wait on memory one by one.
-static void PrefetchPiece(const ReadLanes& r, int l, int n) noexcept {
-    constexpr int kLineFloats = 16;
-    const double span = n * std::fabs(r.step[l] * r.glideRatio[l]) * 1.125 + kLineFloats;
-    const auto fetch = [&](double from) {
-        const double direction = r.forward[l] != 0 ? 1.0 : -1.0;
-        for (double d = 0.0; d <= span; d += kLineFloats) {
-            const double p = from + direction * d;
-            if (p >= 0.0 && p < r.count[l]) __builtin_prefetch(r.samples[l] + static_cast<std::int64_t>(p));
-        }
-    };
-    fetch(r.position[l]);
-    if (r.crossfades[l] != 0)
-        fetch(r.forward[l] != 0 ? r.position[l] - r.loopLength[l] : r.position[l] + r.loopLength[l]);
-}
-
 // Where a lane reads its slot LFO's frames of the piece (steady frames on
 // its own LFO), and how far they move its pitch: once per slot and piece,
 // as the lanes of a slot share their frames.
-static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n) noexcept {
+static void FillSlotLfoLanes(ReadLanes& r, SlotLfoScan& scan, int l, const LfoPoint* slotLfo, int n) noexcept {
     r.slotLfo[l] = slotLfo != nullptr ? slotLfo : r.steadyLfo;
     if (slotLfo == nullptr) {
         r.maxPitch[l] = 1.0;
         r.pitchMoves[l] = false;
         return;
     }
-    if (slotLfo != r.scannedLfo) {
+    if (slotLfo != scan.frames) {
         // Four running maxima, so the compares do not wait on each other;
         // a NaN never becomes the most, as in one.
         double most[4] = {1.0, 1.0, 1.0, 1.0};
@@ -119,13 +101,74 @@ static void FillSlotLfoLanes(ReadLanes& r, int l, const LfoPoint* slotLfo, int n
             moves |= pitch != 1.0;
         }
         const double a = most[1] > most[0] ? most[1] : most[0], b = most[3] > most[2] ? most[3] : most[2];
-        r.scannedLfo = slotLfo;
-        r.scannedPitch = b > a ? b : a;
-        r.scannedMoves = moves;
+        scan = {slotLfo, b > a ? b : a, moves};
     }
-    r.maxPitch[l] = r.scannedPitch;
-    r.pitchMoves[l] = r.scannedMoves;
+    r.maxPitch[l] = scan.pitch;
+    r.pitchMoves[l] = scan.moves;
 }
+
+// A lane no voice takes: it reads silence, never has an event and steps
+// nothing the later stages look at.
+static void EmptyReadLane(ReadLanes& r, int l, const float* silence) noexcept {
+    r.position[l] = r.step[l] = r.glideRatio[l] = 0.0;
+    r.upper[l] = kInfinity;
+    r.lower[l] = -kInfinity;
+    r.loopEnd[l] = r.loopStart[l] = r.loopLength[l] = r.crossfade[l] = 0.0;
+    r.count[l] = 1.0;
+    r.lastIndex[l] = 0.0;
+    r.forward[l] = r.crossfades[l] = r.alive[l] = r.stopping[l] = 0;
+    r.level[l] = r.attack[l] = r.release[l] = 0.0;
+    r.attacking[l] = r.releasing[l] = 0;
+    r.phase[l] = r.counter[l] = r.sine[l] = r.cosine[l] = 0.0;
+    r.stepSine[l] = r.stepCosine[l] = r.increment[l] = r.depth[l] = r.delay[l] = r.inverseDelay[l] = 0.0;
+    r.ownLfo[l] = kYes;
+    r.lfoToLowPass[l] = r.delayed[l] = 0;
+    r.sampleGain[l] = 0.0f;
+    r.samples[l] = silence;
+    r.slotLfo[l] = r.steadyLfo;
+    r.maxPitch[l] = 1.0;
+    r.pitchMoves[l] = false;
+}
+
+// The group's lanes for the piece: a lane that holds the same voice as in
+// the piece before, its stamp unmoved, carries on as the read left it (the
+// position, the envelope level and the LFO were written back from it),
+// only the own LFO's sine taken again for the render's re-sync. False when
+// a voice must play alone.
+bool VoiceBank::TakeReadLanes(int g) noexcept {
+    Storage& st = *storage_;
+    ReadLanes& r = st.reads[g];
+    const int used = st.used[g];
+    for (int l = 0; l < used; ++l) {
+        const int k = st.lanes[g][l];
+        const Entry& e = entries_[k];
+        const SamplerVoice& v = *e.voice;
+        const bool own = e.lfo == nullptr;
+        const std::uint32_t stamp = v.ReadStamp();
+        KeptRead& kept = st.keptReads[g][l];
+        if (kept.voice == &v && kept.stamp == stamp && kept.ownLfo == own) {
+            if (own) {
+                r.sine[l] = v.lfo_.sin_;
+                r.cosine[l] = v.lfo_.cos_;
+            }
+            continue;
+        }
+        if (!GatherReadLane(r, l, k)) {
+            ForgetReads(g);
+            return false;
+        }
+        kept = KeptRead{&v, stamp, own, false};
+    }
+    for (int l = used; l < kLanes; ++l) {
+        KeptRead& kept = st.keptReads[g][l];
+        if (kept.empty) continue;
+        EmptyReadLane(r, l, st.silentSample);
+        kept = KeptRead{nullptr, 0, false, true};
+    }
+    return true;
+}
+
+void VoiceBank::ForgetReads(int g) noexcept { storage_->keptReads[g].fill(KeptRead{nullptr, 0, false, false}); }
 
 void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
     const Entry& e = entries_[entry];
@@ -144,6 +187,7 @@ void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noex
 void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     LaneGroup& q = st.groups[g];
+    ForgetReads(g);  // the voices' own code moves them
     for (int l = 0; l < st.used[g]; ++l) {
         const int k = st.lanes[g][l];
         Entry& e = entries_[k];
@@ -159,45 +203,22 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
 
 void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     Storage& st = *storage_;
-    ReadLanes& r = st.read;
+    ReadLanes& r = st.reads[g];
     LaneGroup& q = st.groups[g];
     const int used = st.used[g];
     const int* lanes = st.lanes[g].data();
-    if (g == 0) r.scannedLfo = nullptr;  // a new piece: new frames behind the same pointers
-    for (int l = 0; l < used; ++l) {
-        if (!GatherReadLane(r, l, lanes[l])) {
-            ReadAlone(g, base, n);
-            return;
-        }
+    if (g == 0) st.lfoScan.frames = nullptr;  // a new piece: new frames behind the same pointers
+    if (!TakeReadLanes(g)) {
+        ReadAlone(g, base, n);
+        return;
     }
     r.x = q.x;
     r.envelope = q.envelope;
     r.lfoOffset = q.lfoOffset;
-    for (int l = used; l < kLanes; ++l) {
-        r.position[l] = r.step[l] = r.glideRatio[l] = 0.0;
-        r.upper[l] = kInfinity;
-        r.lower[l] = -kInfinity;
-        r.loopEnd[l] = r.loopStart[l] = r.loopLength[l] = r.crossfade[l] = 0.0;
-        r.count[l] = 1.0;
-        r.lastIndex[l] = 0.0;
-        r.forward[l] = r.crossfades[l] = r.alive[l] = r.stopping[l] = 0;
-        r.level[l] = r.attack[l] = r.release[l] = 0.0;
-        r.attacking[l] = r.releasing[l] = 0;
-        r.phase[l] = r.counter[l] = r.sine[l] = r.cosine[l] = 0.0;
-        r.stepSine[l] = r.stepCosine[l] = r.increment[l] = r.depth[l] = r.delay[l] = r.inverseDelay[l] = 0.0;
-        r.ownLfo[l] = kYes;
-        r.lfoToLowPass[l] = r.delayed[l] = 0;
-        r.sampleGain[l] = 0.0f;
-        r.samples[l] = st.silentSample;
-        r.slotLfo[l] = r.steadyLfo;
-        r.maxPitch[l] = 1.0;
-        r.pitchMoves[l] = false;
-    }
     r.offsetFrames = std::uint64_t{1} << (n - 1);
     for (int l = 0; l < used; ++l) {
         const Entry& e = entries_[lanes[l]];
-        PrefetchPiece(r, l, n);
-        FillSlotLfoLanes(r, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
+        FillSlotLfoLanes(r, st.lfoScan, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
         r.offsetFrames |= e.voice->Filter().LfoReadBits(n);
     }
     int counts[kLanes] = {n, n, n, n};
@@ -220,6 +241,7 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
                 r.alive[l] = 0;
             } else {
                 GatherReadLane(r, l, k);
+                st.keptReads[g][l].stamp = e.voice->ReadStamp();
                 q.x[at][l] = x;
                 q.envelope[at][l] = envelope;
                 q.lfoOffset[at][l] = offset;
@@ -230,7 +252,10 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     for (int l = 0; l < used; ++l) {
         const int k = lanes[l];
         Entry& e = entries_[k];
-        if (r.alive[l] != 0) ScatterReadLane(r, l, k);
+        if (r.alive[l] != 0)
+            ScatterReadLane(r, l, k);
+        else
+            st.keptReads[g][l] = KeptRead{nullptr, 0, false, false};
         e.count = counts[l];
         if (e.count < n) e.done = true;
     }

@@ -33,6 +33,23 @@ struct KeptLane {
     bool empty;                     // as EmptyLane left it
 };
 
+// What a group's read lane holds from the piece before: the voice whose
+// playback state it carries on, at its read stamp then.
+struct KeptRead {
+    const SamplerVoice* voice;  // null: nothing to carry on
+    std::uint32_t stamp;
+    bool ownLfo;
+    bool empty;  // as the empty-lane fill left it
+};
+
+// The slot LFO frames last looked through in this piece, and what they
+// gave: the lanes of a slot run on in the next group.
+struct SlotLfoScan {
+    const LfoPoint* frames;
+    double pitch;
+    bool moves;
+};
+
 struct VoiceBank::Storage {
     std::array<SlotFilterDesigns, kSlotCount> designs{};
     std::array<LaneGroup, kLaneGroupCount> groups{};
@@ -41,7 +58,11 @@ struct VoiceBank::Storage {
     std::array<std::array<LowPassTrack, kLanes>, kLaneGroupCount> tracks{};
     std::array<std::array<KeptLane, kLanes>, kLaneGroupCount> kept{};
     std::array<LaneGroup*, kLaneGroupCount> fast{};
-    ReadLanes read{};
+    // Each group's playback lanes, carried from piece to piece and render to
+    // render while a lane holds the same voice, unchanged.
+    std::array<ReadLanes, kLaneGroupCount> reads{};
+    std::array<std::array<KeptRead, kLanes>, kLaneGroupCount> keptReads{};
+    SlotLfoScan lfoScan{};
     // Where an empty lane reads from.
     alignas(32) float silentSample[1] = {0.0f};
 
