@@ -241,6 +241,41 @@ std::vector<Scenario> Scenarios() {
                         r.filter_lpf_reso = 50;
                     },
                     {{2000, lowPassAt(30)}, {5000, lowPassAt(90)}, {7500, lowPassAt(20)}}});
+    // The lanes carry a voice's playback from one render to the next: the
+    // region, the loop mode, the own LFO and the release length edited
+    // under sounding notes must reach them.
+    const auto edited = [](int end, int loopPm, int rate, int release) {
+        return [=](SlotRecord& r, int s) {
+            Looped(r, 1 + s % 2, 10);
+            r.sample_end_smpl = end;
+            r.sample_loop_pm = loopPm;
+            r.lfo_target = 1;
+            r.lfo_depth = 50;
+            r.lfo_rate = rate;
+            r.lfo_phase_mode = s % 2;
+            r.env_release = release;
+        };
+    };
+    const auto editTo = [](std::function<void(SlotRecord&, int)> change) {
+        return [change](test::RenderHarness& h) {
+            PresetRecord p = test::TestPreset();
+            ForSlots(h, change, p);
+        };
+    };
+    list.push_back({"region, loop mode, own LFO and release length edited under sounding notes",
+                    12,
+                    edited(3000, 300, 60, 40),
+                    {{2500, editTo(edited(5000, 600, 60, 40))},
+                     {4000, editTo(edited(5000, 600, 85, 40))},
+                     {5200, editTo([edited](SlotRecord& r, int s) {
+                          edited(5000, 600, 85, 40)(r, s);
+                          r.loop_mode = s % 3;
+                      })},
+                     {7000, [](test::RenderHarness& h) { ReleaseAll(h, 12); }},
+                     {7600, editTo([edited](SlotRecord& r, int s) {
+                          edited(5000, 600, 85, 15)(r, s);
+                          r.loop_mode = s % 3;
+                      })}}});
     return list;
 }
 
