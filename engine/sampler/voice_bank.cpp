@@ -77,6 +77,7 @@ void VoiceBank::Render(int frames) noexcept {
 // filters and mixes its piece on lanes, a voice a rare event touches alone.
 void VoiceBank::RenderPiece(int base, int n) noexcept {
     Storage& st = *storage_;
+    ++st.piece;
     int groupCount = 0;
     int used = 0;
     for (int k = 0; k < count_; ++k) {

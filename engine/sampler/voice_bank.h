@@ -75,7 +75,7 @@ private:
     void ReadGroup(int group, int base, int n) noexcept;
     void ReadAlone(int group, int base, int n) noexcept;
     bool GatherReadLane(ReadLanes& r, int l, int entry) noexcept;
-    bool TakeReadLanes(int group) noexcept;
+    bool TakeReadLanes(int group, int base, int n) noexcept;
     void ForgetReads(int group) noexcept;
     void ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept;
     void FilterGroups(int groupCount, int n) noexcept;

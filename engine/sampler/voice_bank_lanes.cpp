@@ -210,7 +210,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         inLanes[l] = true;
         lowPass[l] = lp;
         KeptLane& kept = st.kept[g][l];
-        const bool same = kept.voice == &v && kept.edits == f.edits_;
+        const bool same = kept.voice == &v && kept.edits == f.edits_ && kept.piece + 1 == st.piece;
         if (!(same && kept.hpLive)) {
             for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
             kept.hpSymmetric = SymmetricSections(f.hp_.data(), 2, -1.0);
@@ -219,7 +219,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
             for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
             kept.lpSymmetric = SymmetricSections(f.lp_.data(), 3, 1.0);
         }
-        kept = KeptLane{&v, f.edits_, !hpPass, lp != LaneStage::kPass, kept.hpSymmetric, kept.lpSymmetric, false};
+        const bool lpLive = lp != LaneStage::kPass;
+        kept = KeptLane{&v, f.edits_, !hpPass, lpLive, kept.hpSymmetric, kept.lpSymmetric, false, st.piece};
         q.hpMix[l] = f.hpMix_;
         q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
         q.drive[l] = f.driveCurrent_;
@@ -241,7 +242,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
         KeptLane& kept = st.kept[g][l];
         if (!kept.empty) EmptyLane(q, l);
-        kept = KeptLane{nullptr, 0, false, false, false, false, true};
+        kept = KeptLane{nullptr, 0, false, false, false, false, true, 0};
         for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
     // The lanes that pass hold throughout; their states are not taken back.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <emmintrin.h>
+
 #include "engine/sampler/voice_bank.h"
 #include "engine/sampler/voice_bank_storage.h"
 
@@ -72,6 +74,31 @@ bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry) noexcept {
     return true;
 }
 
+// The most the frames multiply a step by (at least 1), and whether any
+// moves the pitch. Two lanes of maxima per register: max(pitch, most) is
+// pitch > most ? pitch : most, so a NaN never becomes the most; and as the
+// most is never a NaN, any order of the maxima gives the same.
+static SlotLfoScan ScanPitch(const LfoPoint* frames, int n) noexcept {
+    const __m128d one = _mm_set1_pd(1.0);
+    __m128d most0 = one, most1 = one, moves = _mm_setzero_pd();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128d a = _mm_unpacklo_pd(_mm_loadu_pd(&frames[i].pitchRatio), _mm_loadu_pd(&frames[i + 1].pitchRatio));
+        const __m128d b =
+            _mm_unpacklo_pd(_mm_loadu_pd(&frames[i + 2].pitchRatio), _mm_loadu_pd(&frames[i + 3].pitchRatio));
+        most0 = _mm_max_pd(a, most0);
+        most1 = _mm_max_pd(b, most1);
+        moves = _mm_or_pd(moves, _mm_or_pd(_mm_cmpneq_pd(a, one), _mm_cmpneq_pd(b, one)));  // a NaN too
+    }
+    for (; i < n; ++i) {
+        const __m128d pitch = _mm_load_sd(&frames[i].pitchRatio);
+        most0 = _mm_move_sd(most0, _mm_max_sd(pitch, most0));
+        moves = _mm_or_pd(moves, _mm_cmpneq_sd(pitch, one));
+    }
+    const __m128d most = _mm_max_pd(most0, most1);
+    return {frames, _mm_cvtsd_f64(_mm_max_sd(most, _mm_unpackhi_pd(most, most))), _mm_movemask_pd(moves) != 0};
+}
+
 // Where a lane reads its slot LFO's frames of the piece (steady frames on
 // its own LFO), and how far they move its pitch: once per slot and piece,
 // as the lanes of a slot share their frames.
@@ -82,27 +109,7 @@ static void FillSlotLfoLanes(ReadLanes& r, SlotLfoScan& scan, int l, const LfoPo
         r.pitchMoves[l] = false;
         return;
     }
-    if (slotLfo != scan.frames) {
-        // Four running maxima, so the compares do not wait on each other;
-        // a NaN never becomes the most, as in one.
-        double most[4] = {1.0, 1.0, 1.0, 1.0};
-        bool moves = false;
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            for (int k = 0; k < 4; ++k) {
-                const double pitch = slotLfo[i + k].pitchRatio;
-                most[k] = pitch > most[k] ? pitch : most[k];
-                moves |= pitch != 1.0;  // a NaN too
-            }
-        }
-        for (; i < n; ++i) {
-            const double pitch = slotLfo[i].pitchRatio;
-            most[0] = pitch > most[0] ? pitch : most[0];
-            moves |= pitch != 1.0;
-        }
-        const double a = most[1] > most[0] ? most[1] : most[0], b = most[3] > most[2] ? most[3] : most[2];
-        scan = {slotLfo, b > a ? b : a, moves};
-    }
+    if (slotLfo != scan.frames) scan = ScanPitch(slotLfo, n);
     r.maxPitch[l] = scan.pitch;
     r.pitchMoves[l] = scan.moves;
 }
@@ -133,12 +140,14 @@ static void EmptyReadLane(ReadLanes& r, int l, const float* silence) noexcept {
 // The group's lanes for the piece: a lane that holds the same voice as in
 // the piece before, its stamp unmoved, carries on as the read left it (the
 // position, the envelope level and the LFO were written back from it),
-// only the own LFO's sine taken again for the render's re-sync. False when
-// a voice must play alone.
-bool VoiceBank::TakeReadLanes(int g) noexcept {
+// only the own LFO's sine taken again for the render's re-sync. Then where
+// it reads its slot LFO and which frames' offsets are read. False when a
+// voice must play alone.
+bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     ReadLanes& r = st.reads[g];
     const int used = st.used[g];
+    r.offsetFrames = std::uint64_t{1} << (n - 1);
     for (int l = 0; l < used; ++l) {
         const int k = st.lanes[g][l];
         const Entry& e = entries_[k];
@@ -146,29 +155,30 @@ bool VoiceBank::TakeReadLanes(int g) noexcept {
         const bool own = e.lfo == nullptr;
         const std::uint32_t stamp = v.ReadStamp();
         KeptRead& kept = st.keptReads[g][l];
-        if (kept.voice == &v && kept.stamp == stamp && kept.ownLfo == own) {
+        if (kept.voice == &v && kept.stamp == stamp && kept.piece + 1 == st.piece && kept.ownLfo == own) {
             if (own) {
                 r.sine[l] = v.lfo_.sin_;
                 r.cosine[l] = v.lfo_.cos_;
             }
-            continue;
-        }
-        if (!GatherReadLane(r, l, k)) {
+        } else if (GatherReadLane(r, l, k)) {
+            kept = KeptRead{&v, stamp, 0, own, false};
+        } else {
             ForgetReads(g);
             return false;
         }
-        kept = KeptRead{&v, stamp, own, false};
+        FillSlotLfoLanes(r, st.lfoScan, l, own ? nullptr : e.lfo + base, n);
+        r.offsetFrames |= v.Filter().LfoReadBits(n);
     }
     for (int l = used; l < kLanes; ++l) {
         KeptRead& kept = st.keptReads[g][l];
         if (kept.empty) continue;
         EmptyReadLane(r, l, st.silentSample);
-        kept = KeptRead{nullptr, 0, false, true};
+        kept = KeptRead{nullptr, 0, 0, false, true};
     }
     return true;
 }
 
-void VoiceBank::ForgetReads(int g) noexcept { storage_->keptReads[g].fill(KeptRead{nullptr, 0, false, false}); }
+void VoiceBank::ForgetReads(int g) noexcept { storage_->keptReads[g].fill(KeptRead{nullptr, 0, 0, false, false}); }
 
 void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
     const Entry& e = entries_[entry];
@@ -208,19 +218,13 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     const int used = st.used[g];
     const int* lanes = st.lanes[g].data();
     if (g == 0) st.lfoScan.frames = nullptr;  // a new piece: new frames behind the same pointers
-    if (!TakeReadLanes(g)) {
+    if (!TakeReadLanes(g, base, n)) {
         ReadAlone(g, base, n);
         return;
     }
     r.x = q.x;
     r.envelope = q.envelope;
     r.lfoOffset = q.lfoOffset;
-    r.offsetFrames = std::uint64_t{1} << (n - 1);
-    for (int l = 0; l < used; ++l) {
-        const Entry& e = entries_[lanes[l]];
-        FillSlotLfoLanes(r, st.lfoScan, l, e.lfo != nullptr ? e.lfo + base : nullptr, n);
-        r.offsetFrames |= e.voice->Filter().LfoReadBits(n);
-    }
     int counts[kLanes] = {n, n, n, n};
     int i = 0;
     while (i < n) {
@@ -252,10 +256,12 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     for (int l = 0; l < used; ++l) {
         const int k = lanes[l];
         Entry& e = entries_[k];
-        if (r.alive[l] != 0)
+        if (r.alive[l] != 0) {
             ScatterReadLane(r, l, k);
-        else
-            st.keptReads[g][l] = KeptRead{nullptr, 0, false, false};
+            st.keptReads[g][l].piece = st.piece;
+        } else {
+            st.keptReads[g][l] = KeptRead{nullptr, 0, 0, false, false};
+        }
         e.count = counts[l];
         if (e.count < n) e.done = true;
     }

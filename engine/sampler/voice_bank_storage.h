@@ -31,13 +31,16 @@ struct KeptLane {
     bool hpLive, lpLive;
     bool hpSymmetric, lpSymmetric;  // of the voice's sections
     bool empty;                     // as EmptyLane left it
+    std::uint64_t piece;            // the piece that last took it: only the one just before counts
 };
 
-// What a group's read lane holds from the piece before: the voice whose
-// playback state it carries on, at its read stamp then.
+// What a group's read lane holds from the piece it last read: the voice
+// whose playback state it carries on, at its read stamp then. Only the
+// piece just before counts: a voice read on other lanes since moved on.
 struct KeptRead {
     const SamplerVoice* voice;  // null: nothing to carry on
     std::uint32_t stamp;
+    std::uint64_t piece;
     bool ownLfo;
     bool empty;  // as the empty-lane fill left it
 };
@@ -63,6 +66,7 @@ struct VoiceBank::Storage {
     std::array<ReadLanes, kLaneGroupCount> reads{};
     std::array<std::array<KeptRead, kLanes>, kLaneGroupCount> keptReads{};
     SlotLfoScan lfoScan{};
+    std::uint64_t piece = 0;  // counts the pieces rendered
     // Where an empty lane reads from.
     alignas(32) float silentSample[1] = {0.0f};
 

@@ -276,6 +276,23 @@ std::vector<Scenario> Scenarios() {
                           edited(5000, 600, 85, 15)(r, s);
                           r.loop_mode = s % 3;
                       })}}});
+    // A voice ending shifts the later ones a lane back and leaves a group
+    // unused; a new note shifts them forward again, onto lanes they left.
+    list.push_back({"a short note ending and new notes starting while the others sound",
+                    5,
+                    [](SlotRecord& r, int s) {
+                        Looped(r, 1, 10);
+                        BothFilters(r);
+                        r.lfo_target = 1;
+                        r.lfo_depth = 40;
+                        r.lfo_phase_mode = s % 2;
+                        if (s == 0) {
+                            r.loop_mode = 0;
+                            r.sample_end_smpl = 1500;
+                        }
+                    },
+                    {{4000, [](test::RenderHarness& h) { h.NoteOn(0, 60, 90); }},
+                     {7000, [](test::RenderHarness& h) { h.NoteOn(0, 64, 90); }}}});
     return list;
 }
 
