@@ -78,13 +78,6 @@ void SamplerVoice::SetRegion(const SampleRegion& region, std::int32_t loopMode) 
     ++readStamp_;
 }
 
-void SamplerVoice::SetPitchBendRatio(double ratio) noexcept {
-    const double r = ratio > 0.0 ? ratio : 1.0;
-    if (SameBits(r, bendRatio_)) return;
-    bendRatio_ = r;
-    ++readStamp_;
-}
-
 void SamplerVoice::SetTargetGains(float left, float right, float coefficient) noexcept {
     targetLeft_ = left;
     targetRight_ = right;

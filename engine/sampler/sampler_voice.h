@@ -2,6 +2,7 @@
 // shapes it with an attack/release envelope and adds it into a stereo pair.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/sampler/lfo.h"
@@ -48,7 +49,12 @@ public:
     // Rendering refreshes these for a sounding voice every render.
     void SetRegion(const SampleRegion& region, std::int32_t loopMode) noexcept;
     void SetTargetGains(float left, float right, float coefficient) noexcept;
-    void SetPitchBendRatio(double ratio) noexcept;
+    void SetPitchBendRatio(double ratio) noexcept {
+        const double r = ratio > 0.0 ? ratio : 1.0;
+        if (std::bit_cast<std::uint64_t>(r) == std::bit_cast<std::uint64_t>(bendRatio_)) return;
+        bendRatio_ = r;
+        ++readStamp_;
+    }
     VoiceFilter& Filter() noexcept { return filter_; }
     const VoiceFilter& Filter() const noexcept { return filter_; }
     VoiceLfo& Lfo() noexcept { return lfo_; }
