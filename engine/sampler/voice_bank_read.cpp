@@ -102,8 +102,9 @@ static SlotLfoScan ScanPitch(const LfoPoint* frames, int n) noexcept {
 // Where a lane reads its slot LFO's frames of the piece (steady frames on
 // its own LFO), and how far they move its pitch: once per slot and piece,
 // as the lanes of a slot share their frames.
-static void FillSlotLfoLanes(ReadLanes& r, SlotLfoScan& scan, int l, const LfoPoint* slotLfo, int n) noexcept {
-    r.slotLfo[l] = slotLfo != nullptr ? slotLfo : r.steadyLfo;
+static void FillSlotLfoLanes(ReadLanes& r, SlotLfoScan& scan, int l, const LfoPoint* slotLfo, int n,
+                             const LfoPoint* steady) noexcept {
+    r.slotLfo[l] = slotLfo != nullptr ? slotLfo : steady;
     if (slotLfo == nullptr) {
         r.maxPitch[l] = 1.0;
         r.pitchMoves[l] = false;
@@ -116,7 +117,7 @@ static void FillSlotLfoLanes(ReadLanes& r, SlotLfoScan& scan, int l, const LfoPo
 
 // A lane no voice takes: it reads silence, never has an event and steps
 // nothing the later stages look at.
-static void EmptyReadLane(ReadLanes& r, int l, const float* silence) noexcept {
+static void EmptyReadLane(ReadLanes& r, int l, const float* silence, const LfoPoint* steady) noexcept {
     r.position[l] = r.step[l] = r.glideRatio[l] = 0.0;
     r.upper[l] = kInfinity;
     r.lower[l] = -kInfinity;
@@ -132,7 +133,7 @@ static void EmptyReadLane(ReadLanes& r, int l, const float* silence) noexcept {
     r.lfoToLowPass[l] = r.delayed[l] = 0;
     r.sampleGain[l] = 0.0f;
     r.samples[l] = silence;
-    r.slotLfo[l] = r.steadyLfo;
+    r.slotLfo[l] = steady;
     r.maxPitch[l] = 1.0;
     r.pitchMoves[l] = false;
 }
@@ -166,13 +167,13 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
             ForgetReads(g);
             return false;
         }
-        FillSlotLfoLanes(r, st.lfoScan, l, own ? nullptr : e.lfo + base, n);
+        FillSlotLfoLanes(r, st.lfoScan, l, own ? nullptr : e.lfo + base, n, st.steadyLfo.data());
         r.offsetFrames |= v.Filter().LfoReadBits(n);
     }
     for (int l = used; l < kLanes; ++l) {
         KeptRead& kept = st.keptReads[g][l];
         if (kept.empty) continue;
-        EmptyReadLane(r, l, st.silentSample);
+        EmptyReadLane(r, l, st.silentSample, st.steadyLfo.data());
         kept = KeptRead{nullptr, 0, 0, false, true};
     }
     return true;

@@ -66,6 +66,9 @@ struct VoiceBank::Storage {
     std::array<ReadLanes, kLaneGroupCount> reads{};
     std::array<std::array<KeptRead, kLanes>, kLaneGroupCount> keptReads{};
     SlotLfoScan lfoScan{};
+    // What a lane on its own LFO reads for the slot LFO: one set for all
+    // groups, so the groups' lanes take no more cache than they must.
+    std::array<LfoPoint, kPieceFrames> steadyLfo{};
     std::uint64_t piece = 0;  // counts the pieces rendered
     // Where an empty lane reads from.
     alignas(32) float silentSample[1] = {0.0f};
