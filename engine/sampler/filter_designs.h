@@ -15,14 +15,26 @@ inline constexpr int kLowPassIndexCount = 100;  // designs 0..99; 100 is the ope
 
 struct LowPassDesign {
     std::array<Biquad, 3> sections{};
+    // Every section has b2 = b0 and b1 = 2 b0 exactly, as the lanes' short
+    // form needs; found once when designed rather than at each change.
+    bool symmetric = false;
 };
 
 class SlotFilterDesigns {
 public:
     const std::array<Biquad, 2>& HighPass(std::int32_t highPass, std::int32_t resonance, double rate) noexcept;
-    const LowPassDesign& LowPass(int index, std::int32_t resonance, double rate) noexcept;
+    // Inline while the settings hold and the index is designed: asked at
+    // every cutoff change of every voice.
+    const LowPassDesign& LowPass(int index, std::int32_t resonance, double rate) noexcept {
+        if (resonance == lpResonance_ && rate == lpRate_ && index >= 0 && index < kLowPassIndexCount &&
+            lpDesigned_[index])
+            return lp_[index];
+        return DesignLowPass(index, resonance, rate);
+    }
 
 private:
+    const LowPassDesign& DesignLowPass(int index, std::int32_t resonance, double rate) noexcept;
+
     std::int32_t hpIndex_ = -1, hpResonance_ = -1;
     double hpRate_ = -1.0;
     std::array<Biquad, 2> hp_{};

@@ -58,12 +58,15 @@ bool Settled(float gain, float target, float coef) noexcept {
 
 // std::clamp(std::lround(c), 0L, 100L) without the call: halves round away
 // from zero; NaN and values past long's range give lround's LONG_MIN, so 0.
+// Without branches: an LFO swinging the cutoff about the open filter makes
+// the ranges unpredictable.
 int RoundedIndex(double c) noexcept {
-    if (c > -0.5 && c < 100.5) {
-        const int r = static_cast<int>(c);  // toward zero; c - r is exact
-        return c - r >= 0.5 ? r + 1 : r;
-    }
-    return c >= 100.5 && c < 0x1p63 ? 100 : 0;
+    const bool within = c > -0.5 && c < 100.5;
+    const double d = within ? c : 0.0;
+    const int r = static_cast<int>(d);  // toward zero; d - r is exact
+    const int rounded = r + (d - r >= 0.5 ? 1 : 0);
+    const bool open = c >= 100.5 && c < 0x1p63;
+    return within ? rounded : (open ? 100 : 0);
 }
 
 // The indices of the re-evaluations at first, first + 16, ... before n of a
@@ -94,7 +97,7 @@ int TrackedIndices(double& smoothed, double target, double coef, double velocity
 // piece's changes are full.
 bool Change(LaneGroup& q, int& changeCount, int position, int lane, const LowPassDesign& design) noexcept {
     if (changeCount >= kMaxLowPassChanges) return false;
-    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data()};
+    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data(), design.symmetric};
     // Read once the group is filled: asked for now, while the other lanes are.
     const char* bytes = reinterpret_cast<const char*>(design.sections.data());
     for (std::size_t at = 0; at < sizeof(design.sections); at += 64) __builtin_prefetch(bytes + at);
@@ -183,6 +186,14 @@ MixVerdict Verdict(LaneGroup& q, int l, float step, float mix, const MixRun* run
 
 }  // namespace
 
+// The high-pass on at full mix or passing, and the drive settled.
+bool VoiceBank::LaneFits(const VoiceFilter& f) noexcept {
+    const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
+    if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) return false;
+    const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
+    return drivePass || f.driveCurrent_ == f.driveTarget_;
+}
+
 // A lane whose voice ended in the piece or meets a rare stage renders alone
 // and leaves its lane empty.
 void VoiceBank::GatherGroup(int g, int n) noexcept {
@@ -194,18 +205,24 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     bool inLanes[kLanes] = {};
     LaneStage lowPass[kLanes] = {};
     q.lpRamps = false;
-    for (int l = 0; l < used; ++l) {
+    const VoiceFilter* filters[kLanes];
+    SlotFilterDesigns* designs[kLanes];
+    for (int l = 0; l < used; ++l) {  // null where the lane renders alone
         const Entry& e = entries_[st.lanes[g][l]];
         st.tracks[g][l].lastChange = -1;
-        if (e.count != n) continue;
-        const SamplerVoice& v = *e.voice;
+        filters[l] = e.count == n && LaneFits(e.voice->filter_) ? &e.voice->filter_ : nullptr;
+        designs[l] = &st.designs[e.slot];
+    }
+    LaneStage stages[kLanes];
+    const bool together = TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
+    for (int l = 0; l < used; ++l) {
+        if (filters[l] == nullptr) continue;
+        const SamplerVoice& v = *entries_[st.lanes[g][l]].voice;
         const VoiceFilter& f = v.filter_;
         const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
-        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) continue;
         const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
-        if (!drivePass && f.driveCurrent_ != f.driveTarget_) continue;
         // Its changes count only once the lane is taken.
-        const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
+        const LaneStage lp = together ? stages[l] : TrackLowPass(f, n, *designs[l], q, l, st.tracks[g][l]);
         if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
         lowPass[l] = lp;
@@ -262,7 +279,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     for (int c = 0; c < q.changeCount; ++c) {
         const int lane = q.changes[c].lane;
         st.tracks[g][lane].lastChange = c;
-        const bool symmetric = SymmetricSections(q.changes[c].sections, 3, 1.0);
+        const bool symmetric = q.changes[c].symmetric;
         st.kept[g][lane].lpSymmetric = symmetric;
         q.lpSymmetric = q.lpSymmetric && symmetric;
     }
@@ -292,6 +309,75 @@ void VoiceBank::ScatterGroup(int g) noexcept {
         v.currentLeft_ = q.gainLeft[l];
         v.currentRight_ = q.gainRight[l];
     }
+}
+
+// Every lane tracked all through the piece from the same frame with its
+// index settled on its target: the lanes at once, row by row of the
+// offsets, so their changes come in position order. False, with nothing
+// kept, when some lane is not such a lane; each is then tracked alone.
+bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
+                           LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept {
+    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
+    const int first = filters[0] == nullptr || filters[0]->countdown_ < 1 ? 0 : filters[0]->countdown_;
+    double base[kLanes];
+    for (int l = 0; l < used; ++l) {
+        const VoiceFilter* f = filters[l];
+        if (f == nullptr || !(f->lpActive_ && (f->lfoDrivesLp_ || f->velocityOffset_ > 0.0))) return false;
+        const double target = f->lpTarget_;
+        if (!(f->lpSmoothed_ == target && std::isfinite(f->lpSmoothCoef_)) ||
+            (f->countdown_ < 1 ? 0 : f->countdown_) != first)
+            return false;
+        base[l] = target + f->velocityOffset_;
+    }
+    std::int32_t index[kPieceFrames / kEvery + 1][kLanes];
+    int count = 0;
+    for (int at = first; at < n; at += kEvery, ++count)
+        for (int l = 0; l < used; ++l)
+            index[count][l] = RoundedIndex(filters[l]->lfoDrivesLp_ ? base[l] + q.lfoOffset[at][l] : base[l]);
+    std::int32_t designed[kLanes];
+    for (int l = 0; l < used; ++l) designed[l] = filters[l]->lpDesigned_;
+    int changeCount = q.changeCount;
+    for (int k = 0; k < count; ++k)
+        for (int l = 0; l < used; ++l) {
+            const int design = std::min(index[k][l], 99);
+            if (design == designed[l]) continue;
+            const VoiceFilterParams& p = filters[l]->last_;
+            if (!Change(q, changeCount, first + k * kEvery, l,
+                        designs[l]->LowPass(design, p.lowPassResonance, p.sampleRate)))
+                return false;
+            designed[l] = design;
+        }
+    q.changeCount = changeCount;
+    const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
+    for (int l = 0; l < used; ++l) {
+        const VoiceFilter& f = *filters[l];
+        const std::int32_t current = count > 0 ? index[count - 1][l] : f.lpCurrent_;
+        const float mix = TrackedMix(q, l, f, first, index, count, n, stages[l]);
+        const double smoothed = count > 0 ? static_cast<double>(f.lpTarget_) : f.lpSmoothed_;
+        tracks[l] =
+            LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed[l], countdown, tracks[l].lastChange, mix};
+    }
+    return true;
+}
+
+// The mix of a lane tracked all through from first, as its indices leave
+// it: steady at full while every one is below the open filter.
+float VoiceBank::TrackedMix(LaneGroup& q, int l, const VoiceFilter& f, int first, const std::int32_t (*index)[kLanes],
+                            int count, int n, LaneStage& stage) noexcept {
+    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
+    bool rising = first == 0 || f.lpCurrent_ < 100;
+    for (int k = 0; k < count; ++k) rising = rising && index[k][l] < 100;
+    if (rising && f.lpMix_ == 1.0f) {
+        stage = LaneStage::kSteady;
+        return f.lpMix_;
+    }
+    MixRun runs[kMaxMixRuns];
+    int runCount = 0;
+    if (first > 0) runs[runCount++] = MixRun{std::min(first, n), f.lpCurrent_ < 100};
+    for (int k = 0; k < count; ++k) runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), index[k][l] < 100};
+    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
+    stage = mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
+    return mix.end;
 }
 
 // The low-pass tracking of one lane over the piece, as VoiceFilter's own
