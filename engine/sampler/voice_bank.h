@@ -68,7 +68,6 @@ private:
 
     static LaneStage TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,
                                   LowPassTrack& t) noexcept;
-    static bool LaneFits(const VoiceFilter& f) noexcept;
     static bool TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
                            LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept;
     static float TrackedMix(LaneGroup& q, int lane, const VoiceFilter& f, int first,

@@ -4,9 +4,13 @@
 // low-pass may also fade in or out, which the group's ramp rows carry.
 // Any other ramp is a rare event that the voice renders alone.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include "engine/sampler/sound_math.h"
 #include "engine/sampler/voice_bank.h"
@@ -52,22 +56,65 @@ bool SymmetricSections(const Biquad* sections, int count, double sign) noexcept 
 }
 
 // g + (t - g) * c is g itself: t - g is +0, and g + 0 is g unless g is -0.
-bool Settled(float gain, float target, float coef) noexcept {
-    return gain == target && std::isfinite(gain) && std::isfinite(coef) && !(gain == 0.0f && std::signbit(gain));
+// For the four lanes at once: x - x is 0 only where x is finite.
+bool GainsSettled(const LaneGroup& q) noexcept {
+    const __m128 left = _mm_load_ps(q.gainLeft), right = _mm_load_ps(q.gainRight), coef = _mm_load_ps(q.gainCoef);
+    const __m128 zero = _mm_setzero_ps();
+    const auto finite = [&](__m128 x) { return _mm_cmpeq_ps(_mm_sub_ps(x, x), zero); };
+    const __m128i minusZero = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128 negative = _mm_castsi128_ps(_mm_or_si128(_mm_cmpeq_epi32(_mm_castps_si128(left), minusZero),
+                                                          _mm_cmpeq_epi32(_mm_castps_si128(right), minusZero)));
+    __m128 settled =
+        _mm_and_ps(_mm_cmpeq_ps(left, _mm_load_ps(q.targetLeft)), _mm_cmpeq_ps(right, _mm_load_ps(q.targetRight)));
+    settled = _mm_and_ps(settled, _mm_and_ps(_mm_and_ps(finite(left), finite(right)), finite(coef)));
+    return _mm_movemask_ps(_mm_andnot_ps(negative, settled)) == 0xF;
 }
 
 // std::clamp(std::lround(c), 0L, 100L) without the call: halves round away
 // from zero; NaN and values past long's range give lround's LONG_MIN, so 0.
-// Without branches: an LFO swinging the cutoff about the open filter makes
-// the ranges unpredictable.
 int RoundedIndex(double c) noexcept {
-    const bool within = c > -0.5 && c < 100.5;
-    const double d = within ? c : 0.0;
-    const int r = static_cast<int>(d);  // toward zero; d - r is exact
-    const int rounded = r + (d - r >= 0.5 ? 1 : 0);
-    const bool open = c >= 100.5 && c < 0x1p63;
-    return within ? rounded : (open ? 100 : 0);
+    if (c > -0.5 && c < 100.5) {
+        const int r = static_cast<int>(c);  // toward zero; c - r is exact
+        return c - r >= 0.5 ? r + 1 : r;
+    }
+    return c >= 100.5 && c < 0x1p63 ? 100 : 0;
 }
+
+// RoundedIndex of two lanes at once, in their low two 32-bit lanes.
+__m128i RoundedPair(__m128d c) noexcept {
+    const __m128d within = _mm_and_pd(_mm_cmpgt_pd(c, _mm_set1_pd(-0.5)), _mm_cmplt_pd(c, _mm_set1_pd(100.5)));
+    const __m128d d = _mm_and_pd(within, c);  // 0 outside
+    const __m128i r = _mm_cvttpd_epi32(d);
+    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(d, _mm_cvtepi32_pd(r)), _mm_set1_pd(0.5));
+    const __m128d open = _mm_and_pd(_mm_cmpge_pd(c, _mm_set1_pd(100.5)), _mm_cmplt_pd(c, _mm_set1_pd(0x1p63)));
+    const auto low = [](__m128d m) { return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(3, 3, 2, 0)); };
+    const __m128i w = low(within);
+    const __m128i rounded = _mm_sub_epi32(r, low(up));
+    return _mm_or_si128(_mm_and_si128(w, rounded), _mm_andnot_si128(w, _mm_and_si128(low(open), _mm_set1_epi32(100))));
+}
+
+// The cutoff indices of a group's four lanes at a frame: each lane's base,
+// plus the frame's LFO offset where the LFO drives it (a lane it does not
+// drive adds +0, which moves no index).
+struct IndexLanes {
+    __m128d base01, base23, driven01, driven23;
+    IndexLanes(const double* base, const bool* driven, int used) noexcept {
+        double b[kLanes] = {}, m[kLanes] = {};
+        for (int l = 0; l < used; ++l) {
+            b[l] = base[l];
+            m[l] = driven[l] ? std::bit_cast<double>(~std::uint64_t{0}) : 0.0;
+        }
+        base01 = _mm_loadu_pd(b);
+        base23 = _mm_loadu_pd(b + 2);
+        driven01 = _mm_loadu_pd(m);
+        driven23 = _mm_loadu_pd(m + 2);
+    }
+    __m128i Row(const double* offsets) const noexcept {
+        const __m128i low = RoundedPair(_mm_add_pd(base01, _mm_and_pd(driven01, _mm_load_pd(offsets))));
+        const __m128i high = RoundedPair(_mm_add_pd(base23, _mm_and_pd(driven23, _mm_load_pd(offsets + 2))));
+        return _mm_unpacklo_epi64(low, high);
+    }
+};
 
 // The indices of the re-evaluations at first, first + 16, ... before n of a
 // lane tracked all through the piece; their count.
@@ -186,14 +233,6 @@ MixVerdict Verdict(LaneGroup& q, int l, float step, float mix, const MixRun* run
 
 }  // namespace
 
-// The high-pass on at full mix or passing, and the drive settled.
-bool VoiceBank::LaneFits(const VoiceFilter& f) noexcept {
-    const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
-    if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) return false;
-    const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
-    return drivePass || f.driveCurrent_ == f.driveTarget_;
-}
-
 // A lane whose voice ended in the piece or meets a rare stage renders alone
 // and leaves its lane empty.
 void VoiceBank::GatherGroup(int g, int n) noexcept {
@@ -207,10 +246,16 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     q.lpRamps = false;
     const VoiceFilter* filters[kLanes];
     SlotFilterDesigns* designs[kLanes];
+    // The high-pass on at full mix or passing, and the drive settled.
+    const auto fits = [](const VoiceFilter& f) {
+        const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
+        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) return false;
+        return (!f.driveOn_ && f.driveCurrent_ == 1.0f) || f.driveCurrent_ == f.driveTarget_;
+    };
     for (int l = 0; l < used; ++l) {  // null where the lane renders alone
         const Entry& e = entries_[st.lanes[g][l]];
         st.tracks[g][l].lastChange = -1;
-        filters[l] = e.count == n && LaneFits(e.voice->filter_) ? &e.voice->filter_ : nullptr;
+        filters[l] = e.count == n && fits(e.voice->filter_) ? &e.voice->filter_ : nullptr;
         designs[l] = &st.designs[e.slot];
     }
     LaneStage stages[kLanes];
@@ -250,8 +295,6 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         q.targetLeft[l] = v.targetLeft_;
         q.targetRight[l] = v.targetRight_;
         q.gainCoef[l] = v.gainCoef_;
-        q.gainsSettled = q.gainsSettled && Settled(v.currentLeft_, v.targetLeft_, v.gainCoef_) &&
-                         Settled(v.currentRight_, v.targetRight_, v.gainCoef_);
     }
     for (int l = 0; l < kLanes; ++l) {
         if (inLanes[l]) continue;
@@ -261,6 +304,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         kept = KeptLane{nullptr, 0, false, false, false, false, true};
         for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
+    q.gainsSettled = GainsSettled(q);  // an empty lane's zeros are settled
     // The lanes that pass hold throughout; their states are not taken back.
     if (q.lpRamps)
         for (int l = 0; l < kLanes; ++l)
@@ -329,30 +373,50 @@ bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns*
             return false;
         base[l] = target + f->velocityOffset_;
     }
-    std::int32_t index[kPieceFrames / kEvery + 1][kLanes];
+    alignas(16) std::int32_t designed[kLanes] = {};
+    bool driven[kLanes] = {};
+    for (int l = 0; l < used; ++l) {
+        designed[l] = filters[l]->lpDesigned_;
+        driven[l] = filters[l]->lfoDrivesLp_;
+    }
+    alignas(16) std::int32_t index[kPieceFrames / kEvery + 1][kLanes];
+    alignas(16) std::int32_t design[kLanes];
+    const IndexLanes lanes(base, driven, used);
+    __m128i designedRow = _mm_load_si128(reinterpret_cast<const __m128i*>(designed));
+    __m128i below = _mm_set1_epi32(-1);  // every index below the open filter
     int count = 0;
-    for (int at = first; at < n; at += kEvery, ++count)
-        for (int l = 0; l < used; ++l)
-            index[count][l] = RoundedIndex(filters[l]->lfoDrivesLp_ ? base[l] + q.lfoOffset[at][l] : base[l]);
-    std::int32_t designed[kLanes];
-    for (int l = 0; l < used; ++l) designed[l] = filters[l]->lpDesigned_;
     int changeCount = q.changeCount;
-    for (int k = 0; k < count; ++k)
-        for (int l = 0; l < used; ++l) {
-            const int design = std::min(index[k][l], 99);
-            if (design == designed[l]) continue;
+    for (int at = first; at < n; at += kEvery, ++count) {
+        const __m128i row = lanes.Row(q.lfoOffset[at]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(index[count]), row);
+        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
+        below = _mm_andnot_si128(open, below);
+        const __m128i designRow = _mm_or_si128(_mm_and_si128(open, _mm_set1_epi32(99)), _mm_andnot_si128(open, row));
+        // Lanes in order: equal positions keep lane order.
+        unsigned changed =
+            ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(designRow, designedRow))));
+        changed &= (1u << used) - 1u;
+        designedRow = designRow;
+        if (changed == 0) continue;
+        _mm_store_si128(reinterpret_cast<__m128i*>(design), designRow);
+        for (; changed != 0; changed &= changed - 1) {
+            const int l = __builtin_ctz(changed);
             const VoiceFilterParams& p = filters[l]->last_;
-            if (!Change(q, changeCount, first + k * kEvery, l,
-                        designs[l]->LowPass(design, p.lowPassResonance, p.sampleRate)))
+            if (!Change(q, changeCount, at, l, designs[l]->LowPass(design[l], p.lowPassResonance, p.sampleRate)))
                 return false;
-            designed[l] = design;
         }
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(designed), designedRow);
     q.changeCount = changeCount;
     const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
+    const unsigned rising = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
     for (int l = 0; l < used; ++l) {
         const VoiceFilter& f = *filters[l];
         const std::int32_t current = count > 0 ? index[count - 1][l] : f.lpCurrent_;
-        const float mix = TrackedMix(q, l, f, first, index, count, n, stages[l]);
+        // Rising at full all through: it stays there.
+        const bool steady = (rising >> l & 1u) != 0 && (first == 0 || f.lpCurrent_ < 100) && f.lpMix_ == 1.0f;
+        stages[l] = LaneStage::kSteady;
+        const float mix = steady ? f.lpMix_ : TrackedMix(q, l, f, first, index, count, n, stages[l]);
         const double smoothed = count > 0 ? static_cast<double>(f.lpTarget_) : f.lpSmoothed_;
         tracks[l] =
             LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed[l], countdown, tracks[l].lastChange, mix};
@@ -361,16 +425,10 @@ bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns*
 }
 
 // The mix of a lane tracked all through from first, as its indices leave
-// it: steady at full while every one is below the open filter.
+// it.
 float VoiceBank::TrackedMix(LaneGroup& q, int l, const VoiceFilter& f, int first, const std::int32_t (*index)[kLanes],
                             int count, int n, LaneStage& stage) noexcept {
     constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
-    bool rising = first == 0 || f.lpCurrent_ < 100;
-    for (int k = 0; k < count; ++k) rising = rising && index[k][l] < 100;
-    if (rising && f.lpMix_ == 1.0f) {
-        stage = LaneStage::kSteady;
-        return f.lpMix_;
-    }
     MixRun runs[kMaxMixRuns];
     int runCount = 0;
     if (first > 0) runs[runCount++] = MixRun{std::min(first, n), f.lpCurrent_ < 100};
