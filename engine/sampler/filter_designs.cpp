@@ -39,7 +39,7 @@ const LowPassDesign& SlotFilterDesigns::DesignLowPass(int index, std::int32_t re
     if (!lpDesigned_[i]) {
         const double f = CutoffHz(i);
         for (int s = 0; s < 3; ++s) zelk::DesignLowPass(lp_[i].sections[s], f, LowPassQ(s, resonance), rate);
-        lp_[i].symmetric = SymmetricLowPass(lp_[i]);
+        lpSymmetric_[i] = SymmetricLowPass(lp_[i]);
         lpDesigned_[i] = true;
     }
     return lp_[i];

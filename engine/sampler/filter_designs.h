@@ -4,6 +4,7 @@
 // designs as a voice makes alone, so sharing changes no sample.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -15,9 +16,6 @@ inline constexpr int kLowPassIndexCount = 100;  // designs 0..99; 100 is the ope
 
 struct LowPassDesign {
     std::array<Biquad, 3> sections{};
-    // Every section has b2 = b0 and b1 = 2 b0 exactly, as the lanes' short
-    // form needs; found once when designed rather than at each change.
-    bool symmetric = false;
 };
 
 class SlotFilterDesigns {
@@ -32,6 +30,13 @@ public:
         return DesignLowPass(index, resonance, rate);
     }
 
+    // Whether every section of a designed index has b2 = b0 and b1 = 2 b0
+    // exactly, as the lanes' short form needs: found once when designed,
+    // kept apart from the sections so asking reads no design.
+    bool LowPassSymmetric(int index) const noexcept {
+        return lpSymmetric_[std::clamp(index, 0, kLowPassIndexCount - 1)];
+    }
+
 private:
     const LowPassDesign& DesignLowPass(int index, std::int32_t resonance, double rate) noexcept;
 
@@ -41,6 +46,7 @@ private:
     std::int32_t lpResonance_ = -1;
     double lpRate_ = -1.0;
     std::array<bool, kLowPassIndexCount> lpDesigned_{};
+    std::array<bool, kLowPassIndexCount> lpSymmetric_{};
     std::array<LowPassDesign, kLowPassIndexCount> lp_{};
 };
 

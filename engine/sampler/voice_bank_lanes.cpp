@@ -98,16 +98,14 @@ __m128i RoundedPair(__m128d c) noexcept {
 // drive adds +0, which moves no index).
 struct IndexLanes {
     __m128d base01, base23, driven01, driven23;
-    IndexLanes(const double* base, const bool* driven, int used) noexcept {
-        double b[kLanes] = {}, m[kLanes] = {};
-        for (int l = 0; l < used; ++l) {
-            b[l] = base[l];
-            m[l] = driven[l] ? std::bit_cast<double>(~std::uint64_t{0}) : 0.0;
-        }
-        base01 = _mm_loadu_pd(b);
-        base23 = _mm_loadu_pd(b + 2);
-        driven01 = _mm_loadu_pd(m);
-        driven23 = _mm_loadu_pd(m + 2);
+    // Built from values in registers: vectors loaded from the lanes'
+    // scalar stores would wait on store forwarding.
+    IndexLanes(const double* base, const bool* driven) noexcept {
+        const auto mask = [](bool on) { return on ? std::bit_cast<double>(~std::uint64_t{0}) : 0.0; };
+        base01 = _mm_set_pd(base[1], base[0]);
+        base23 = _mm_set_pd(base[3], base[2]);
+        driven01 = _mm_set_pd(mask(driven[1]), mask(driven[0]));
+        driven23 = _mm_set_pd(mask(driven[3]), mask(driven[2]));
     }
     __m128i Row(const double* offsets) const noexcept {
         const __m128i low = RoundedPair(_mm_add_pd(base01, _mm_and_pd(driven01, _mm_load_pd(offsets))));
@@ -142,9 +140,11 @@ int TrackedIndices(double& smoothed, double target, double coef, double velocity
 
 // A lane's low-pass takes a design from a position on; false when the
 // piece's changes are full.
-bool Change(LaneGroup& q, int& changeCount, int position, int lane, const LowPassDesign& design) noexcept {
+bool Change(LaneGroup& q, int& changeCount, int position, int lane, SlotFilterDesigns& designs, int index,
+            const VoiceFilterParams& p) noexcept {
     if (changeCount >= kMaxLowPassChanges) return false;
-    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data(), design.symmetric};
+    const LowPassDesign& design = designs.LowPass(index, p.lowPassResonance, p.sampleRate);
+    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data(), designs.LowPassSymmetric(index)};
     // Read once the group is filled: asked for now, while the other lanes are.
     const char* bytes = reinterpret_cast<const char*>(design.sections.data());
     for (std::size_t at = 0; at < sizeof(design.sections); at += 64) __builtin_prefetch(bytes + at);
@@ -363,7 +363,9 @@ bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns*
                            LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept {
     constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
     const int first = filters[0] == nullptr || filters[0]->countdown_ < 1 ? 0 : filters[0]->countdown_;
-    double base[kLanes];
+    double base[kLanes] = {};
+    std::int32_t designed[kLanes] = {};
+    bool driven[kLanes] = {};
     for (int l = 0; l < used; ++l) {
         const VoiceFilter* f = filters[l];
         if (f == nullptr || !(f->lpActive_ && (f->lfoDrivesLp_ || f->velocityOffset_ > 0.0))) return false;
@@ -372,17 +374,13 @@ bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns*
             (f->countdown_ < 1 ? 0 : f->countdown_) != first)
             return false;
         base[l] = target + f->velocityOffset_;
-    }
-    alignas(16) std::int32_t designed[kLanes] = {};
-    bool driven[kLanes] = {};
-    for (int l = 0; l < used; ++l) {
-        designed[l] = filters[l]->lpDesigned_;
-        driven[l] = filters[l]->lfoDrivesLp_;
+        designed[l] = f->lpDesigned_;
+        driven[l] = f->lfoDrivesLp_;
     }
     alignas(16) std::int32_t index[kPieceFrames / kEvery + 1][kLanes];
     alignas(16) std::int32_t design[kLanes];
-    const IndexLanes lanes(base, driven, used);
-    __m128i designedRow = _mm_load_si128(reinterpret_cast<const __m128i*>(designed));
+    const IndexLanes lanes(base, driven);
+    __m128i designedRow = _mm_setr_epi32(designed[0], designed[1], designed[2], designed[3]);
     __m128i below = _mm_set1_epi32(-1);  // every index below the open filter
     int count = 0;
     int changeCount = q.changeCount;
@@ -401,12 +399,10 @@ bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns*
         _mm_store_si128(reinterpret_cast<__m128i*>(design), designRow);
         for (; changed != 0; changed &= changed - 1) {
             const int l = __builtin_ctz(changed);
-            const VoiceFilterParams& p = filters[l]->last_;
-            if (!Change(q, changeCount, at, l, designs[l]->LowPass(design[l], p.lowPassResonance, p.sampleRate)))
-                return false;
+            if (!Change(q, changeCount, at, l, *designs[l], design[l], filters[l]->last_)) return false;
         }
     }
-    _mm_store_si128(reinterpret_cast<__m128i*>(designed), designedRow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(designed), designedRow);
     q.changeCount = changeCount;
     const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
     const unsigned rising = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
@@ -462,9 +458,7 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
                 TrackedIndices(smoothed, target, coef, velocity, lfoDrives, q, l, i, i + 1, &index);
                 current = index;
                 const int design = std::min(current, 99);
-                if (design != designed &&
-                    !Change(q, changeCount, i, l,
-                            designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+                if (design != designed && !Change(q, changeCount, i, l, designs, design, f.last_))
                     return LaneStage::kRare;
                 designed = design;
                 countdown = VoiceFilter::kLowPassEvaluationFrames;
@@ -504,8 +498,7 @@ VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, Slo
     for (int k = 0; k < count; ++k) {
         current = index[k];
         const int design = std::min(current, 99);
-        if (design != designed && !Change(q, changeCount, first + k * kEvery, l,
-                                          designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+        if (design != designed && !Change(q, changeCount, first + k * kEvery, l, designs, design, f.last_))
             return LaneStage::kRare;
         designed = design;
         runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), current < 100};
