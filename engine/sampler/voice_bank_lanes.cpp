@@ -259,7 +259,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         designs[l] = &st.designs[e.slot];
     }
     LaneStage stages[kLanes];
-    const bool together = TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
+    // A lone lane is tracked faster on its own.
+    const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
     for (int l = 0; l < used; ++l) {
         if (filters[l] == nullptr) continue;
         const SamplerVoice& v = *entries_[st.lanes[g][l]].voice;
