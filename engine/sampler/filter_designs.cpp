@@ -18,7 +18,18 @@ const std::array<Biquad, 2>& SlotFilterDesigns::HighPass(std::int32_t highPass, 
     return hp_;
 }
 
-const LowPassDesign& SlotFilterDesigns::LowPass(int index, std::int32_t resonance, double rate) noexcept {
+namespace {
+
+// b1 = 2 b0 and b2 = b0, exactly; a NaN never matches.
+bool SymmetricLowPass(const LowPassDesign& d) noexcept {
+    for (const Biquad& b : d.sections)
+        if (!(b.b1 == 2.0 * b.b0 && b.b2 == b.b0)) return false;
+    return true;
+}
+
+}  // namespace
+
+const LowPassDesign& SlotFilterDesigns::DesignLowPass(int index, std::int32_t resonance, double rate) noexcept {
     if (resonance != lpResonance_ || rate != lpRate_) {
         lpResonance_ = resonance;
         lpRate_ = rate;
@@ -27,7 +38,8 @@ const LowPassDesign& SlotFilterDesigns::LowPass(int index, std::int32_t resonanc
     const int i = std::clamp(index, 0, kLowPassIndexCount - 1);
     if (!lpDesigned_[i]) {
         const double f = CutoffHz(i);
-        for (int s = 0; s < 3; ++s) DesignLowPass(lp_[i].sections[s], f, LowPassQ(s, resonance), rate);
+        for (int s = 0; s < 3; ++s) zelk::DesignLowPass(lp_[i].sections[s], f, LowPassQ(s, resonance), rate);
+        lpSymmetric_[i] = SymmetricLowPass(lp_[i]);
         lpDesigned_[i] = true;
     }
     return lp_[i];

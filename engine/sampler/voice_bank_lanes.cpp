@@ -4,9 +4,13 @@
 // low-pass may also fade in or out, which the group's ramp rows carry.
 // Any other ramp is a rare event that the voice renders alone.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include "engine/sampler/sound_math.h"
 #include "engine/sampler/voice_bank.h"
@@ -52,8 +56,18 @@ bool SymmetricSections(const Biquad* sections, int count, double sign) noexcept 
 }
 
 // g + (t - g) * c is g itself: t - g is +0, and g + 0 is g unless g is -0.
-bool Settled(float gain, float target, float coef) noexcept {
-    return gain == target && std::isfinite(gain) && std::isfinite(coef) && !(gain == 0.0f && std::signbit(gain));
+// For the four lanes at once: x - x is 0 only where x is finite.
+bool GainsSettled(const LaneGroup& q) noexcept {
+    const __m128 left = _mm_load_ps(q.gainLeft), right = _mm_load_ps(q.gainRight), coef = _mm_load_ps(q.gainCoef);
+    const __m128 zero = _mm_setzero_ps();
+    const auto finite = [&](__m128 x) { return _mm_cmpeq_ps(_mm_sub_ps(x, x), zero); };
+    const __m128i minusZero = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128 negative = _mm_castsi128_ps(_mm_or_si128(_mm_cmpeq_epi32(_mm_castps_si128(left), minusZero),
+                                                          _mm_cmpeq_epi32(_mm_castps_si128(right), minusZero)));
+    __m128 settled =
+        _mm_and_ps(_mm_cmpeq_ps(left, _mm_load_ps(q.targetLeft)), _mm_cmpeq_ps(right, _mm_load_ps(q.targetRight)));
+    settled = _mm_and_ps(settled, _mm_and_ps(_mm_and_ps(finite(left), finite(right)), finite(coef)));
+    return _mm_movemask_ps(_mm_andnot_ps(negative, settled)) == 0xF;
 }
 
 // std::clamp(std::lround(c), 0L, 100L) without the call: halves round away
@@ -65,6 +79,40 @@ int RoundedIndex(double c) noexcept {
     }
     return c >= 100.5 && c < 0x1p63 ? 100 : 0;
 }
+
+// RoundedIndex of two lanes at once, in their low two 32-bit lanes.
+__m128i RoundedPair(__m128d c) noexcept {
+    const __m128d within = _mm_and_pd(_mm_cmpgt_pd(c, _mm_set1_pd(-0.5)), _mm_cmplt_pd(c, _mm_set1_pd(100.5)));
+    const __m128d d = _mm_and_pd(within, c);  // 0 outside
+    const __m128i r = _mm_cvttpd_epi32(d);
+    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(d, _mm_cvtepi32_pd(r)), _mm_set1_pd(0.5));
+    const __m128d open = _mm_and_pd(_mm_cmpge_pd(c, _mm_set1_pd(100.5)), _mm_cmplt_pd(c, _mm_set1_pd(0x1p63)));
+    const auto low = [](__m128d m) { return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(3, 3, 2, 0)); };
+    const __m128i w = low(within);
+    const __m128i rounded = _mm_sub_epi32(r, low(up));
+    return _mm_or_si128(_mm_and_si128(w, rounded), _mm_andnot_si128(w, _mm_and_si128(low(open), _mm_set1_epi32(100))));
+}
+
+// The cutoff indices of a group's four lanes at a frame: each lane's base,
+// plus the frame's LFO offset where the LFO drives it (a lane it does not
+// drive adds +0, which moves no index).
+struct IndexLanes {
+    __m128d base01, base23, driven01, driven23;
+    // Built from values in registers: vectors loaded from the lanes'
+    // scalar stores would wait on store forwarding.
+    IndexLanes(const double* base, const bool* driven) noexcept {
+        const auto mask = [](bool on) { return on ? std::bit_cast<double>(~std::uint64_t{0}) : 0.0; };
+        base01 = _mm_set_pd(base[1], base[0]);
+        base23 = _mm_set_pd(base[3], base[2]);
+        driven01 = _mm_set_pd(mask(driven[1]), mask(driven[0]));
+        driven23 = _mm_set_pd(mask(driven[3]), mask(driven[2]));
+    }
+    __m128i Row(const double* offsets) const noexcept {
+        const __m128i low = RoundedPair(_mm_add_pd(base01, _mm_and_pd(driven01, _mm_load_pd(offsets))));
+        const __m128i high = RoundedPair(_mm_add_pd(base23, _mm_and_pd(driven23, _mm_load_pd(offsets + 2))));
+        return _mm_unpacklo_epi64(low, high);
+    }
+};
 
 // The indices of the re-evaluations at first, first + 16, ... before n of a
 // lane tracked all through the piece; their count.
@@ -92,9 +140,11 @@ int TrackedIndices(double& smoothed, double target, double coef, double velocity
 
 // A lane's low-pass takes a design from a position on; false when the
 // piece's changes are full.
-bool Change(LaneGroup& q, int& changeCount, int position, int lane, const LowPassDesign& design) noexcept {
+bool Change(LaneGroup& q, int& changeCount, int position, int lane, SlotFilterDesigns& designs, int index,
+            const VoiceFilterParams& p) noexcept {
     if (changeCount >= kMaxLowPassChanges) return false;
-    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data()};
+    const LowPassDesign& design = designs.LowPass(index, p.lowPassResonance, p.sampleRate);
+    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data(), designs.LowPassSymmetric(index)};
     // Read once the group is filled: asked for now, while the other lanes are.
     const char* bytes = reinterpret_cast<const char*>(design.sections.data());
     for (std::size_t at = 0; at < sizeof(design.sections); at += 64) __builtin_prefetch(bytes + at);
@@ -194,18 +244,31 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     bool inLanes[kLanes] = {};
     LaneStage lowPass[kLanes] = {};
     q.lpRamps = false;
-    for (int l = 0; l < used; ++l) {
+    const VoiceFilter* filters[kLanes];
+    SlotFilterDesigns* designs[kLanes];
+    // The high-pass on at full mix or passing, and the drive settled.
+    const auto fits = [](const VoiceFilter& f) {
+        const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
+        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) return false;
+        return (!f.driveOn_ && f.driveCurrent_ == 1.0f) || f.driveCurrent_ == f.driveTarget_;
+    };
+    for (int l = 0; l < used; ++l) {  // null where the lane renders alone
         const Entry& e = entries_[st.lanes[g][l]];
         st.tracks[g][l].lastChange = -1;
-        if (e.count != n) continue;
-        const SamplerVoice& v = *e.voice;
+        filters[l] = e.count == n && fits(e.voice->filter_) ? &e.voice->filter_ : nullptr;
+        designs[l] = &st.designs[e.slot];
+    }
+    LaneStage stages[kLanes];
+    // A lone lane is tracked faster on its own.
+    const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
+    for (int l = 0; l < used; ++l) {
+        if (filters[l] == nullptr) continue;
+        const SamplerVoice& v = *entries_[st.lanes[g][l]].voice;
         const VoiceFilter& f = v.filter_;
         const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
-        if (!hpPass && !(f.hpOn_ && f.hpMix_ == 1.0f)) continue;
         const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
-        if (!drivePass && f.driveCurrent_ != f.driveTarget_) continue;
         // Its changes count only once the lane is taken.
-        const LaneStage lp = TrackLowPass(f, n, st.designs[e.slot], q, l, st.tracks[g][l]);
+        const LaneStage lp = together ? stages[l] : TrackLowPass(f, n, *designs[l], q, l, st.tracks[g][l]);
         if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
         lowPass[l] = lp;
@@ -234,8 +297,6 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         q.targetLeft[l] = v.targetLeft_;
         q.targetRight[l] = v.targetRight_;
         q.gainCoef[l] = v.gainCoef_;
-        q.gainsSettled = q.gainsSettled && Settled(v.currentLeft_, v.targetLeft_, v.gainCoef_) &&
-                         Settled(v.currentRight_, v.targetRight_, v.gainCoef_);
     }
     for (int l = 0; l < kLanes; ++l) {
         if (inLanes[l]) continue;
@@ -245,6 +306,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         kept = KeptLane{nullptr, 0, false, false, false, false, true, 0};
         for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
+    q.gainsSettled = GainsSettled(q);  // an empty lane's zeros are settled
     // The lanes that pass hold throughout; their states are not taken back.
     if (q.lpRamps)
         for (int l = 0; l < kLanes; ++l)
@@ -263,7 +325,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     for (int c = 0; c < q.changeCount; ++c) {
         const int lane = q.changes[c].lane;
         st.tracks[g][lane].lastChange = c;
-        const bool symmetric = SymmetricSections(q.changes[c].sections, 3, 1.0);
+        const bool symmetric = q.changes[c].symmetric;
         st.kept[g][lane].lpSymmetric = symmetric;
         q.lpSymmetric = q.lpSymmetric && symmetric;
     }
@@ -295,6 +357,85 @@ void VoiceBank::ScatterGroup(int g) noexcept {
     }
 }
 
+// Every lane tracked all through the piece from the same frame with its
+// index settled on its target: the lanes at once, row by row of the
+// offsets, so their changes come in position order. False, with nothing
+// kept, when some lane is not such a lane; each is then tracked alone.
+bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
+                           LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept {
+    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
+    const int first = filters[0] == nullptr || filters[0]->countdown_ < 1 ? 0 : filters[0]->countdown_;
+    double base[kLanes] = {};
+    std::int32_t designed[kLanes] = {};
+    bool driven[kLanes] = {};
+    for (int l = 0; l < used; ++l) {
+        const VoiceFilter* f = filters[l];
+        if (f == nullptr || !(f->lpActive_ && (f->lfoDrivesLp_ || f->velocityOffset_ > 0.0))) return false;
+        const double target = f->lpTarget_;
+        if (!(f->lpSmoothed_ == target && std::isfinite(f->lpSmoothCoef_)) ||
+            (f->countdown_ < 1 ? 0 : f->countdown_) != first)
+            return false;
+        base[l] = target + f->velocityOffset_;
+        designed[l] = f->lpDesigned_;
+        driven[l] = f->lfoDrivesLp_;
+    }
+    alignas(16) std::int32_t index[kPieceFrames / kEvery + 1][kLanes];
+    alignas(16) std::int32_t design[kLanes];
+    const IndexLanes lanes(base, driven);
+    __m128i designedRow = _mm_setr_epi32(designed[0], designed[1], designed[2], designed[3]);
+    __m128i below = _mm_set1_epi32(-1);  // every index below the open filter
+    int count = 0;
+    int changeCount = q.changeCount;
+    for (int at = first; at < n; at += kEvery, ++count) {
+        const __m128i row = lanes.Row(q.lfoOffset[at]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(index[count]), row);
+        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
+        below = _mm_andnot_si128(open, below);
+        const __m128i designRow = _mm_or_si128(_mm_and_si128(open, _mm_set1_epi32(99)), _mm_andnot_si128(open, row));
+        // Lanes in order: equal positions keep lane order.
+        unsigned changed =
+            ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(designRow, designedRow))));
+        changed &= (1u << used) - 1u;
+        designedRow = designRow;
+        if (changed == 0) continue;
+        _mm_store_si128(reinterpret_cast<__m128i*>(design), designRow);
+        for (; changed != 0; changed &= changed - 1) {
+            const int l = __builtin_ctz(changed);
+            if (!Change(q, changeCount, at, l, *designs[l], design[l], filters[l]->last_)) return false;
+        }
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(designed), designedRow);
+    q.changeCount = changeCount;
+    const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
+    const unsigned rising = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
+    for (int l = 0; l < used; ++l) {
+        const VoiceFilter& f = *filters[l];
+        const std::int32_t current = count > 0 ? index[count - 1][l] : f.lpCurrent_;
+        // Rising at full all through: it stays there.
+        const bool steady = (rising >> l & 1u) != 0 && (first == 0 || f.lpCurrent_ < 100) && f.lpMix_ == 1.0f;
+        stages[l] = LaneStage::kSteady;
+        const float mix = steady ? f.lpMix_ : TrackedMix(q, l, f, first, index, count, n, stages[l]);
+        const double smoothed = count > 0 ? static_cast<double>(f.lpTarget_) : f.lpSmoothed_;
+        tracks[l] =
+            LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed[l], countdown, tracks[l].lastChange, mix};
+    }
+    return true;
+}
+
+// The mix of a lane tracked all through from first, as its indices leave
+// it.
+float VoiceBank::TrackedMix(LaneGroup& q, int l, const VoiceFilter& f, int first, const std::int32_t (*index)[kLanes],
+                            int count, int n, LaneStage& stage) noexcept {
+    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
+    MixRun runs[kMaxMixRuns];
+    int runCount = 0;
+    if (first > 0) runs[runCount++] = MixRun{std::min(first, n), f.lpCurrent_ < 100};
+    for (int k = 0; k < count; ++k) runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), index[k][l] < 100};
+    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
+    stage = mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
+    return mix.end;
+}
+
 // The low-pass tracking of one lane over the piece, as VoiceFilter's own
 // block would do it, on a copy: re-evaluations every 16 samples become
 // coefficient changes at their positions.
@@ -319,9 +460,7 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
                 TrackedIndices(smoothed, target, coef, velocity, lfoDrives, q, l, i, i + 1, &index);
                 current = index;
                 const int design = std::min(current, 99);
-                if (design != designed &&
-                    !Change(q, changeCount, i, l,
-                            designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+                if (design != designed && !Change(q, changeCount, i, l, designs, design, f.last_))
                     return LaneStage::kRare;
                 designed = design;
                 countdown = VoiceFilter::kLowPassEvaluationFrames;
@@ -361,8 +500,7 @@ VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, Slo
     for (int k = 0; k < count; ++k) {
         current = index[k];
         const int design = std::min(current, 99);
-        if (design != designed && !Change(q, changeCount, first + k * kEvery, l,
-                                          designs.LowPass(design, f.last_.lowPassResonance, f.last_.sampleRate)))
+        if (design != designed && !Change(q, changeCount, first + k * kEvery, l, designs, design, f.last_))
             return LaneStage::kRare;
         designed = design;
         runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), current < 100};

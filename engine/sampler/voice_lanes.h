@@ -28,6 +28,7 @@ struct LowPassChange {
     int position;
     int lane;
     const Biquad* sections;
+    bool symmetric;  // the design's short form holds
 };
 
 // Per lane, whether a stage leaves the signal as it is: all bits set for yes.
