@@ -241,6 +241,23 @@ std::vector<Scenario> Scenarios() {
                         r.filter_lpf_reso = 50;
                     },
                     {{2000, lowPassAt(30)}, {5000, lowPassAt(90)}, {7500, lowPassAt(20)}}});
+    // Slots whose free-running LFOs keep one phase, with notes joining at
+    // odd frames (so their low-pass reads fall elsewhere); slot 3 at another
+    // rate, slot 5 silent until late.
+    const auto noteOn = [](int channel, int note) {
+        return [channel, note](test::RenderHarness& h) { h.NoteOn(channel, note, 90); };
+    };
+    list.push_back({"slot LFOs in step on the low-pass, notes joining at odd frames",
+                    5,
+                    [](SlotRecord& r, int s) {
+                        Looped(r, 1, 10);
+                        BothFilters(r);
+                        r.lfo_target = 1;
+                        r.lfo_depth = 50;
+                        r.lfo_rate = s == 3 ? 75 : 70;
+                        r.lfo_phase_mode = 1;
+                    },
+                    {{1003, noteOn(2, 60)}, {2333, noteOn(4, 62)}, {3001, noteOn(5, 57)}, {5005, noteOn(0, 64)}}});
     return list;
 }
 
@@ -362,10 +379,12 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     const std::vector<Scenario> list = Scenarios();
     // Taken from the renderer before the lanes, one per scenario the table
     // then had, at 64-frame blocks; those at 7-frame blocks from the renderer that filled every
-    // frame of the slot LFO.
+    // frame of the slot LFO; the last two of each from the renderer that
+    // filled every slot's LFO on its own.
     const std::uint64_t expected[] = {
         0xcc51eb7b66511f1eull, 0xb7f5adab8109d7e9ull, 0x7606f8817ea31069ull, 0x255c2359fef4d3adull,
         0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull, 0xb17701395aee9235ull,
+        0x4c86cda2748fdeb1ull, 0xd9d0384654508bbdull,
     };
     for (std::size_t s = 0; s < std::size(expected); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 64, VoicePath::kPerVoice);
@@ -377,6 +396,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     const std::uint64_t expectedBlock7[] = {
         0xaec1796c228a976eull, 0x0d56e7265752d149ull, 0x500f8c22c6d1d5b1ull, 0x6bdb5f8d2d83606dull,
         0x4313600d0e61dcbdull, 0x7ef5c4f56d9095f9ull, 0xbd6be21c822530a9ull, 0x7f16238b6fbaa191ull,
+        0x3a377c37afc28279ull, 0xd618dbda2cfbf5c1ull,
     };
     for (std::size_t s = 0; s < std::size(expectedBlock7); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 7, VoicePath::kPerVoice);
