@@ -287,6 +287,16 @@ private:
         VoicePath path = VoicePath::kPerVoice;
     };
     std::array<std::array<ControlTaken, kVoicesPerSlot>, kSlotCount> controlTaken_{};
+    // What a voice's last refresh was made from.
+    struct RefreshKey {
+        std::uint64_t generation = 0;
+        std::uint64_t stamp = 0;
+        std::uint64_t bend = 0;  // the ratio's bits
+        std::int32_t loopPm = -1;
+        VoicePath path = VoicePath::kPerVoice;
+        bool operator==(const RefreshKey&) const = default;
+    };
+    std::array<std::array<RefreshKey, kVoicesPerSlot>, kSlotCount> refreshed_{};
     std::array<double, kMidiChannelCount> pitchBend_{};
     double lastBend_ = 0.0;
     std::array<ModulationOffsets, kSlotCount> modulation_{};

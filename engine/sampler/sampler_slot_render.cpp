@@ -181,14 +181,25 @@ Sampler::SlotQueue Sampler::RefreshSlotVoices(int s, int frames) noexcept {
         return {&c, 0};
     }
     const SampleRegion* region = &c.region;
+    std::int32_t loopPm = e.sample_loop_pm;
     if (e.lfo_phase_mode == 1 && e.lfo_target == 2 && e.lfo_depth > 0) {
         const long swing =
             std::lround(std::sin(2.0 * std::numbers::pi * lfoPhase_[s]) * std::min(e.lfo_depth, 100) * 10);
-        region = &controls_[s].RegionAt(static_cast<std::int32_t>(std::clamp(e.sample_loop_pm + swing, 0L, 1000L)));
+        loopPm = static_cast<std::int32_t>(std::clamp(e.sample_loop_pm + swing, 0L, 1000L));
+        region = &controls_[s].RegionAt(loopPm);
     }
     const double bend = SlotBendRatio(s);
-    for (int v = 0; v < kVoicesPerSlot; ++v)
-        if ((queued >> v & 1u) != 0) RefreshVoice(s, v, c, *region, bend);
+    // A voice refreshed from the same values as last time would take what
+    // it holds: its note (the stamp moves with every start and glide), the
+    // slot's control, the loop point, the bend and the path.
+    RefreshKey key{c.generation, 0, std::bit_cast<std::uint64_t>(bend), loopPm, bank_.Path()};
+    for (int v = 0; v < kVoicesPerSlot; ++v) {
+        if ((queued >> v & 1u) == 0) continue;
+        key.stamp = tables_[s].entries[v].stamp;
+        if (refreshed_[s][v] == key) continue;
+        refreshed_[s][v] = key;
+        RefreshVoice(s, v, c, *region, bend);
+    }
     return {&c, queued};
 }
 
