@@ -244,10 +244,20 @@ private:
     float* ScratchPair(int frames) noexcept;
     void RenderSlotFading(int slot, float* left, float* right, int frames, float target) noexcept;
     void ProvideTakeStorage();
-    const LfoPoint* SlotLfoFrame(int slot, const SlotControl& control, int frames, bool anyActive) noexcept;
+    const LfoPoint* SlotLfoFrame(int slot, const SlotControl& control, int frames, bool anyActive,
+                                 std::uint32_t members) noexcept;
+    // A slot's control for this render and the mask of its voices refreshed.
+    struct SlotQueue {
+        const SlotControl* control = nullptr;
+        std::uint32_t voices = 0;
+    };
+    bool SameSlotLfo(int a, const SlotControl& ca, int b, const SlotControl& cb) const noexcept;
+    void SlotLfoFrames(const SlotQueue* queues, int frames, const LfoPoint** lfo) noexcept;
     // Refreshes slot s's sounding voices and queues them into the bank;
     // returns the mask of the voices queued.
     std::uint32_t QueueSlotVoices(int slot, float* left, float* right, int frames) noexcept;
+    SlotQueue RefreshSlotVoices(int slot, int frames) noexcept;
+    void AddSlotVoices(int slot, std::uint32_t queued, const LfoPoint* lfo, float* left, float* right) noexcept;
     void FreeEndedVoices(int slot, std::uint32_t queued) noexcept;
     bool SlotGateOpen(int slot) noexcept;
     struct StereoOut {
@@ -277,6 +287,16 @@ private:
         VoicePath path = VoicePath::kPerVoice;
     };
     std::array<std::array<ControlTaken, kVoicesPerSlot>, kSlotCount> controlTaken_{};
+    // What a voice's last refresh was made from.
+    struct RefreshKey {
+        std::uint64_t generation = 0;
+        std::uint64_t stamp = 0;
+        std::uint64_t bend = 0;  // the ratio's bits
+        std::int32_t loopPm = -1;
+        VoicePath path = VoicePath::kPerVoice;
+        bool operator==(const RefreshKey&) const = default;
+    };
+    std::array<std::array<RefreshKey, kVoicesPerSlot>, kSlotCount> refreshed_{};
     std::array<double, kMidiChannelCount> pitchBend_{};
     double lastBend_ = 0.0;
     std::array<ModulationOffsets, kSlotCount> modulation_{};

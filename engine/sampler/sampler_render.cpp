@@ -170,13 +170,17 @@ void Sampler::RenderSlots(const OutputBus* busses, int busCount, int frames, boo
     }
     // Every slot's voices render together, added in slot and voice order.
     bank_.Clear();
-    std::uint32_t queued[kSlotCount];
+    SlotQueue queues[kSlotCount];
+    StereoOut outs[kSlotCount];
     for (int s = 0; s < kSlotCount; ++s) {
-        const StereoOut out = SlotOutput(s, busses, busCount, frames, main);
-        queued[s] = QueueSlotVoices(s, out.left, out.right, frames);
+        outs[s] = SlotOutput(s, busses, busCount, frames, main);
+        queues[s] = RefreshSlotVoices(s, frames);
     }
+    const LfoPoint* lfo[kSlotCount];
+    SlotLfoFrames(queues, frames, lfo);
+    for (int s = 0; s < kSlotCount; ++s) AddSlotVoices(s, queues[s].voices, lfo[s], outs[s].left, outs[s].right);
     bank_.Render(frames);
-    for (int s = 0; s < kSlotCount; ++s) FreeEndedVoices(s, queued[s]);
+    for (int s = 0; s < kSlotCount; ++s) FreeEndedVoices(s, queues[s].voices);
     MixAuditionInto(busses, frames);
 }
 

@@ -1,6 +1,7 @@
 // One slot's voices for one render: the per-render refresh of every
 // sounding voice from the slot's effective settings, then the voice loop.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -12,8 +13,11 @@ namespace zelk {
 
 // Fills or advances the slot's free-running LFO, after the voices were
 // refreshed: on the low-pass only the frames their filters read (and each
-// render piece's last) get a sine.
-const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotControl& c, int frames, bool anyActive) noexcept {
+// render piece's last) get a sine. The slots in members (s the first) run
+// the same LFO at the same phase: they share one fill with the frames any
+// of their voices read.
+const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotControl& c, int frames, bool anyActive,
+                                      std::uint32_t members) noexcept {
     const SlotSettings& e = c.effective;
     if (e.lfo_phase_mode != 1) return nullptr;
     if (!anyActive || e.lfo_target == 2) {
@@ -26,12 +30,48 @@ const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotControl& c, int frames, b
         std::fill(marks, marks + frames, std::uint8_t{0});
         for (int i = SamplerVoice::kRenderChunk - 1; i < frames; i += SamplerVoice::kRenderChunk) marks[i] = 1;
         marks[frames - 1] = 1;
-        for (const SamplerVoice& v : voices_[s])
-            if (v.Active()) v.Filter().MarkLfoReads(marks, frames);
+        for (int t = s; t < kSlotCount; ++t)
+            if ((members >> t & 1u) != 0)
+                for (const SamplerVoice& v : voices_[t])
+                    if (v.Active()) v.Filter().MarkLfoReads(marks, frames);
         reads = marks;
     }
     FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], c.lfoIncrement, e.lfo_depth, e.lfo_target, frames, reads);
+    for (int t = s + 1; t < kSlotCount; ++t)
+        if ((members >> t & 1u) != 0) lfoPhase_[t] = lfoPhase_[s];
     return lfoBuffers_[s].data();
+}
+
+// Whether slots a and b give the same LFO frames this render: the same
+// free-running LFO from the same phase.
+bool Sampler::SameSlotLfo(int a, const SlotControl& ca, int b, const SlotControl& cb) const noexcept {
+    const SlotSettings& x = ca.effective;
+    const SlotSettings& y = cb.effective;
+    return y.lfo_phase_mode == 1 && x.lfo_target == y.lfo_target && x.lfo_depth == y.lfo_depth &&
+           std::bit_cast<std::uint64_t>(ca.lfoIncrement) == std::bit_cast<std::uint64_t>(cb.lfoIncrement) &&
+           std::bit_cast<std::uint64_t>(lfoPhase_[a]) == std::bit_cast<std::uint64_t>(lfoPhase_[b]);
+}
+
+// The LFO frames of every slot with voices queued; slots that run the same
+// LFO from the same phase share one fill.
+void Sampler::SlotLfoFrames(const SlotQueue* queues, int frames, const LfoPoint** lfo) noexcept {
+    std::uint32_t left = 0;
+    for (int s = 0; s < kSlotCount; ++s) {
+        lfo[s] = nullptr;
+        if (queues[s].voices != 0) left |= 1u << s;
+    }
+    while (left != 0) {
+        const int s = std::countr_zero(left);
+        const SlotControl& c = *queues[s].control;
+        std::uint32_t members = 1u << s;
+        if (c.effective.lfo_phase_mode == 1 && c.effective.lfo_target != 2)
+            for (int t = s + 1; t < kSlotCount; ++t)
+                if ((left >> t & 1u) != 0 && SameSlotLfo(s, c, t, *queues[t].control)) members |= 1u << t;
+        const LfoPoint* frame = SlotLfoFrame(s, c, frames, true, members);
+        for (int t = s; t < kSlotCount; ++t)
+            if ((members >> t & 1u) != 0) lfo[t] = frame;
+        left &= ~members;
+    }
 }
 
 void Sampler::RefreshVoice(int s, int v, const SlotControl& c, const SampleRegion& region, double bendRatio) noexcept {
@@ -123,29 +163,49 @@ void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noe
 }
 
 std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int frames) noexcept {
-    if (frames <= 0) return 0;
+    const SlotQueue q = RefreshSlotVoices(s, frames);
+    if (q.voices == 0) return 0;
+    AddSlotVoices(s, q.voices, SlotLfoFrame(s, *q.control, frames, true, 1u << s), left, right);
+    return q.voices;
+}
+
+Sampler::SlotQueue Sampler::RefreshSlotVoices(int s, int frames) noexcept {
+    if (frames <= 0) return {};
     const SlotControl& c = controls_[s].Refresh(settings_.slots[s], modulation_[s], renderRate_);
     const SlotSettings& e = c.effective;
     std::uint32_t queued = 0;
     for (int v = 0; v < kVoicesPerSlot; ++v)
         if (voices_[s][v].Active()) queued |= 1u << v;
     if (queued == 0) {
-        SlotLfoFrame(s, c, frames, false);
-        return 0;
+        SlotLfoFrame(s, c, frames, false, 1u << s);
+        return {&c, 0};
     }
     const SampleRegion* region = &c.region;
+    std::int32_t loopPm = e.sample_loop_pm;
     if (e.lfo_phase_mode == 1 && e.lfo_target == 2 && e.lfo_depth > 0) {
         const long swing =
             std::lround(std::sin(2.0 * std::numbers::pi * lfoPhase_[s]) * std::min(e.lfo_depth, 100) * 10);
-        region = &controls_[s].RegionAt(static_cast<std::int32_t>(std::clamp(e.sample_loop_pm + swing, 0L, 1000L)));
+        loopPm = static_cast<std::int32_t>(std::clamp(e.sample_loop_pm + swing, 0L, 1000L));
+        region = &controls_[s].RegionAt(loopPm);
     }
     const double bend = SlotBendRatio(s);
-    for (int v = 0; v < kVoicesPerSlot; ++v)
-        if ((queued >> v & 1u) != 0) RefreshVoice(s, v, c, *region, bend);
-    const LfoPoint* lfo = SlotLfoFrame(s, c, frames, true);
+    // A voice refreshed from the same values as last time would take what
+    // it holds: its note (the stamp moves with every start and glide), the
+    // slot's control, the loop point, the bend and the path.
+    RefreshKey key{c.generation, 0, std::bit_cast<std::uint64_t>(bend), loopPm, bank_.Path()};
+    for (int v = 0; v < kVoicesPerSlot; ++v) {
+        if ((queued >> v & 1u) == 0) continue;
+        key.stamp = tables_[s].entries[v].stamp;
+        if (refreshed_[s][v] == key) continue;
+        refreshed_[s][v] = key;
+        RefreshVoice(s, v, c, *region, bend);
+    }
+    return {&c, queued};
+}
+
+void Sampler::AddSlotVoices(int s, std::uint32_t queued, const LfoPoint* lfo, float* left, float* right) noexcept {
     for (int v = 0; v < kVoicesPerSlot; ++v)
         if ((queued >> v & 1u) != 0) bank_.Add(voices_[s][v], s, lfo, left, right);
-    return queued;
 }
 
 void Sampler::FreeEndedVoices(int s, std::uint32_t queued) noexcept {

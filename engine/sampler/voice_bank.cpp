@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include <xmmintrin.h>
 
@@ -65,10 +66,22 @@ void VoiceBank::Render(int frames) noexcept {
         }
         return;
     }
+    // Voices started together at one rate hold the same phase: their
+    // re-sync is one sine and cosine.
+    const VoiceLfo* synced = nullptr;
     for (int k = 0; k < count_; ++k) {
         Entry& e = entries_[k];
         e.done = !e.voice->Active();
-        if (!e.done) e.voice->BeginRender(e.lfo == nullptr);
+        if (e.done || e.lfo != nullptr) continue;
+        VoiceLfo& lfo = e.voice->lfo_;
+        if (synced != nullptr &&
+            std::bit_cast<std::uint64_t>(synced->phase_) == std::bit_cast<std::uint64_t>(lfo.phase_)) {
+            lfo.sin_ = synced->sin_;
+            lfo.cos_ = synced->cos_;
+            continue;
+        }
+        e.voice->BeginRender(true);
+        synced = &lfo;
     }
     for (int base = 0; base < frames; base += kPieceFrames) RenderPiece(base, std::min(kPieceFrames, frames - base));
 }

@@ -293,6 +293,54 @@ std::vector<Scenario> Scenarios() {
                     },
                     {{4000, [](test::RenderHarness& h) { h.NoteOn(0, 60, 90); }},
                      {7000, [](test::RenderHarness& h) { h.NoteOn(0, 64, 90); }}}});
+    // Slots whose free-running LFOs keep one phase, with notes joining at
+    // odd frames (so their low-pass reads fall elsewhere); slot 3 at another
+    // rate, slot 5 silent until late.
+    const auto noteOn = [](int channel, int note) {
+        return [channel, note](test::RenderHarness& h) { h.NoteOn(channel, note, 90); };
+    };
+    list.push_back({"slot LFOs in step on the low-pass, notes joining at odd frames",
+                    5,
+                    [](SlotRecord& r, int s) {
+                        Looped(r, 1, 10);
+                        BothFilters(r);
+                        r.lfo_target = 1;
+                        r.lfo_depth = 50;
+                        r.lfo_rate = s == 3 ? 75 : 70;
+                        r.lfo_phase_mode = 1;
+                    },
+                    {{1003, noteOn(2, 60)}, {2333, noteOn(4, 62)}, {3001, noteOn(5, 57)}, {5005, noteOn(0, 64)}}});
+    list.push_back({"held notes looping early, the slot LFO moving the loop point",
+                    6,
+                    [](SlotRecord& r, int) {
+                        Looped(r, 1, 10);
+                        r.sample_end_pm = 300;
+                        r.sample_loop_pm = 500;
+                        r.coarse = 12;
+                        r.lfo_target = 2;
+                        r.lfo_depth = 80;
+                        r.lfo_rate = 80;
+                        r.lfo_phase_mode = 1;
+                    },
+                    {}});
+    // The voices that ended start again with other velocities and the
+    // spread turned the other way.
+    const auto restart = [](int note, int velocity) {
+        return [note, velocity](test::RenderHarness& h) {
+            for (int c = 0; c < kSlotCount; ++c) h.NoteOn(c, note, velocity);
+        };
+    };
+    list.push_back({"notes ended and started again on the same voices",
+                    6,
+                    [](SlotRecord& r, int) {
+                        Looped(r, 1, 10);
+                        BothFilters(r);
+                        r.env_release = 2;
+                        r.output_spread = 40;
+                    },
+                    {{1000, [](test::RenderHarness& h) { ReleaseAll(h, 6); }},
+                     {3000, restart(55, 120)},
+                     {3500, restart(62, 20)}}});
     return list;
 }
 
@@ -414,10 +462,13 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     const std::vector<Scenario> list = Scenarios();
     // Taken from the renderer before the lanes, one per scenario the table
     // then had, at 64-frame blocks; those at 7-frame blocks from the renderer that filled every
-    // frame of the slot LFO.
+    // frame of the slot LFO; the last four of each from the renderer that
+    // filled every slot's LFO on its own and refreshed every voice at
+    // every render.
     const std::uint64_t expected[] = {
         0xcc51eb7b66511f1eull, 0xb7f5adab8109d7e9ull, 0x7606f8817ea31069ull, 0x255c2359fef4d3adull,
         0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull, 0xb17701395aee9235ull,
+        0x4c86cda2748fdeb1ull, 0xd9d0384654508bbdull, 0x719047934f85d321ull, 0x282a54da535adbccull,
     };
     for (std::size_t s = 0; s < std::size(expected); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 64, VoicePath::kPerVoice);
@@ -429,6 +480,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     const std::uint64_t expectedBlock7[] = {
         0xaec1796c228a976eull, 0x0d56e7265752d149ull, 0x500f8c22c6d1d5b1ull, 0x6bdb5f8d2d83606dull,
         0x4313600d0e61dcbdull, 0x7ef5c4f56d9095f9ull, 0xbd6be21c822530a9ull, 0x7f16238b6fbaa191ull,
+        0x3a377c37afc28279ull, 0xd618dbda2cfbf5c1ull, 0x3189c04868b4696dull, 0x95e882607c4930d2ull,
     };
     for (std::size_t s = 0; s < std::size(expectedBlock7); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 7, VoicePath::kPerVoice);
