@@ -241,6 +241,54 @@ std::vector<Scenario> Scenarios() {
                         r.filter_lpf_reso = 50;
                     },
                     {{2000, lowPassAt(30)}, {5000, lowPassAt(90)}, {7500, lowPassAt(20)}}});
+    // Slots whose free-running LFOs keep one phase, with notes joining at
+    // odd frames (so their low-pass reads fall elsewhere); slot 3 at another
+    // rate, slot 5 silent until late.
+    const auto noteOn = [](int channel, int note) {
+        return [channel, note](test::RenderHarness& h) { h.NoteOn(channel, note, 90); };
+    };
+    list.push_back({"slot LFOs in step on the low-pass, notes joining at odd frames",
+                    5,
+                    [](SlotRecord& r, int s) {
+                        Looped(r, 1, 10);
+                        BothFilters(r);
+                        r.lfo_target = 1;
+                        r.lfo_depth = 50;
+                        r.lfo_rate = s == 3 ? 75 : 70;
+                        r.lfo_phase_mode = 1;
+                    },
+                    {{1003, noteOn(2, 60)}, {2333, noteOn(4, 62)}, {3001, noteOn(5, 57)}, {5005, noteOn(0, 64)}}});
+    list.push_back({"held notes looping early, the slot LFO moving the loop point",
+                    6,
+                    [](SlotRecord& r, int) {
+                        Looped(r, 1, 10);
+                        r.sample_end_pm = 300;
+                        r.sample_loop_pm = 500;
+                        r.coarse = 12;
+                        r.lfo_target = 2;
+                        r.lfo_depth = 80;
+                        r.lfo_rate = 80;
+                        r.lfo_phase_mode = 1;
+                    },
+                    {}});
+    // The voices that ended start again with other velocities and the
+    // spread turned the other way.
+    const auto restart = [](int note, int velocity) {
+        return [note, velocity](test::RenderHarness& h) {
+            for (int c = 0; c < kSlotCount; ++c) h.NoteOn(c, note, velocity);
+        };
+    };
+    list.push_back({"notes ended and started again on the same voices",
+                    6,
+                    [](SlotRecord& r, int) {
+                        Looped(r, 1, 10);
+                        BothFilters(r);
+                        r.env_release = 2;
+                        r.output_spread = 40;
+                    },
+                    {{1000, [](test::RenderHarness& h) { ReleaseAll(h, 6); }},
+                     {3000, restart(55, 120)},
+                     {3500, restart(62, 20)}}});
     // The lanes carry a voice's playback from one render to the next: the
     // region, the loop mode, the own LFO and the release length edited
     // under sounding notes must reach them.
@@ -293,54 +341,6 @@ std::vector<Scenario> Scenarios() {
                     },
                     {{4000, [](test::RenderHarness& h) { h.NoteOn(0, 60, 90); }},
                      {7000, [](test::RenderHarness& h) { h.NoteOn(0, 64, 90); }}}});
-    // Slots whose free-running LFOs keep one phase, with notes joining at
-    // odd frames (so their low-pass reads fall elsewhere); slot 3 at another
-    // rate, slot 5 silent until late.
-    const auto noteOn = [](int channel, int note) {
-        return [channel, note](test::RenderHarness& h) { h.NoteOn(channel, note, 90); };
-    };
-    list.push_back({"slot LFOs in step on the low-pass, notes joining at odd frames",
-                    5,
-                    [](SlotRecord& r, int s) {
-                        Looped(r, 1, 10);
-                        BothFilters(r);
-                        r.lfo_target = 1;
-                        r.lfo_depth = 50;
-                        r.lfo_rate = s == 3 ? 75 : 70;
-                        r.lfo_phase_mode = 1;
-                    },
-                    {{1003, noteOn(2, 60)}, {2333, noteOn(4, 62)}, {3001, noteOn(5, 57)}, {5005, noteOn(0, 64)}}});
-    list.push_back({"held notes looping early, the slot LFO moving the loop point",
-                    6,
-                    [](SlotRecord& r, int) {
-                        Looped(r, 1, 10);
-                        r.sample_end_pm = 300;
-                        r.sample_loop_pm = 500;
-                        r.coarse = 12;
-                        r.lfo_target = 2;
-                        r.lfo_depth = 80;
-                        r.lfo_rate = 80;
-                        r.lfo_phase_mode = 1;
-                    },
-                    {}});
-    // The voices that ended start again with other velocities and the
-    // spread turned the other way.
-    const auto restart = [](int note, int velocity) {
-        return [note, velocity](test::RenderHarness& h) {
-            for (int c = 0; c < kSlotCount; ++c) h.NoteOn(c, note, velocity);
-        };
-    };
-    list.push_back({"notes ended and started again on the same voices",
-                    6,
-                    [](SlotRecord& r, int) {
-                        Looped(r, 1, 10);
-                        BothFilters(r);
-                        r.env_release = 2;
-                        r.output_spread = 40;
-                    },
-                    {{1000, [](test::RenderHarness& h) { ReleaseAll(h, 6); }},
-                     {3000, restart(55, 120)},
-                     {3500, restart(62, 20)}}});
     return list;
 }
 
