@@ -95,12 +95,6 @@ struct alignas(32) ReadLanes {
     // on its own LFO), and whether it moves the pitch at all.
     double maxPitch[kLanes];
     bool pitchMoves[kLanes];
-    // The slot LFO frames last looked through in this piece, and what they
-    // gave: the lanes of a slot run on in the next group.
-    const LfoPoint* scannedLfo;
-    double scannedPitch;
-    bool scannedMoves;
-    LfoPoint steadyLfo[kPieceFrames];
     int quietFrames;  // of the run, set by the read kernel: no event can fall in them
     // The frames whose low-pass offsets are read later, one bit each: the
     // lanes' re-evaluations with the LFO on the low-pass, and the piece's
