@@ -90,7 +90,8 @@ void OrderChanges(LaneGroup& q, std::array<LowPassTrack, kLanes>& tracks, std::a
 
 // A lane's sections (unless it holds them from the render before), mixes,
 // pass masks and gains from its voice.
-void VoiceBank::TakeLane(int g, int l, LaneStage lp) noexcept {
+// Inline: once per lane of every piece.
+[[gnu::always_inline]] inline void VoiceBank::TakeLane(int g, int l, LaneStage lp) noexcept {
     Storage& st = *storage_;
     LaneGroup& q = st.groups[g];
     const SamplerVoice& v = *entries_[st.lanes[g][l]].voice;
