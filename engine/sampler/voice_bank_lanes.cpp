@@ -4,10 +4,8 @@
 // low-pass may also fade in or out, which the group's ramp rows carry.
 // Any other ramp is a rare event that the voice renders alone.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -21,7 +19,6 @@ namespace zelk {
 namespace {
 
 constexpr std::uint32_t kPassAll = 0xFFFFFFFFu;
-constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
 
 void PutSection(SectionLanes& q, int l, const Biquad& b) noexcept {
     q.b0[l] = b.b0;
@@ -70,168 +67,62 @@ bool GainsSettled(const LaneGroup& q) noexcept {
     return _mm_movemask_ps(_mm_andnot_ps(negative, settled)) == 0xF;
 }
 
-// std::clamp(std::lround(c), 0L, 100L) without the call: halves round away
-// from zero; NaN and values past long's range give lround's LONG_MIN, so 0.
-int RoundedIndex(double c) noexcept {
-    if (c > -0.5 && c < 100.5) {
-        const int r = static_cast<int>(c);  // toward zero; c - r is exact
-        return c - r >= 0.5 ? r + 1 : r;
+// Changes in position order across lanes (each lane's are in order): an
+// insertion sort, which keeps equal positions in lane order and needs no
+// buffer. The voice takes its lane's last change, so that is what the lane
+// keeps.
+void OrderChanges(LaneGroup& q, std::array<LowPassTrack, kLanes>& tracks, std::array<KeptLane, kLanes>& kept) noexcept {
+    for (int c = 1; c < q.changeCount; ++c) {
+        const LowPassChange moved = q.changes[c];
+        int d = c;
+        for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
+        q.changes[d] = moved;
     }
-    return c >= 100.5 && c < 0x1p63 ? 100 : 0;
-}
-
-// RoundedIndex of two lanes at once, in their low two 32-bit lanes.
-__m128i RoundedPair(__m128d c) noexcept {
-    const __m128d within = _mm_and_pd(_mm_cmpgt_pd(c, _mm_set1_pd(-0.5)), _mm_cmplt_pd(c, _mm_set1_pd(100.5)));
-    const __m128d d = _mm_and_pd(within, c);  // 0 outside
-    const __m128i r = _mm_cvttpd_epi32(d);
-    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(d, _mm_cvtepi32_pd(r)), _mm_set1_pd(0.5));
-    const __m128d open = _mm_and_pd(_mm_cmpge_pd(c, _mm_set1_pd(100.5)), _mm_cmplt_pd(c, _mm_set1_pd(0x1p63)));
-    const auto low = [](__m128d m) { return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(3, 3, 2, 0)); };
-    const __m128i w = low(within);
-    const __m128i rounded = _mm_sub_epi32(r, low(up));
-    return _mm_or_si128(_mm_and_si128(w, rounded), _mm_andnot_si128(w, _mm_and_si128(low(open), _mm_set1_epi32(100))));
-}
-
-// The cutoff indices of a group's four lanes at a frame: each lane's base,
-// plus the frame's LFO offset where the LFO drives it (a lane it does not
-// drive adds +0, which moves no index).
-struct IndexLanes {
-    __m128d base01, base23, driven01, driven23;
-    // Built from values in registers: vectors loaded from the lanes'
-    // scalar stores would wait on store forwarding.
-    IndexLanes(const double* base, const bool* driven) noexcept {
-        const auto mask = [](bool on) { return on ? std::bit_cast<double>(~std::uint64_t{0}) : 0.0; };
-        base01 = _mm_set_pd(base[1], base[0]);
-        base23 = _mm_set_pd(base[3], base[2]);
-        driven01 = _mm_set_pd(mask(driven[1]), mask(driven[0]));
-        driven23 = _mm_set_pd(mask(driven[3]), mask(driven[2]));
+    for (int c = 0; c < q.changeCount; ++c) {
+        const int lane = q.changes[c].lane;
+        tracks[lane].lastChange = c;
+        kept[lane].lpSymmetric = q.changes[c].symmetric;
+        q.lpSymmetric = q.lpSymmetric && q.changes[c].symmetric;
     }
-    __m128i Row(const double* offsets) const noexcept {
-        const __m128i low = RoundedPair(_mm_add_pd(base01, _mm_and_pd(driven01, _mm_load_pd(offsets))));
-        const __m128i high = RoundedPair(_mm_add_pd(base23, _mm_and_pd(driven23, _mm_load_pd(offsets + 2))));
-        return _mm_unpacklo_epi64(low, high);
-    }
-};
-
-// The indices of the re-evaluations at first, first + 16, ... before n of a
-// lane tracked all through the piece; their count.
-int TrackedIndices(double& smoothed, double target, double coef, double velocity, bool lfoDrives, const LaneGroup& q,
-                   int l, int first, int n, std::int32_t* index) noexcept {
-    int count = 0;
-    if (smoothed == target && std::isfinite(coef)) {
-        // Settled: each step ends on the target (also a -0 on +0), so the
-        // indices wait on no other.
-        const double base = target + velocity;
-        for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames)
-            index[count++] = RoundedIndex(lfoDrives ? base + q.lfoOffset[at][l] : base);
-        if (count > 0) smoothed = target;
-        return count;
-    }
-    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames) {
-        smoothed += (target - smoothed) * coef;
-        if (std::fabs(target - smoothed) < 0.5) smoothed = target;
-        double c = smoothed + velocity;
-        if (lfoDrives) c += q.lfoOffset[at][l];
-        index[count++] = RoundedIndex(c);
-    }
-    return count;
-}
-
-// A lane's low-pass takes a design from a position on; false when the
-// piece's changes are full.
-bool Change(LaneGroup& q, int& changeCount, int position, int lane, SlotFilterDesigns& designs, int index,
-            const VoiceFilterParams& p) noexcept {
-    if (changeCount >= kMaxLowPassChanges) return false;
-    const LowPassDesign& design = designs.LowPass(index, p.lowPassResonance, p.sampleRate);
-    q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data(), designs.LowPassSymmetric(index)};
-    // Read once the group is filled: asked for now, while the other lanes are.
-    const char* bytes = reinterpret_cast<const char*>(design.sections.data());
-    for (std::size_t at = 0; at < sizeof(design.sections); at += 64) __builtin_prefetch(bytes + at);
-    return true;
-}
-
-// A stretch of the piece up to end, over which the low-pass mix rises
-// (toward full) or falls, as the index left it.
-struct MixRun {
-    int end;
-    bool rising;
-};
-// One at the start, one per re-evaluation and one where the tracking ends.
-constexpr int kMaxMixRuns = kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 2;
-
-// A frame's event rows are read only where it has an event, so they are
-// cleared only when its first is found.
-void MarkEvent(LaneGroup& q, int i) noexcept {
-    if (q.lpEvent[i]) return;
-    q.lpEvent[i] = true;
-    std::memset(q.lpReset[i], 0, sizeof(q.lpReset[i]));
-    std::memset(q.lpHoldBegins[i], 0, sizeof(q.lpHoldBegins[i]));
-}
-
-// The rows of a ramping low-pass lane over rows that say steady: frame by
-// frame as VoiceFilter's own run steps the mix; the mix at the end.
-float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, int runCount) noexcept {
-    int i = 0;
-    bool held = false;
-    for (int r = 0; r < runCount; ++r) {
-        const bool rising = runs[r].rising;
-        const int end = runs[r].end;
-        while (i < end) {
-            if (!rising && !(mix > 0.0f)) {  // faded out: passes unchanged to the run's end
-                if (!held) {
-                    MarkEvent(q, i);
-                    q.lpHoldBegins[i][l] = kAllBits;
-                    held = true;
-                }
-                for (; i < end; ++i) q.lpHold[i].lane[l] = kPassAll;
-                break;
-            }
-            held = false;
-            if (mix <= 0.0f) {
-                MarkEvent(q, i);
-                q.lpReset[i][l] = kAllBits;
-            }
-            if (rising && mix == 1.0f) {  // at its rail it stays there
-                i = end;
-                break;
-            }
-            mix = RampStep(mix, step, rising);
-            q.lpRampMix[i++][l] = mix;
-        }
-    }
-    q.lpHoldsAtEnd[l] = held ? kAllBits : 0u;
-    return mix;
-}
-
-// The rows of a group whose first ramping lane is found: every lane steady
-// until its own rows say otherwise.
-void SteadyRows(LaneGroup& q, int n) noexcept {
-    std::fill_n(&q.lpRampMix[0][0], n * kLanes, 1.0f);
-    std::memset(q.lpHold, 0, sizeof(q.lpHold[0]) * n);
-    std::memset(q.lpEvent, 0, sizeof(q.lpEvent[0]) * n);
-    std::memset(q.lpHoldsAtEnd, 0, sizeof(q.lpHoldsAtEnd));
-}
-
-// Whether a lane's low-pass mix stays at full or passes all through the
-// runs; else it ramps and its rows are written. The mix at the end.
-struct MixVerdict {
-    bool steady, pass;
-    float end;
-};
-MixVerdict Verdict(LaneGroup& q, int l, float step, float mix, const MixRun* runs, int runCount, int n) noexcept {
-    bool steady = true, pass = true;
-    for (int r = 0; r < runCount; ++r) {
-        steady = steady && runs[r].rising && mix == 1.0f;
-        pass = pass && !runs[r].rising && !(mix > 0.0f);
-    }
-    if (steady || pass) return MixVerdict{steady, pass, mix};
-    if (!q.lpRamps) SteadyRows(q, n);
-    q.lpRamps = true;
-    return MixVerdict{false, false, RampRows(q, l, step, mix, runs, runCount)};
 }
 
 }  // namespace
+
+// A lane's sections (unless it holds them from the render before), mixes,
+// pass masks and gains from its voice.
+// Inline: once per lane of every piece.
+[[gnu::always_inline]] inline void VoiceBank::TakeLane(int g, int l, LaneStage lp) noexcept {
+    Storage& st = *storage_;
+    LaneGroup& q = st.groups[g];
+    const SamplerVoice& v = *entries_[st.lanes[g][l]].voice;
+    const VoiceFilter& f = v.filter_;
+    const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
+    const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
+    KeptLane& kept = st.kept[g][l];
+    const bool same = kept.voice == &v && kept.edits == f.edits_ && kept.piece + 1 == st.piece;
+    if (!(same && kept.hpLive)) {
+        for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
+        kept.hpSymmetric = SymmetricSections(f.hp_.data(), 2, -1.0);
+    }
+    if (!(same && kept.lpLive)) {
+        for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
+        kept.lpSymmetric = SymmetricSections(f.lp_.data(), 3, 1.0);
+    }
+    kept = KeptLane{&v, f.edits_, !hpPass, lp != LaneStage::kPass, kept.hpSymmetric, kept.lpSymmetric, false, st.piece};
+    q.hpMix[l] = f.hpMix_;
+    q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
+    q.drive[l] = f.driveCurrent_;
+    q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
+    q.lpMix[l] = f.lpMix_;
+    q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
+    if (!hpPass) q.hpSymmetric = q.hpSymmetric && kept.hpSymmetric;
+    if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && kept.lpSymmetric;
+    q.gainLeft[l] = v.currentLeft_;
+    q.gainRight[l] = v.currentRight_;
+    q.targetLeft[l] = v.targetLeft_;
+    q.targetRight[l] = v.targetRight_;
+    q.gainCoef[l] = v.gainCoef_;
+}
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
 // and leaves its lane empty.
@@ -263,40 +154,12 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
     for (int l = 0; l < used; ++l) {
         if (filters[l] == nullptr) continue;
-        const SamplerVoice& v = *entries_[st.lanes[g][l]].voice;
-        const VoiceFilter& f = v.filter_;
-        const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
-        const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
         // Its changes count only once the lane is taken.
-        const LaneStage lp = together ? stages[l] : TrackLowPass(f, n, *designs[l], q, l, st.tracks[g][l]);
+        const LaneStage lp = together ? stages[l] : TrackLowPass(*filters[l], n, *designs[l], q, l, st.tracks[g][l]);
         if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
         lowPass[l] = lp;
-        KeptLane& kept = st.kept[g][l];
-        const bool same = kept.voice == &v && kept.edits == f.edits_ && kept.piece + 1 == st.piece;
-        if (!(same && kept.hpLive)) {
-            for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
-            kept.hpSymmetric = SymmetricSections(f.hp_.data(), 2, -1.0);
-        }
-        if (!(same && kept.lpLive)) {
-            for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
-            kept.lpSymmetric = SymmetricSections(f.lp_.data(), 3, 1.0);
-        }
-        const bool lpLive = lp != LaneStage::kPass;
-        kept = KeptLane{&v, f.edits_, !hpPass, lpLive, kept.hpSymmetric, kept.lpSymmetric, false, st.piece};
-        q.hpMix[l] = f.hpMix_;
-        q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
-        q.drive[l] = f.driveCurrent_;
-        q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
-        q.lpMix[l] = f.lpMix_;
-        q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
-        if (!hpPass) q.hpSymmetric = q.hpSymmetric && kept.hpSymmetric;
-        if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && kept.lpSymmetric;
-        q.gainLeft[l] = v.currentLeft_;
-        q.gainRight[l] = v.currentRight_;
-        q.targetLeft[l] = v.targetLeft_;
-        q.targetRight[l] = v.targetRight_;
-        q.gainCoef[l] = v.gainCoef_;
+        TakeLane(g, l, lp);
     }
     for (int l = 0; l < kLanes; ++l) {
         if (inLanes[l]) continue;
@@ -312,23 +175,7 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         for (int l = 0; l < kLanes; ++l)
             if (!inLanes[l] || lowPass[l] == LaneStage::kPass)
                 for (int i = 0; i < n; ++i) q.lpHold[i].lane[l] = kPassAll;
-    // Changes in position order across lanes (each lane's are in order);
-    // an insertion sort, which keeps equal positions in lane order and
-    // needs no buffer.
-    for (int c = 1; c < q.changeCount; ++c) {
-        const LowPassChange moved = q.changes[c];
-        int d = c;
-        for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
-        q.changes[d] = moved;
-    }
-    // The voice takes its lane's last change, so that is what the lane keeps.
-    for (int c = 0; c < q.changeCount; ++c) {
-        const int lane = q.changes[c].lane;
-        st.tracks[g][lane].lastChange = c;
-        const bool symmetric = q.changes[c].symmetric;
-        st.kept[g][lane].lpSymmetric = symmetric;
-        q.lpSymmetric = q.lpSymmetric && symmetric;
-    }
+    OrderChanges(q, st.tracks[g], st.kept[g]);
 }
 
 void VoiceBank::ScatterGroup(int g) noexcept {
@@ -355,161 +202,6 @@ void VoiceBank::ScatterGroup(int g) noexcept {
         v.currentLeft_ = q.gainLeft[l];
         v.currentRight_ = q.gainRight[l];
     }
-}
-
-// Every lane tracked all through the piece from the same frame with its
-// index settled on its target: the lanes at once, row by row of the
-// offsets, so their changes come in position order. False, with nothing
-// kept, when some lane is not such a lane; each is then tracked alone.
-bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
-                           LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept {
-    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
-    const int first = filters[0] == nullptr || filters[0]->countdown_ < 1 ? 0 : filters[0]->countdown_;
-    double base[kLanes] = {};
-    std::int32_t designed[kLanes] = {};
-    bool driven[kLanes] = {};
-    for (int l = 0; l < used; ++l) {
-        const VoiceFilter* f = filters[l];
-        if (f == nullptr || !(f->lpActive_ && (f->lfoDrivesLp_ || f->velocityOffset_ > 0.0))) return false;
-        const double target = f->lpTarget_;
-        if (!(f->lpSmoothed_ == target && std::isfinite(f->lpSmoothCoef_)) ||
-            (f->countdown_ < 1 ? 0 : f->countdown_) != first)
-            return false;
-        base[l] = target + f->velocityOffset_;
-        designed[l] = f->lpDesigned_;
-        driven[l] = f->lfoDrivesLp_;
-    }
-    alignas(16) std::int32_t index[kPieceFrames / kEvery + 1][kLanes];
-    alignas(16) std::int32_t design[kLanes];
-    const IndexLanes lanes(base, driven);
-    __m128i designedRow = _mm_setr_epi32(designed[0], designed[1], designed[2], designed[3]);
-    __m128i below = _mm_set1_epi32(-1);  // every index below the open filter
-    int count = 0;
-    int changeCount = q.changeCount;
-    for (int at = first; at < n; at += kEvery, ++count) {
-        const __m128i row = lanes.Row(q.lfoOffset[at]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(index[count]), row);
-        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
-        below = _mm_andnot_si128(open, below);
-        const __m128i designRow = _mm_or_si128(_mm_and_si128(open, _mm_set1_epi32(99)), _mm_andnot_si128(open, row));
-        // Lanes in order: equal positions keep lane order.
-        unsigned changed =
-            ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(designRow, designedRow))));
-        changed &= (1u << used) - 1u;
-        designedRow = designRow;
-        if (changed == 0) continue;
-        _mm_store_si128(reinterpret_cast<__m128i*>(design), designRow);
-        for (; changed != 0; changed &= changed - 1) {
-            const int l = __builtin_ctz(changed);
-            if (!Change(q, changeCount, at, l, *designs[l], design[l], filters[l]->last_)) return false;
-        }
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(designed), designedRow);
-    q.changeCount = changeCount;
-    const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
-    const unsigned rising = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
-    for (int l = 0; l < used; ++l) {
-        const VoiceFilter& f = *filters[l];
-        const std::int32_t current = count > 0 ? index[count - 1][l] : f.lpCurrent_;
-        // Rising at full all through: it stays there.
-        const bool steady = (rising >> l & 1u) != 0 && (first == 0 || f.lpCurrent_ < 100) && f.lpMix_ == 1.0f;
-        stages[l] = LaneStage::kSteady;
-        const float mix = steady ? f.lpMix_ : TrackedMix(q, l, f, first, index, count, n, stages[l]);
-        const double smoothed = count > 0 ? static_cast<double>(f.lpTarget_) : f.lpSmoothed_;
-        tracks[l] =
-            LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed[l], countdown, tracks[l].lastChange, mix};
-    }
-    return true;
-}
-
-// The mix of a lane tracked all through from first, as its indices leave
-// it.
-float VoiceBank::TrackedMix(LaneGroup& q, int l, const VoiceFilter& f, int first, const std::int32_t (*index)[kLanes],
-                            int count, int n, LaneStage& stage) noexcept {
-    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
-    MixRun runs[kMaxMixRuns];
-    int runCount = 0;
-    if (first > 0) runs[runCount++] = MixRun{std::min(first, n), f.lpCurrent_ < 100};
-    for (int k = 0; k < count; ++k) runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), index[k][l] < 100};
-    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
-    stage = mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
-    return mix.end;
-}
-
-// The low-pass tracking of one lane over the piece, as VoiceFilter's own
-// block would do it, on a copy: re-evaluations every 16 samples become
-// coefficient changes at their positions.
-VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
-                                             int l, LowPassTrack& t) noexcept {
-    const bool active = f.lpActive_, lfoDrives = f.lfoDrivesLp_;
-    const double velocity = f.velocityOffset_;
-    if (active && (lfoDrives || velocity > 0.0)) return TrackAllThrough(f, n, designs, q, l, t);
-    // In locals: the change records written below could alias the fields.
-    double smoothed = f.lpSmoothed_;
-    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_, countdown = f.countdown_;
-    const double target = f.lpTarget_, coef = f.lpSmoothCoef_;
-    const auto tracking = [&] { return active && (lfoDrives || velocity > 0.0 || smoothed != target); };
-    MixRun runs[kMaxMixRuns];
-    int runCount = 0;
-    int changeCount = q.changeCount;
-    for (int i = 0; i < n;) {
-        int run = n - i;
-        if (tracking()) {
-            if (countdown < 1) {
-                std::int32_t index = 0;
-                TrackedIndices(smoothed, target, coef, velocity, lfoDrives, q, l, i, i + 1, &index);
-                current = index;
-                const int design = std::min(current, 99);
-                if (design != designed && !Change(q, changeCount, i, l, designs, design, f.last_))
-                    return LaneStage::kRare;
-                designed = design;
-                countdown = VoiceFilter::kLowPassEvaluationFrames;
-            }
-            if (tracking()) {
-                run = std::min(run, static_cast<int>(countdown));
-                countdown -= run;
-            } else {
-                --countdown;
-            }
-        }
-        if (runCount == kMaxMixRuns) return LaneStage::kRare;
-        i += run;
-        runs[runCount++] = MixRun{i, active && current < 100};
-    }
-    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
-    q.changeCount = changeCount;
-    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
-    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
-}
-
-// Tracked all through the piece (the LFO or the velocity moves it): a
-// re-evaluation every 16 frames from the countdown on.
-VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q,
-                                                int l, LowPassTrack& t) noexcept {
-    double smoothed = f.lpSmoothed_;
-    std::int32_t current = f.lpCurrent_, designed = f.lpDesigned_;
-    const int first = f.countdown_ < 1 ? 0 : f.countdown_;
-    constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
-    std::int32_t index[kPieceFrames / kEvery + 1];
-    const int count = TrackedIndices(smoothed, f.lpTarget_, f.lpSmoothCoef_, f.velocityOffset_, f.lfoDrivesLp_, q, l,
-                                     first, n, index);
-    MixRun runs[kMaxMixRuns];
-    int runCount = 0;
-    if (first > 0) runs[runCount++] = MixRun{std::min(first, n), current < 100};
-    int changeCount = q.changeCount;
-    for (int k = 0; k < count; ++k) {
-        current = index[k];
-        const int design = std::min(current, 99);
-        if (design != designed && !Change(q, changeCount, first + k * kEvery, l, designs, design, f.last_))
-            return LaneStage::kRare;
-        designed = design;
-        runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), current < 100};
-    }
-    const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
-    q.changeCount = changeCount;
-    const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
-    t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
-    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
 }
 
 }  // namespace zelk
