@@ -112,8 +112,12 @@ void VoiceBank::RenderPiece(int base, int n) noexcept {
 }
 
 void VoiceBank::FilterGroups(int groupCount, int n) noexcept {
-    if (groupCount == 0) return;
     Storage& st = *storage_;
+    // A group this piece leaves out keeps no voice's sections: the voices
+    // it held run on elsewhere and may come back to it later.
+    for (int g = groupCount; g < kLaneGroupCount; ++g)
+        for (KeptLane& kept : st.kept[g]) kept.voice = nullptr;
+    if (groupCount == 0) return;
     for (int g = 0; g < groupCount; ++g) {
         GatherGroup(g, n);
         st.fast[g] = &st.groups[g];
