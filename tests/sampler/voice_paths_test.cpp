@@ -272,7 +272,8 @@ std::vector<Scenario> Scenarios() {
                     },
                     {}});
     // The voices that ended start again with other velocities and the
-    // spread turned the other way.
+    // spread turned the other way; in blocks of 4096 the first voices end
+    // while the rest fill fewer lane groups, and come back to their groups.
     const auto restart = [](int note, int velocity) {
         return [note, velocity](test::RenderHarness& h) {
             for (int c = 0; c < kSlotCount; ++c) h.NoteOn(c, note, velocity);
@@ -286,9 +287,9 @@ std::vector<Scenario> Scenarios() {
                         r.env_release = 2;
                         r.output_spread = 40;
                     },
-                    {{1000, [](test::RenderHarness& h) { ReleaseAll(h, 6); }},
-                     {3000, restart(55, 120)},
-                     {3500, restart(62, 20)}}});
+                    {{2000, [](test::RenderHarness& h) { ReleaseAll(h, 6); }},
+                     {4000, restart(55, 120)},
+                     {4500, restart(62, 20)}}});
     // The lanes carry a voice's playback from one render to the next: the
     // region, the loop mode, the own LFO and the release length edited
     // under sounding notes must reach them.
@@ -468,7 +469,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     const std::uint64_t expected[] = {
         0xcc51eb7b66511f1eull, 0xb7f5adab8109d7e9ull, 0x7606f8817ea31069ull, 0x255c2359fef4d3adull,
         0x8d8630d3de6e45fdull, 0xecc05df3694f2709ull, 0x7b4033fc16043705ull, 0xb17701395aee9235ull,
-        0x4c86cda2748fdeb1ull, 0xd9d0384654508bbdull, 0x719047934f85d321ull, 0x282a54da535adbccull,
+        0x4c86cda2748fdeb1ull, 0xd9d0384654508bbdull, 0x719047934f85d321ull, 0xe9c56d8fe725856bull,
     };
     for (std::size_t s = 0; s < std::size(expected); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 64, VoicePath::kPerVoice);
@@ -480,7 +481,7 @@ TEST(VoicePaths, TheOneByOneRenderKeepsItsEarlierOutput) {
     const std::uint64_t expectedBlock7[] = {
         0xaec1796c228a976eull, 0x0d56e7265752d149ull, 0x500f8c22c6d1d5b1ull, 0x6bdb5f8d2d83606dull,
         0x4313600d0e61dcbdull, 0x7ef5c4f56d9095f9ull, 0xbd6be21c822530a9ull, 0x7f16238b6fbaa191ull,
-        0x3a377c37afc28279ull, 0xd618dbda2cfbf5c1ull, 0x3189c04868b4696dull, 0x95e882607c4930d2ull,
+        0x3a377c37afc28279ull, 0xd618dbda2cfbf5c1ull, 0x3189c04868b4696dull, 0xdb75f3e0e85d1461ull,
     };
     for (std::size_t s = 0; s < std::size(expectedBlock7); ++s) {
         const std::vector<float> out = RenderScenario(list[s], list[s].voices, 7, VoicePath::kPerVoice);
