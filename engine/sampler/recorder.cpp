@@ -26,6 +26,23 @@ void QuantizePiece(const float* x, float gain, int n, std::int16_t* q) noexcept 
     for (; j < n; ++j) q[j] = QuantizeRecordSample(x[j] * gain);
 }
 
+// The phase steps over q[0..n) with step < 1: at most one pick a frame, so
+// the picks need no inner loop. The caller leaves room for all n.
+void PickAtMostOnce(const std::int16_t* q, int n, double step, double& phase, std::int16_t* take,
+                    std::size_t& size) noexcept {
+    double p = phase;
+    std::size_t k = size;
+    for (int j = 0; j < n; ++j) {
+        p += step;
+        take[k] = q[j];
+        const bool pick = p >= 1.0;
+        k += pick ? 1 : 0;
+        p -= pick ? 1.0 : 0.0;
+    }
+    phase = p;
+    size = k;
+}
+
 }  // namespace
 
 // A piece is quantised first, four lanes at a time, then the phase picks
@@ -47,6 +64,11 @@ bool Recorder::RecordBlock(const float* input, float gain, int frames, double ra
             QuantizePiece(input + base, gain, n, q);
         } else {
             for (int j = 0; j < n; ++j) q[j] = QuantizeRecordSample(0.0f);
+        }
+        // Room for a pick at every frame: the take cannot fill in this piece.
+        if (step < 1.0 && size + static_cast<std::size_t>(n) < kFull) {
+            PickAtMostOnce(q, n, step, phase, take, size);
+            continue;
         }
         for (int j = 0; j < n && !full; ++j) {
             phase += step;

@@ -67,6 +67,33 @@ TEST(RecordLaws, QuantisingRoundsAsLroundAndBlocksQuantiseAsTheLaw) {
     for (int j = 0; j < n; ++j) EXPECT_EQ(recorder.Samples()[j], QuantizeRecordSample(values[j])) << values[j];
 }
 
+// Blocks at any rate take what one sample at a time by the drop-or-repeat
+// law takes, up to and including the frame that fills the take.
+TEST(RecordLaws, BlocksPickAsTheSampleLawUpToAFullTake) {
+    for (const double rate : {48000.0, 44100.0, 22050.0}) {
+        SCOPED_TRACE(rate);
+        const double step = kRecordingRate / rate;
+        std::vector<std::int16_t> expected;
+        double phase = 0.0;
+        for (int j = 0; expected.size() < static_cast<std::size_t>(kMaxRecordingFrames); ++j) {
+            phase += step;
+            for (; phase >= 1.0 && expected.size() < static_cast<std::size_t>(kMaxRecordingFrames); phase -= 1.0)
+                expected.push_back(QuantizeRecordSample(static_cast<float>(j % 4001) / 4000.0f - 0.5f));
+        }
+        Recorder recorder;
+        recorder.Reserve();
+        recorder.Start(0);
+        std::vector<float> block(1000);
+        bool full = false;
+        for (int base = 0; !full; base += 1000) {
+            for (int j = 0; j < 1000; ++j) block[j] = static_cast<float>((base + j) % 4001) / 4000.0f - 0.5f;
+            full = recorder.RecordBlock(block.data(), 1.0f, 1000, rate);
+        }
+        ASSERT_EQ(recorder.Samples().size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), recorder.Samples().begin()));
+    }
+}
+
 class RecorderTest : public ::testing::Test {
 protected:
     // Records frames of a constant input into slot at the harness rate.
