@@ -1,6 +1,7 @@
 #include "engine/sampler/lfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -13,13 +14,13 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 }
 
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
-                       double sampleRate, int frames, const std::uint8_t* reads) noexcept {
+                       double sampleRate, int frames, const std::uint64_t* reads) noexcept {
     if (frames <= 0) return;
     FillSlotLfoBuffer(buffer, phase, LfoRateHz(speed) / SafeRate(sampleRate), depth, target, frames, reads);
 }
 
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, double increment, int depth, int target,
-                       int frames, const std::uint8_t* reads) noexcept {
+                       int frames, const std::uint64_t* reads) noexcept {
     if (frames <= 0) return;
     if (buffer.size() < static_cast<std::size_t>(frames)) buffer.resize(static_cast<std::size_t>(frames));
     const int l = std::clamp(depth, 0, 100);
@@ -44,10 +45,13 @@ void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, double incr
                 p = AdvanceLfoPhase(p, increment);
             }
             LfoPoint* o = out + base;
-            const std::uint8_t* r = reads + base;
             for (int i = 0; i < n; ++i) o[i] = {1.0, 0.0};
-            for (int i = 0; i < n; ++i)
-                if (r[i] != 0) o[i].lowPassOffset = std::sin(kTwoPi * at[i]) * l / 100.0;
+            std::uint64_t read = n < kPiece ? *reads & ((std::uint64_t{1} << n) - 1) : *reads;
+            if (base + n == frames) read |= std::uint64_t{1} << (n - 1);
+            for (; read != 0; read &= read - 1) {
+                const int i = std::countr_zero(read);
+                o[i].lowPassOffset = std::sin(kTwoPi * at[i]) * l / 100.0;
+            }
         }
         phase = p;
         return;

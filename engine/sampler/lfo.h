@@ -17,14 +17,15 @@ struct LfoPoint {
 
 // Fills buffer[0..frames) from the slot's phase and carries the phase on.
 // The buffer grows only when frames exceeds any earlier render. With the
-// low-pass as target and reads given, only the frames marked there get
-// their offset (the sine is the cost; the others are left 0): the readers
-// look at the offset only where the low-pass re-evaluates.
+// low-pass as target and reads given, only the frames read get their offset
+// (the sine is the cost; the others are left 0): the readers look at the
+// offset only where the low-pass re-evaluates. Bit k of *reads stands for
+// frame k of every piece of 64; the last frame is always read.
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
-                       double sampleRate, int frames, const std::uint8_t* reads = nullptr) noexcept;
+                       double sampleRate, int frames, const std::uint64_t* reads = nullptr) noexcept;
 // The same with the phase step per frame given: LfoRateHz(speed) / SafeRate(sampleRate).
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, double increment, int depth, int target,
-                       int frames, const std::uint8_t* reads) noexcept;
+                       int frames, const std::uint64_t* reads) noexcept;
 
 // Moves a phase by an amount and drops its integer part once it reaches 1.
 inline double AdvanceLfoPhase(double phase, double amount) noexcept {

@@ -34,7 +34,6 @@ void Sampler::SetMaxBlockLength(int frames) {
     const auto n = static_cast<std::size_t>(std::max(frames, kDefaultMaxBlockLength));
     for (auto& b : lfoBuffers_)
         if (b.size() < n) b.resize(n);
-    if (lfoReads_.size() < n) lfoReads_.resize(n);
     if (scratch_.size() < 2 * n) scratch_.resize(2 * n);
     if (fadeScratch_.size() < 2 * n) fadeScratch_.resize(2 * n);
 }
@@ -269,6 +268,15 @@ bool Sampler::IsSlotAudible(int slot) const noexcept {
     const bool anySolo =
         std::any_of(settings_.slots.begin(), settings_.slots.end(), [](const SlotSettings& s) { return s.solo; });
     return anySolo ? settings_.slots[slot].solo : !settings_.slots[slot].mute;
+}
+
+std::uint32_t Sampler::AudibleSlots() const noexcept {
+    bool anySolo = false;
+    for (const SlotSettings& slot : settings_.slots) anySolo = anySolo || slot.solo;
+    std::uint32_t bits = 0;
+    for (int s = 0; s < kSlotCount; ++s)
+        if (anySolo ? settings_.slots[s].solo : !settings_.slots[s].mute) bits |= 1u << s;
+    return bits;
 }
 
 double Sampler::SlotPitchRatio(const SlotSettings& e, int note) const noexcept {

@@ -260,6 +260,8 @@ private:
     void AddSlotVoices(int slot, std::uint32_t queued, const LfoPoint* lfo, float* left, float* right) noexcept;
     void FreeEndedVoices(int slot, std::uint32_t queued) noexcept;
     bool SlotGateOpen(int slot) noexcept;
+    bool SlotGateOpen(int slot, bool audible) noexcept;
+    std::uint32_t AudibleSlots() const noexcept;  // bit s: IsSlotAudible(s)
     struct StereoOut {
         float* left;
         float* right;
@@ -316,7 +318,6 @@ private:
     float masterGain_ = 1.0f;  // 10^(masterDb_ / 20)
     std::array<double, kSlotCount> lfoPhase_{};
     std::array<std::vector<LfoPoint>, kSlotCount> lfoBuffers_;
-    std::vector<std::uint8_t> lfoReads_;  // the frames a render's low-pass reads of a slot LFO
     double renderRate_ = kDefaultSampleRate;
     std::uint64_t stampCounter_ = 0;
     std::uint32_t random_ = 1;

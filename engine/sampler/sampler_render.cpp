@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/sampler/denormals.h"
 #include "engine/sampler/sampler.h"
 
@@ -43,13 +45,19 @@ void Scale(float* p, float gain, int frames) noexcept {
 }
 
 // The largest |x[j] * gain|, NaN left out, as a running std::max finds it;
-// the order does not matter, so eight run side by side.
+// the order does not matter, so eight run side by side. max_ps(v, m) is
+// v > m ? v : m, std::max(m, v) as it treats a NaN v.
 float PeakOf(const float* x, float gain, int frames) noexcept {
-    constexpr int kWays = 8;
-    float m[kWays] = {};
+    const __m128 g = _mm_set1_ps(gain), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 m0 = _mm_setzero_ps(), m1 = _mm_setzero_ps();
     int j = 0;
-    for (; j + kWays <= frames; j += kWays)
-        for (int k = 0; k < kWays; ++k) m[k] = std::max(m[k], std::fabs(x[j + k] * gain));
+    for (; j + 8 <= frames; j += 8) {
+        m0 = _mm_max_ps(_mm_and_ps(_mm_mul_ps(_mm_loadu_ps(x + j), g), magnitude), m0);
+        m1 = _mm_max_ps(_mm_and_ps(_mm_mul_ps(_mm_loadu_ps(x + j + 4), g), magnitude), m1);
+    }
+    float m[8];
+    _mm_storeu_ps(m, m0);
+    _mm_storeu_ps(m + 4, m1);
     for (; j < frames; ++j) m[0] = std::max(m[0], std::fabs(x[j] * gain));
     float peak = 0.0f;
     for (const float v : m) peak = std::max(peak, v);
@@ -163,7 +171,8 @@ void Sampler::RenderSlots(const OutputBus* busses, int busCount, int frames, boo
     // A slot fading for mute or solo mixes its own voices in before the next
     // slot's, so then every slot renders on its own.
     bool allOpen = true;
-    for (int s = 0; s < kSlotCount; ++s) allOpen = SlotGateOpen(s) && allOpen;
+    const std::uint32_t audible = AudibleSlots();
+    for (int s = 0; s < kSlotCount; ++s) allOpen = SlotGateOpen(s, (audible >> s & 1u) != 0) && allOpen;
     if (!allOpen) {
         RenderSlotsOneByOne(busses, busCount, frames, main);
         return;

@@ -24,19 +24,17 @@ const LfoPoint* Sampler::SlotLfoFrame(int s, const SlotControl& c, int frames, b
         if (frames > 0) lfoPhase_[s] = AdvanceLfoPhase(lfoPhase_[s], frames * c.lfoRateHz / renderRate_);
         return nullptr;
     }
-    const std::uint8_t* reads = nullptr;
-    if (e.lfo_target == 1 && static_cast<std::size_t>(frames) <= lfoReads_.size()) {
-        std::uint8_t* marks = lfoReads_.data();
-        std::fill(marks, marks + frames, std::uint8_t{0});
-        for (int i = SamplerVoice::kRenderChunk - 1; i < frames; i += SamplerVoice::kRenderChunk) marks[i] = 1;
-        marks[frames - 1] = 1;
+    // A filter re-evaluates every 16 frames, so the frames it reads repeat
+    // in every piece of 64; the voices' render chunks end on its last frame.
+    static_assert(SamplerVoice::kRenderChunk == 64);
+    std::uint64_t reads = std::uint64_t{1} << 63;
+    if (e.lfo_target == 1)
         for (int t = s; t < kSlotCount; ++t)
             if ((members >> t & 1u) != 0)
                 for (const SamplerVoice& v : voices_[t])
-                    if (v.Active()) v.Filter().MarkLfoReads(marks, frames);
-        reads = marks;
-    }
-    FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], c.lfoIncrement, e.lfo_depth, e.lfo_target, frames, reads);
+                    if (v.Active()) reads |= v.Filter().LfoReadBits(64);
+    FillSlotLfoBuffer(lfoBuffers_[s], lfoPhase_[s], c.lfoIncrement, e.lfo_depth, e.lfo_target, frames,
+                      e.lfo_target == 1 ? &reads : nullptr);
     for (int t = s + 1; t < kSlotCount; ++t)
         if ((members >> t & 1u) != 0) lfoPhase_[t] = lfoPhase_[s];
     return lfoBuffers_[s].data();
@@ -99,8 +97,10 @@ void Sampler::RefreshVoice(int s, int v, const SlotControl& c, const SampleRegio
 
 // True when slot s renders straight into its bus: no voice sounds, or its
 // mute and solo gate is open and stays open.
-bool Sampler::SlotGateOpen(int s) noexcept {
-    const float target = IsSlotAudible(s) ? 1.0f : 0.0f;
+bool Sampler::SlotGateOpen(int s) noexcept { return SlotGateOpen(s, IsSlotAudible(s)); }
+
+bool Sampler::SlotGateOpen(int s, bool audible) noexcept {
+    const float target = audible ? 1.0f : 0.0f;
     bool anyActive = false;
     for (const SamplerVoice& v : voices_[s]) anyActive = anyActive || v.Active();
     if (!anyActive) slotGate_[s] = target;
@@ -204,8 +204,7 @@ Sampler::SlotQueue Sampler::RefreshSlotVoices(int s, int frames) noexcept {
 }
 
 void Sampler::AddSlotVoices(int s, std::uint32_t queued, const LfoPoint* lfo, float* left, float* right) noexcept {
-    for (int v = 0; v < kVoicesPerSlot; ++v)
-        if ((queued >> v & 1u) != 0) bank_.Add(voices_[s][v], s, lfo, left, right);
+    bank_.AddVoices(voices_[s].data(), queued, s, lfo, left, right);
 }
 
 void Sampler::FreeEndedVoices(int s, std::uint32_t queued) noexcept {

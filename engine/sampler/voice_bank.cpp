@@ -56,6 +56,14 @@ void VoiceBank::Add(SamplerVoice& voice, int slot, const LfoPoint* slotLfo, floa
     entries_[count_++] = Entry{&voice, slotLfo, left, right, slot, 0, -1, 0, false, false};
 }
 
+void VoiceBank::AddVoices(SamplerVoice* voices, std::uint32_t queued, int slot, const LfoPoint* slotLfo, float* left,
+                          float* right) noexcept {
+    int k = count_;  // in a local: the entries' stores could alias the member
+    for (; queued != 0 && k < kSamplerVoiceCount; queued &= queued - 1)
+        entries_[k++] = Entry{&voices[std::countr_zero(queued)], slotLfo, left, right, slot, 0, -1, 0, false, false};
+    count_ = k;
+}
+
 void VoiceBank::Render(int frames) noexcept {
     if (frames <= 0 || count_ == 0) return;
     const ScopedFlushDenormals noDenormals;

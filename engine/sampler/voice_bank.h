@@ -48,6 +48,9 @@ public:
     // Audio thread: queue the voices of a render, then render them all.
     void Clear() noexcept { count_ = 0; }
     void Add(SamplerVoice& voice, int slot, const LfoPoint* slotLfo, float* left, float* right) noexcept;
+    // Add for voices[v] of every bit v of queued, lowest first: one call a slot.
+    void AddVoices(SamplerVoice* voices, std::uint32_t queued, int slot, const LfoPoint* slotLfo, float* left,
+                   float* right) noexcept;
     void Render(int frames) noexcept;
 
 private:

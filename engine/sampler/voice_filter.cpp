@@ -76,13 +76,6 @@ void VoiceFilter::StartNote() noexcept {
     if (cached_) Snap();
 }
 
-void VoiceFilter::MarkLfoReads(std::uint8_t* reads, int frames) const noexcept {
-    // Only a re-evaluation with the LFO on the low-pass adds the offset;
-    // while it does, the tracking never stops within a render.
-    if (!(lpActive_ && lfoDrivesLp_)) return;
-    for (int i = countdown_ < 1 ? 0 : countdown_; i < frames; i += kLowPassEvaluationFrames) reads[i] = 1;
-}
-
 void VoiceFilter::ReevaluateLowPass() noexcept {
     lpSmoothed_ += (lpTarget_ - lpSmoothed_) * lpSmoothCoef_;
     if (std::fabs(lpTarget_ - lpSmoothed_) < 0.5) lpSmoothed_ = lpTarget_;

@@ -42,11 +42,9 @@ public:
 
     void SetLfoOffset(double offset) noexcept { lfoOffset_ = offset; }
     static constexpr int kLowPassEvaluationFrames = 16;
-    // Marks in reads[0..frames) the frames of the next render whose LFO
-    // offset can reach the sound: the low-pass re-evaluations (every 16
-    // samples from the countdown on) while the LFO moves the low-pass.
-    void MarkLfoReads(std::uint8_t* reads, int frames) const noexcept;
-    // The same frames of a piece of up to 64, as bits.
+    // As bits, the frames of the next piece of up to 64 whose LFO offset can
+    // reach the sound: the low-pass re-evaluations (every 16 samples from
+    // the countdown on) while the LFO moves the low-pass.
     std::uint64_t LfoReadBits(int frames) const noexcept;
     void SetVelocityOffset(double offset) noexcept { velocityOffset_ = offset; }
     void SetLowPassIndex(int index) noexcept;
