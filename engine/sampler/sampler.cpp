@@ -164,6 +164,7 @@ void Sampler::InstallSample(int s, std::unique_ptr<SampleBuffer> buffer) noexcep
     const auto count = static_cast<std::int32_t>(buffer->samples.size());
     samples_[s] = SlotSample{buffer->samples.data(), count, buffer->sampleRate};
     SlotSettings& slot = settings_.slots[s];
+    ++settingsEdits_;
     slot.sample_length_smpl = std::max(count, 0);
     slot.sample_start_smpl = 0;
     slot.sample_end_smpl = slot.sample_length_smpl;
@@ -194,6 +195,7 @@ void Sampler::ApplyMidiMappings() noexcept {
 
 void Sampler::StoreSettings(const SamplerSettings& s) noexcept {
     const bool bypass = settings_.bypassIndividualOuts;
+    ++settingsEdits_;
     settings_ = s;
     settings_.bypassIndividualOuts = bypass;
     settings_.master_output_db = std::clamp(settings_.master_output_db, -48, 12);
@@ -216,7 +218,7 @@ void Sampler::ReapplyLearnedControllers() noexcept {
         if (IsSceneSlotParam(j) || !row.present || mappings_[j] <= 0 || !WithinHoldWindow(row.counter)) continue;
         const int value = MidiValueToSlotParam(j, row.value);
         for (int s = 0; s < kSlotCount; ++s)
-            if (settings_.slots[s].channel == row.channel + 1 && SetSlotSetting(settings_.slots[s], j, value))
+            if (settings_.slots[s].channel == row.channel + 1 && EditSlotSetting(s, j, value))
                 PostParameterChange(s, j, value);
     }
 }
@@ -227,7 +229,7 @@ void Sampler::ReapplyAutomation() noexcept {
             const AutomationRow& row = automation_[s][j];
             if (IsSceneSlotParam(j) || !row.present || !WithinHoldWindow(row.counter)) continue;
             if (SlotSettingValue(settings_.slots[s], j) == row.value) continue;
-            SetSlotSetting(settings_.slots[s], j, row.value);
+            EditSlotSetting(s, j, row.value);
             PostParameterChange(s, j, row.value);
         }
     }
@@ -237,7 +239,7 @@ void Sampler::SetSlotParamFromAudio(int slot, int slotParam, int value) noexcept
     if (!IsSlot(slot) || !IsPublishedSlotParam(slotParam)) return;
     const int v = ClampSlotParamValue(slotParam, value);
     automation_[slot][slotParam] = AutomationRow{sampleCounter_, v, true};
-    if (SetSlotSetting(settings_.slots[slot], slotParam, v)) PostParameterChange(slot, slotParam, v);
+    if (EditSlotSetting(slot, slotParam, v)) PostParameterChange(slot, slotParam, v);
 }
 
 void Sampler::ResetSlotVoices(int slot) noexcept {

@@ -276,6 +276,7 @@ private:
     std::atomic<std::int32_t> transportPlaying_{0};
     std::int32_t lastTransport_ = 0;
     SamplerSettings settings_{};
+    std::uint64_t settingsEdits_ = 1;  // moves on with every write of a slot's settings or offsets
     std::array<SlotSample, kSlotCount> samples_{};
     std::array<SlotVoiceTable, kSlotCount> tables_{};
     std::array<bool, kSlotCount> spreadToggle_{};
@@ -304,7 +305,13 @@ private:
     std::array<ModulationOffsets, kSlotCount> modulation_{};
     // What the editor reads of modulation_, written with it.
     std::array<std::array<std::atomic<std::int32_t>, kModulationTargetCount>, kSlotCount> modulationShown_{};
+    // Every write of one slot setting goes here, so the edit count moves.
+    bool EditSlotSetting(int slot, int slotParam, int value) noexcept {
+        ++settingsEdits_;
+        return SetSlotSetting(settings_.slots[slot], slotParam, value);
+    }
     void SetModulationOffset(int slot, int index, std::int32_t value) noexcept {
+        if (modulation_[slot][index] != value) ++settingsEdits_;
         modulation_[slot][index] = value;
         modulationShown_[slot][index].store(value, std::memory_order_relaxed);
     }

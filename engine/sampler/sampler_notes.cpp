@@ -77,8 +77,7 @@ void Sampler::ApplyLearnedController(int c, int k, int v) noexcept {
         if (IsSceneSlotParam(j) || mappings_[j] != k) continue;
         const int value = MidiValueToSlotParam(j, v);
         for (int s = 0; s < kSlotCount; ++s)
-            if (settings_.slots[s].channel == c + 1 && SetSlotSetting(settings_.slots[s], j, value))
-                PostParameterChange(s, j, value);
+            if (settings_.slots[s].channel == c + 1 && EditSlotSetting(s, j, value)) PostParameterChange(s, j, value);
     }
 }
 

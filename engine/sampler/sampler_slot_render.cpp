@@ -171,7 +171,7 @@ std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int fra
 
 Sampler::SlotQueue Sampler::RefreshSlotVoices(int s, int frames) noexcept {
     if (frames <= 0) return {};
-    const SlotControl& c = controls_[s].Refresh(settings_.slots[s], modulation_[s], renderRate_);
+    const SlotControl& c = controls_[s].Refresh(settings_.slots[s], modulation_[s], renderRate_, settingsEdits_);
     const SlotSettings& e = c.effective;
     std::uint32_t queued = 0;
     for (int v = 0; v < kVoicesPerSlot; ++v)

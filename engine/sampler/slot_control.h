@@ -28,11 +28,20 @@ struct SlotControl {
 class SlotControlCache {
 public:
     const SlotControl& Refresh(const SlotSettings& slot, const ModulationOffsets& offsets, double rate) noexcept;
+    // The same, with edits counting every change of the settings or the
+    // offsets: while it and the rate stay, nothing is compared.
+    const SlotControl& Refresh(const SlotSettings& slot, const ModulationOffsets& offsets, double rate,
+                               std::uint64_t edits) noexcept {
+        if (valid_ && edits == edits_ && rate == rate_) return control_;
+        edits_ = edits;
+        return Refresh(slot, offsets, rate);
+    }
     // The region with the loop point at loopPm (the slot LFO moves it).
     const SampleRegion& RegionAt(std::int32_t loopPm) noexcept;
 
 private:
     bool valid_ = false;
+    std::uint64_t edits_ = 0;
     SlotSettings slot_{};
     ModulationOffsets offsets_{};
     double rate_ = 0.0;

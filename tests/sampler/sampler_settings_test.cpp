@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/sampler/slot_settings.h"
 #include "tests/sampler/sampler_fixture.h"
 
@@ -191,6 +193,32 @@ TEST(SamplerSettings, LearnedCoarseValues) {
               (std::vector<std::uint32_t>{PackParameterChange(0, 0, 12), PackParameterChange(0, 0, 0),
                                           PackParameterChange(0, 0, -12), PackParameterChange(0, 0, 0)}));
     EXPECT_EQ(h.sampler.LastControlChange() & 0xFFFFu, 7u);
+}
+
+// A level a learned controller or automation moves while a note sounds
+// reaches the note at the next render.
+TEST(SamplerSettings, ALevelMovedWhileANoteSoundsReachesItsSound) {
+    for (const bool learned : {true, false}) {
+        SCOPED_TRACE(learned);
+        SamplerHarness h;
+        PresetRecord p = TestPreset();
+        h.Load(0, test::Dc(48000, 0.5f));
+        p.slots[0].sample_length_smpl = p.slots[0].sample_end_smpl = 48000;
+        h.Apply(p);
+        MidiMappings m{};
+        m[P(SlotParam::kLevel)] = 20;
+        h.MapControllers(m);
+        h.sampler.HandleMidi(test::NoteOnMessage(0, 60, 100), true);
+        const float before = h.Render(4800)[0].left.back();
+        if (learned)
+            h.sampler.HandleMidi(test::ControlMessage(0, 20, 0), true);
+        else
+            h.sampler.SetSlotParamFromAudio(0, P(SlotParam::kLevel), 0);
+        ASSERT_EQ(h.sampler.Settings().slots[0].output_level, 0);
+        const float after = h.Render(4800)[0].left.back();
+        EXPECT_GT(before, 0.1f);
+        EXPECT_LT(std::fabs(after), 1e-6f);
+    }
 }
 
 TEST(SamplerSettings, InstallingASampleResetsItsRegionAndVoicesOnly) {
