@@ -11,7 +11,35 @@ namespace zelk {
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// at[i] the phase at frame i, a chain of adds alone; four a turn, so the
+// loop's own steps cost less than the adds. Returns the phase after them.
+double PhasesOf(double* at, int n, double p, double increment) noexcept {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        at[i] = p;
+        p = AdvanceLfoPhase(p, increment);
+        at[i + 1] = p;
+        p = AdvanceLfoPhase(p, increment);
+        at[i + 2] = p;
+        p = AdvanceLfoPhase(p, increment);
+        at[i + 3] = p;
+        p = AdvanceLfoPhase(p, increment);
+    }
+    for (; i < n; ++i) {
+        at[i] = p;
+        p = AdvanceLfoPhase(p, increment);
+    }
+    return p;
 }
+
+void FillSteady(LfoPoint* o, int n) noexcept {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) o[i] = o[i + 1] = o[i + 2] = o[i + 3] = LfoPoint{1.0, 0.0};
+    for (; i < n; ++i) o[i] = LfoPoint{1.0, 0.0};
+}
+
+}  // namespace
 
 void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, int speed, int depth, int target,
                        double sampleRate, int frames, const std::uint64_t* reads) noexcept {
@@ -40,12 +68,9 @@ void FillSlotLfoBuffer(std::vector<LfoPoint>& buffer, double& phase, double incr
         double at[kPiece];
         for (int base = 0; base < frames; base += kPiece) {
             const int n = std::min(kPiece, frames - base);
-            for (int i = 0; i < n; ++i) {
-                at[i] = p;
-                p = AdvanceLfoPhase(p, increment);
-            }
+            p = PhasesOf(at, n, p, increment);
             LfoPoint* o = out + base;
-            for (int i = 0; i < n; ++i) o[i] = {1.0, 0.0};
+            FillSteady(o, n);
             std::uint64_t read = n < kPiece ? *reads & ((std::uint64_t{1} << n) - 1) : *reads;
             if (base + n == frames) read |= std::uint64_t{1} << (n - 1);
             for (; read != 0; read &= read - 1) {
