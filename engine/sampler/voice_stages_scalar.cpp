@@ -125,6 +125,15 @@ struct ScalarOps {
         for (int l = 0; l < kLanes; ++l) r.v[l] = a.v[l] < -1.0f ? -1.0f : (1.0f < a.v[l] ? 1.0f : a.v[l]);
         return r;
     }
+    // Sample by sample, lane by lane: the order every path keeps.
+    static void AddGroup(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool*,
+                         int n) noexcept {
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < kLanes; ++l) {
+                busLeft[l][i] += q.outLeft[i][l];
+                busRight[l][i] += q.outRight[i][l];
+            }
+    }
 };
 
 template <class T, class Op>
