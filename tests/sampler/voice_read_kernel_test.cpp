@@ -55,10 +55,10 @@ void StillLanes(ReadLanes& r, LaneGroup& q, const float* sample, const PhaseCase
 TEST(VoiceReadKernel, OwnLfoPhasesWrapAsTheVoiceWrapsThem) {
     const double justBelow = std::nextafter(1.0, 0.0);
     const PhaseCase cases[] = {
-        {{0.99995, 0.9, 0.5, 0.0}, {1e-4, 0.003, 0.0078125, 0.02}},    // wraps early, midway, late, twice
+        {{0.99995, 0.9, 0.5, 0.0}, {1e-4, 0.003, 0.0078125, 0.02}},         // wraps early, midway, late, twice
         {{justBelow, 0.999999999, 0.0, 0.25}, {1e-17, 1e-12, 0.0, -1e-3}},  // rounding at 1, no step, backwards
-        {{0.3, 0.3, 0.3, 0.3}, {1e-5, 1e-5, 1e-5, 0.011}},             // only one lane wraps
-        {{0.999, 0.1, 0.2, 0.98}, {0.7, 0.9, 0.999, 2.5}},             // large steps, more than one a frame
+        {{0.3, 0.3, 0.3, 0.3}, {1e-5, 1e-5, 1e-5, 0.011}},                  // only one lane wraps
+        {{0.999, 0.1, 0.2, 0.98}, {0.7, 0.9, 0.999, 2.5}},                  // large steps, more than one a frame
     };
     std::vector<const LaneKernels*> kernels{&ScalarLaneKernels()};
     if (ProcessorHasAvx2()) kernels.push_back(&Avx2LaneKernels());
@@ -75,8 +75,8 @@ TEST(VoiceReadKernel, OwnLfoPhasesWrapAsTheVoiceWrapsThem) {
                     double expected = c.phase[l];
                     for (int i = 0; i < n; ++i) expected = AdvanceLfoPhase(expected, c.increment[l]);
                     EXPECT_EQ(std::memcmp(&r.phase[l], &expected, sizeof expected), 0)
-                        << "lane " << l << " from " << c.phase[l] << " by " << c.increment[l] << " over " << n
-                        << ": " << r.phase[l] << " against " << expected;
+                        << "lane " << l << " from " << c.phase[l] << " by " << c.increment[l] << " over " << n << ": "
+                        << r.phase[l] << " against " << expected;
                 }
             }
         }
