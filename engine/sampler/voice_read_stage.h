@@ -147,54 +147,6 @@ struct OwnLfoSteps {
     }
 };
 
-// The one lane that may enter the crossfade window in a run, read ahead of
-// the others: its positions stepped on alone, as the lanes step them, then
-// its samples four frames at a time, faded inside the window, into out
-// from begin on (out[0] is frame begin). The divisions then run four frames
-// to one instead of holding up every frame. Its reads are clamped, which
-// leaves those inside the sample as they are and keeps the frames that pad
-// the last four inside it.
-template <class O, bool kPitch>
-void ReadFadingLane(const ReadLanes& r, int l, int begin, int n, float* out) noexcept {
-    using D = typename O::D;
-    using F = typename O::F;
-    using DM = typename O::DM;
-    alignas(32) double positions[kPieceFrames + kLanes];
-    const double step = r.step[l], glide = r.glideRatio[l], steady = glide * step;
-    const bool own = r.ownLfo[l] != 0;
-    double position = r.position[l];
-    const int frames = n - begin, padded = (frames + kLanes - 1) / kLanes * kLanes;
-    for (int k = 0; k < frames; ++k) {
-        positions[k] = position;
-        if constexpr (kPitch)
-            position = position + (own ? 1.0 : r.slotLfo[l][begin + k].pitchRatio) * glide * step;
-        else
-            position = position + steady;
-    }
-    for (int k = frames; k < padded; ++k) positions[k] = positions[frames - 1];
-    const float* const lane[kLanes] = {r.samples[l], r.samples[l], r.samples[l], r.samples[l]};
-    const typename O::P samples = O::LoadP(lane);
-    const D zero = O::Set(0.0), one = O::Set(1.0), count = O::Set(r.count[l]), lastIndex = O::Set(r.lastIndex[l]);
-    const D crossfade = O::Set(r.crossfade[l]), loopEnd = O::Set(r.loopEnd[l]), loopStart = O::Set(r.loopStart[l]);
-    const bool forward = r.forward[l] != 0;
-    const D shift = O::Set(forward ? 0.0 - r.loopLength[l] : r.loopLength[l]);
-    const auto at = [&](D p) noexcept {
-        p = O::Max(zero, p);
-        return O::Gather(samples, O::SelectD(O::Ge(p, count), lastIndex, p));
-    };
-    for (int k = 0; k < padded; k += kLanes) {
-        const D p = O::LoadD(positions + k);
-        const D d = forward ? loopEnd - p : p - loopStart;
-        F s = at(p);
-        if (const DM window = O::Lt(d, crossfade); O::Any(window)) {
-            const D g1 = d / crossfade;
-            const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * at(p + shift);
-            s = O::Select(O::NarrowMask(window), faded, s);
-        }
-        O::StoreF(out + k, s);
-    }
-}
-
 // Playback of a group until a frame where some lane has an event. At such
 // a frame the other lanes go on and the event lanes keep their state, for
 // the voice's own code to render that frame. Every lane steps every frame;
@@ -237,25 +189,9 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     const int quietEnd = begin + r.quietFrames, wrapEnd = begin + r.wrapFrames;
     const std::uint64_t offsetFrames = r.offsetFrames;
     F held = O::Narrow(level);
-    // One lane in reach of the window (the usual case) is read ahead.
-    const std::uint32_t fading = kCrossfade ? r.crossfadeLanes : 0;
-    const bool alone = fading != 0 && (fading & (fading - 1)) == 0;
-    alignas(16) float faded[kPieceFrames + kLanes];
-    typename O::M fadingLane{};
-    if (alone) {
-        const int l = __builtin_ctz(fading);
-        ReadFadingLane<O, kPitch>(r, l, begin, n, faded);
-        PassMask m{};
-        m.lane[l] = ~std::uint32_t{0};
-        fadingLane = O::LoadM(m);
-    }
     int i = begin;
     for (; i < n; ++i) {
-        F s;
-        if (alone)
-            s = O::Select(fadingLane, O::SetF(faded[i - begin]), samples.template Read<kClamp, false>(position));
-        else
-            s = samples.template Read<kClamp, kCrossfade>(position);
+        const F s = samples.template Read<kClamp, kCrossfade>(position);
         OwnLfoLanes<O> next = lfo;
         if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next, i >= wrapEnd);
         if ((offsetFrames >> i & 1u) != 0) {
@@ -355,7 +291,6 @@ inline int WrapFreeFrames(const ReadLanes& r, int frames) noexcept {
 // spans leave room for the sums' rounding.
 inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
     unsigned flags = 0;
-    std::uint32_t fading = 0;
     double quiet = frames;
     bool stops = false;
     for (int l = 0; l < kLanes; ++l) {
@@ -365,9 +300,7 @@ inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
         flags |= FlagBit(!(p - span >= 0.0 && p + span < r.count[l]), kReadClamp);
         flags |= FlagBit(slot, kReadSlotLfo) | FlagBit(slot && r.pitchMoves[l], kReadPitch);
         const double d = forward ? r.loopEnd[l] - p : p - r.loopStart[l];
-        const bool window = r.crossfades[l] != 0 && !(d - span >= r.crossfade[l]);
-        flags |= FlagBit(window, kReadCrossfade);
-        fading |= static_cast<std::uint32_t>(window) << l;
+        flags |= FlagBit(r.crossfades[l] != 0 && !(d - span >= r.crossfade[l]), kReadCrossfade);
         if (r.alive[l] == 0) continue;
         const bool fades = !slot && r.delayed[l] != 0 && r.counter[l] < r.delay[l];
         flags |= FlagBit(!slot, kReadOwnLfo) | FlagBit(!slot && r.lfoToLowPass[l] != 0, kReadRotate);
@@ -382,7 +315,6 @@ inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
         }
     }
     r.wrapFrames = WrapFreeFrames(r, frames);
-    r.crossfadeLanes = fading;
     // Moving envelopes and stops have their events at any frame.
     r.quietFrames = stops || (flags >> kReadEnvelope & 1u) != 0 ? 0 : static_cast<int>(quiet);
     return flags;

@@ -84,7 +84,6 @@ struct Avx2Ops {
             _mm_insert_ps(_mm_load_ss(p[2] + static_cast<std::uint32_t>(b)), _mm_load_ss(p[3] + (b >> 32)), 0x10);
         return {_mm_movelh_ps(low, high)};
     }
-    static F SetF(float a) noexcept { return {_mm_set1_ps(a)}; }
     static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
     // max and min return their second operand on a NaN, so a NaN stays
     // as the compares would leave it.

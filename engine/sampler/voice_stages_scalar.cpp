@@ -114,7 +114,6 @@ struct ScalarOps {
         for (int l = 0; l < kLanes; ++l) r.v[l] = samples.v[l][static_cast<std::int32_t>(position.v[l])];
         return r;
     }
-    static F SetF(float a) noexcept { return {{a, a, a, a}}; }
     static D Floor(const D& a) noexcept {
         D r;
         for (int l = 0; l < kLanes; ++l) r.v[l] = std::floor(a.v[l]);
