@@ -96,6 +96,7 @@ struct alignas(32) ReadLanes {
     double maxPitch[kLanes];
     bool pitchMoves[kLanes];
     int quietFrames;  // of the run, set by the read kernel: no event can fall in them
+    int wrapFrames;   // of the run, set by the read kernel: no own LFO phase wraps in them
     // The frames whose low-pass offsets are read later, one bit each: the
     // lanes' re-evaluations with the LFO on the low-pass, and the piece's
     // last. The others are left as they were.

@@ -75,15 +75,13 @@ struct Avx2Ops {
     // need no sign extension.
     static F Gather(const P& samples, const D& position) noexcept {
         const __m128i index = _mm256_cvttpd_epi32(position.v);
-        const auto at = [&index](int l) noexcept {
-            return static_cast<std::uint32_t>(l == 0   ? _mm_cvtsi128_si32(index)
-                                              : l == 1 ? _mm_extract_epi32(index, 1)
-                                              : l == 2 ? _mm_extract_epi32(index, 2)
-                                                       : _mm_extract_epi32(index, 3));
-        };
+        const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+        const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));
         const float* const* p = samples.v;
-        const __m128 low = _mm_insert_ps(_mm_load_ss(p[0] + at(0)), _mm_load_ss(p[1] + at(1)), 0x10);
-        const __m128 high = _mm_insert_ps(_mm_load_ss(p[2] + at(2)), _mm_load_ss(p[3] + at(3)), 0x10);
+        const __m128 low =
+            _mm_insert_ps(_mm_load_ss(p[0] + static_cast<std::uint32_t>(a)), _mm_load_ss(p[1] + (a >> 32)), 0x10);
+        const __m128 high =
+            _mm_insert_ps(_mm_load_ss(p[2] + static_cast<std::uint32_t>(b)), _mm_load_ss(p[3] + (b >> 32)), 0x10);
         return {_mm_movelh_ps(low, high)};
     }
     static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
