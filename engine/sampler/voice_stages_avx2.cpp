@@ -84,6 +84,16 @@ struct Avx2Ops {
             _mm_insert_ps(_mm_load_ss(p[2] + static_cast<std::uint32_t>(b)), _mm_load_ss(p[3] + (b >> 32)), 0x10);
         return {_mm_movelh_ps(low, high)};
     }
+    // Asks for the cache lines of each lane's sample at its position (inside the sample).
+    static void Prefetch(const P& samples, const D& position) noexcept {
+        const __m128i index = _mm256_cvttpd_epi32(position.v);
+        const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+        const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[0] + static_cast<std::uint32_t>(a)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[1] + (a >> 32)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[2] + static_cast<std::uint32_t>(b)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[3] + (b >> 32)), _MM_HINT_T0);
+    }
     static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
     // max and min return their second operand on a NaN, so a NaN stays
     // as the compares would leave it.

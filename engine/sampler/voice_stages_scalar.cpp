@@ -114,6 +114,8 @@ struct ScalarOps {
         for (int l = 0; l < kLanes; ++l) r.v[l] = samples.v[l][static_cast<std::int32_t>(position.v[l])];
         return r;
     }
+    // The plain lanes leave the cache to the processor.
+    static void Prefetch(const P&, const D&) noexcept {}
     static D Floor(const D& a) noexcept {
         D r;
         for (int l = 0; l < kLanes; ++l) r.v[l] = std::floor(a.v[l]);
