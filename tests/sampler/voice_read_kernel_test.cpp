@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::uint64_t kYes = ~std::uint64_t{0};
 
+// The frames a lane on its own LFO reads in place of its slot's: steady.
+const LfoPoint steadyLfo[kPieceFrames] = {};
+
 struct PhaseCase {
     double phase[kLanes];
     double increment[kLanes];
@@ -43,7 +46,7 @@ void StillLanes(ReadLanes& r, LaneGroup& q, const float* sample, const PhaseCase
         r.depth[l] = 0.5;
         r.sampleGain[l] = 1.0f;
         r.samples[l] = sample;
-        r.slotLfo[l] = r.steadyLfo;
+        r.slotLfo[l] = steadyLfo;
         r.maxPitch[l] = 1.0;
     }
     r.offsetFrames = std::uint64_t{1} << (kPieceFrames - 1);
