@@ -4,8 +4,6 @@
 #include <atomic>
 #include <bit>
 
-#include <xmmintrin.h>
-
 #include "engine/sampler/denormals.h"
 #include "engine/sampler/voice_bank_storage.h"
 
@@ -174,9 +172,7 @@ bool VoiceBank::WholeGroupAt(int k, int n) const noexcept {
     return true;
 }
 
-// Four frames at a time, the group's rows turned into one vector per lane.
-// Lanes in a row that go to the same pair of busses sum in registers, lane
-// by lane: each bus sample takes the same adds in the same order.
+// The kernels add the group's rows in the order above.
 void VoiceBank::AddGroup(int k, int base, int n) noexcept {
     const LaneGroup& q = storage_->groups[entries_[k].group];
     float* busLeft[kLanes];
@@ -188,58 +184,7 @@ void VoiceBank::AddGroup(int k, int base, int n) noexcept {
         joined[l] =
             l > 0 && busLeft[l] == busLeft[l - 1] && busRight[l] == busRight[l - 1] && busLeft[l] != busRight[l];
     }
-    int i = 0;
-    if (joined[1] && joined[2] && joined[3]) {
-        // One pair of busses for all four: no lane to tell apart.
-        for (; i + 4 <= n; i += 4) {
-            __m128 left[kLanes] = {_mm_load_ps(q.outLeft[i]), _mm_load_ps(q.outLeft[i + 1]),
-                                   _mm_load_ps(q.outLeft[i + 2]), _mm_load_ps(q.outLeft[i + 3])};
-            __m128 right[kLanes] = {_mm_load_ps(q.outRight[i]), _mm_load_ps(q.outRight[i + 1]),
-                                    _mm_load_ps(q.outRight[i + 2]), _mm_load_ps(q.outRight[i + 3])};
-            _MM_TRANSPOSE4_PS(left[0], left[1], left[2], left[3]);
-            _MM_TRANSPOSE4_PS(right[0], right[1], right[2], right[3]);
-            __m128 sumLeft = _mm_loadu_ps(busLeft[0] + i), sumRight = _mm_loadu_ps(busRight[0] + i);
-            for (int l = 0; l < kLanes; ++l) {
-                sumLeft = _mm_add_ps(sumLeft, left[l]);
-                sumRight = _mm_add_ps(sumRight, right[l]);
-            }
-            _mm_storeu_ps(busLeft[0] + i, sumLeft);
-            _mm_storeu_ps(busRight[0] + i, sumRight);
-        }
-    }
-    for (; i + 4 <= n; i += 4) {
-        __m128 left[kLanes] = {_mm_load_ps(q.outLeft[i]), _mm_load_ps(q.outLeft[i + 1]), _mm_load_ps(q.outLeft[i + 2]),
-                               _mm_load_ps(q.outLeft[i + 3])};
-        __m128 right[kLanes] = {_mm_load_ps(q.outRight[i]), _mm_load_ps(q.outRight[i + 1]),
-                                _mm_load_ps(q.outRight[i + 2]), _mm_load_ps(q.outRight[i + 3])};
-        _MM_TRANSPOSE4_PS(left[0], left[1], left[2], left[3]);
-        _MM_TRANSPOSE4_PS(right[0], right[1], right[2], right[3]);
-        __m128 sumLeft = _mm_setzero_ps(), sumRight = _mm_setzero_ps();
-        for (int l = 0; l < kLanes; ++l) {
-            float* const bl = busLeft[l] + i;
-            float* const br = busRight[l] + i;
-            if (bl == br) {  // one channel: left, then right
-                _mm_storeu_ps(bl, _mm_add_ps(_mm_add_ps(_mm_loadu_ps(bl), left[l]), right[l]));
-                continue;
-            }
-            if (!joined[l]) {
-                sumLeft = _mm_loadu_ps(bl);
-                sumRight = _mm_loadu_ps(br);
-            }
-            sumLeft = _mm_add_ps(sumLeft, left[l]);
-            sumRight = _mm_add_ps(sumRight, right[l]);
-            if (!joined[l + 1]) {
-                _mm_storeu_ps(bl, sumLeft);
-                _mm_storeu_ps(br, sumRight);
-            }
-        }
-    }
-    for (; i < n; ++i) {
-        for (int l = 0; l < kLanes; ++l) {
-            busLeft[l][i] += q.outLeft[i][l];
-            busRight[l][i] += q.outRight[i][l];
-        }
-    }
+    kernels_->addGroup(q, busLeft, busRight, joined, n);
 }
 
 void VoiceBank::AddEntry(int k, int base) noexcept {

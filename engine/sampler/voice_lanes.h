@@ -96,6 +96,7 @@ struct alignas(32) ReadLanes {
     double maxPitch[kLanes];
     bool pitchMoves[kLanes];
     int quietFrames;  // of the run, set by the read kernel: no event can fall in them
+    int wrapFrames;   // of the run, set by the read kernel: no own LFO phase wraps in them
     // The frames whose low-pass offsets are read later, one bit each: the
     // lanes' re-evaluations with the LFO on the low-pass, and the piece's
     // last. The others are left as they were.
@@ -116,6 +117,12 @@ struct LaneKernels {
     // and mix, drive, low-pass sections and mix (changes applied in order),
     // then gains into outLeft and outRight.
     void (*filter)(LaneGroup** groups, int count, int n) noexcept;
+    // A group's outLeft and outRight added into its lanes' busses, each bus
+    // sample taking the lanes in order, left before right. joined[l]: lane
+    // l has lane l - 1's pair of busses, two channels (joined[kLanes] is
+    // false); a lane with one channel passes the same pointer twice.
+    void (*addGroup)(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool* joined,
+                     int n) noexcept;
 };
 
 const LaneKernels& ScalarLaneKernels() noexcept;

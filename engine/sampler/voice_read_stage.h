@@ -124,10 +124,11 @@ struct OwnLfoSteps {
     // One frame: the next state into next. Without the fade the counter is
     // left to the caller; without the rotation the sine, which no lane
     // reads this render (the next one takes it from the phase again).
+    // Before wrapEnd no lane's phase reaches 1, and the wrap is left out.
     template <bool kRotate, bool kFade>
-    void Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next) const noexcept {
+    void Step(const OwnLfoLanes<O>& now, OwnLfoLanes<O>& next, bool wraps) const noexcept {
         next.phase = now.phase + increment;
-        next.phase = O::SelectD(O::Ge(next.phase, one), next.phase - O::Floor(next.phase), next.phase);
+        if (wraps) next.phase = O::SelectD(O::Ge(next.phase, one), next.phase - O::Floor(next.phase), next.phase);
         if constexpr (kRotate) {
             next.sine = now.sine * stepCosine + now.cosine * stepSine;
             next.cosine = now.cosine * stepCosine - now.sine * stepSine;
@@ -185,14 +186,18 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     };
     D position = O::LoadD(r.position), level = O::LoadD(r.level);
     OwnLfoLanes<O> lfo = OwnLfoLanes<O>::Load(r);
-    const int quietEnd = begin + r.quietFrames;
+    const int quietEnd = begin + r.quietFrames, wrapEnd = begin + r.wrapFrames;
     const std::uint64_t offsetFrames = r.offsetFrames;
     F held = O::Narrow(level);
     int i = begin;
+    // Each lane's samples a piece ahead are asked for every four frames
+    // (a line holds 16): the next piece then finds them in the cache.
+    const D ahead = steady * O::Set(kPieceFrames);
     for (; i < n; ++i) {
+        if ((i & 3) == 0) O::Prefetch(samples.samples, O::Min(O::Max(position + ahead, zero), samples.lastIndex));
         const F s = samples.template Read<kClamp, kCrossfade>(position);
         OwnLfoLanes<O> next = lfo;
-        if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next);
+        if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next, i >= wrapEnd);
         if ((offsetFrames >> i & 1u) != 0) {
             D offset = zero;
             if constexpr (kRotate) offset = lfoSteps.template Offset<kFade>(lfo);
@@ -266,6 +271,23 @@ inline constexpr std::array<ReadFunction, 1u << kReadFlagCount> kReadKernels =
 
 inline unsigned FlagBit(bool on, int flag) noexcept { return static_cast<unsigned>(on) << flag; }
 
+// The frames of a run from its start in which no lane's own LFO phase can
+// reach 1, so none wraps: a NaN or a step that does not move forward never
+// wraps; the bound leaves room for the sums' rounding.
+inline int WrapFreeFrames(const ReadLanes& r, int frames) noexcept {
+    double most = frames;
+    for (int l = 0; l < kLanes; ++l) {
+        const double p = r.phase[l], increment = r.increment[l];
+        if (!(increment > 0.0) || p != p) continue;
+        const double room = 1.0 - 1e-9 - p;
+        if (!(room > most * increment * 1.001)) {
+            const double k = std::floor(room / (increment * 1.001));
+            most = k > 0.0 ? k : 0.0;
+        }
+    }
+    return static_cast<int>(most);
+}
+
 // The flags of a run of frames, and its quiet frames (none can hold an
 // event) into r. Every lane reads, alive or not, so the bounds cover them
 // all; the comparisons are written so that a NaN keeps the work. A lane
@@ -296,6 +318,7 @@ inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
             quiet = most > 0.0 ? most : 0.0;
         }
     }
+    r.wrapFrames = WrapFreeFrames(r, frames);
     // Moving envelopes and stops have their events at any frame.
     r.quietFrames = stops || (flags >> kReadEnvelope & 1u) != 0 ? 0 : static_cast<int>(quiet);
     return flags;

@@ -75,16 +75,24 @@ struct Avx2Ops {
     // need no sign extension.
     static F Gather(const P& samples, const D& position) noexcept {
         const __m128i index = _mm256_cvttpd_epi32(position.v);
-        const auto at = [&index](int l) noexcept {
-            return static_cast<std::uint32_t>(l == 0   ? _mm_cvtsi128_si32(index)
-                                              : l == 1 ? _mm_extract_epi32(index, 1)
-                                              : l == 2 ? _mm_extract_epi32(index, 2)
-                                                       : _mm_extract_epi32(index, 3));
-        };
+        const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+        const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));
         const float* const* p = samples.v;
-        const __m128 low = _mm_insert_ps(_mm_load_ss(p[0] + at(0)), _mm_load_ss(p[1] + at(1)), 0x10);
-        const __m128 high = _mm_insert_ps(_mm_load_ss(p[2] + at(2)), _mm_load_ss(p[3] + at(3)), 0x10);
+        const __m128 low =
+            _mm_insert_ps(_mm_load_ss(p[0] + static_cast<std::uint32_t>(a)), _mm_load_ss(p[1] + (a >> 32)), 0x10);
+        const __m128 high =
+            _mm_insert_ps(_mm_load_ss(p[2] + static_cast<std::uint32_t>(b)), _mm_load_ss(p[3] + (b >> 32)), 0x10);
         return {_mm_movelh_ps(low, high)};
+    }
+    // Asks for the cache lines of each lane's sample at its position (inside the sample).
+    static void Prefetch(const P& samples, const D& position) noexcept {
+        const __m128i index = _mm256_cvttpd_epi32(position.v);
+        const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+        const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[0] + static_cast<std::uint32_t>(a)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[1] + (a >> 32)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[2] + static_cast<std::uint32_t>(b)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(samples.v[3] + (b >> 32)), _MM_HINT_T0);
     }
     static D Floor(const D& a) noexcept { return {_mm256_floor_pd(a.v)}; }
     // max and min return their second operand on a NaN, so a NaN stays
@@ -92,7 +100,78 @@ struct Avx2Ops {
     static F ClampUnit(const F& a) noexcept {
         return {_mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_set1_ps(-1.0f), a.v))};
     }
+    static void AddGroup(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool* joined,
+                         int n) noexcept;
 };
+
+// Eight frames of a group's rows as one vector per lane: the frame pairs
+// i, i + 4 share a register, so one in-half transpose turns them.
+inline void LaneColumns(const float (*rows)[kLanes], __m256 column[kLanes]) noexcept {
+    const __m256 q0 = _mm256_load_ps(rows[0]), q1 = _mm256_load_ps(rows[2]);
+    const __m256 q2 = _mm256_load_ps(rows[4]), q3 = _mm256_load_ps(rows[6]);
+    const __m256 p0 = _mm256_permute2f128_ps(q0, q2, 0x20), p1 = _mm256_permute2f128_ps(q0, q2, 0x31);
+    const __m256 p2 = _mm256_permute2f128_ps(q1, q3, 0x20), p3 = _mm256_permute2f128_ps(q1, q3, 0x31);
+    const __m256d t0 = _mm256_castps_pd(_mm256_unpacklo_ps(p0, p1)), t1 = _mm256_castps_pd(_mm256_unpackhi_ps(p0, p1));
+    const __m256d t2 = _mm256_castps_pd(_mm256_unpacklo_ps(p2, p3)), t3 = _mm256_castps_pd(_mm256_unpackhi_ps(p2, p3));
+    column[0] = _mm256_castpd_ps(_mm256_unpacklo_pd(t0, t2));
+    column[1] = _mm256_castpd_ps(_mm256_unpackhi_pd(t0, t2));
+    column[2] = _mm256_castpd_ps(_mm256_unpacklo_pd(t1, t3));
+    column[3] = _mm256_castpd_ps(_mm256_unpackhi_pd(t1, t3));
+}
+
+// Eight frames at a time; lanes in a row on the same pair of busses sum in
+// registers, lane by lane, so each bus sample takes the same adds in the
+// same order as frame by frame.
+void Avx2Ops::AddGroup(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool* joined,
+                       int n) noexcept {
+    int i = 0;
+    if (joined[1] && joined[2] && joined[3]) {
+        // One pair of busses for all four: no lane to tell apart.
+        float* const bl = busLeft[0];
+        float* const br = busRight[0];
+        for (; i + 8 <= n; i += 8) {
+            __m256 left[kLanes], right[kLanes];
+            LaneColumns(q.outLeft + i, left);
+            LaneColumns(q.outRight + i, right);
+            __m256 sumLeft = _mm256_loadu_ps(bl + i), sumRight = _mm256_loadu_ps(br + i);
+            for (int l = 0; l < kLanes; ++l) {
+                sumLeft = _mm256_add_ps(sumLeft, left[l]);
+                sumRight = _mm256_add_ps(sumRight, right[l]);
+            }
+            _mm256_storeu_ps(bl + i, sumLeft);
+            _mm256_storeu_ps(br + i, sumRight);
+        }
+    }
+    for (; i + 8 <= n; i += 8) {
+        __m256 left[kLanes], right[kLanes];
+        LaneColumns(q.outLeft + i, left);
+        LaneColumns(q.outRight + i, right);
+        __m256 sumLeft = _mm256_setzero_ps(), sumRight = _mm256_setzero_ps();
+        for (int l = 0; l < kLanes; ++l) {
+            float* const bl = busLeft[l] + i;
+            float* const br = busRight[l] + i;
+            if (bl == br) {  // one channel: left, then right
+                _mm256_storeu_ps(bl, _mm256_add_ps(_mm256_add_ps(_mm256_loadu_ps(bl), left[l]), right[l]));
+                continue;
+            }
+            if (!joined[l]) {
+                sumLeft = _mm256_loadu_ps(bl);
+                sumRight = _mm256_loadu_ps(br);
+            }
+            sumLeft = _mm256_add_ps(sumLeft, left[l]);
+            sumRight = _mm256_add_ps(sumRight, right[l]);
+            if (!joined[l + 1]) {
+                _mm256_storeu_ps(bl, sumLeft);
+                _mm256_storeu_ps(br, sumRight);
+            }
+        }
+    }
+    for (; i < n; ++i)
+        for (int l = 0; l < kLanes; ++l) {
+            busLeft[l][i] += q.outLeft[i][l];
+            busRight[l][i] += q.outRight[i][l];
+        }
+}
 
 inline Avx2Ops::D operator+(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_add_pd(a.v, b.v)}; }
 inline Avx2Ops::D operator-(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_sub_pd(a.v, b.v)}; }

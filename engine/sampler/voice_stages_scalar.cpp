@@ -114,6 +114,8 @@ struct ScalarOps {
         for (int l = 0; l < kLanes; ++l) r.v[l] = samples.v[l][static_cast<std::int32_t>(position.v[l])];
         return r;
     }
+    // The plain lanes leave the cache to the processor.
+    static void Prefetch(const P&, const D&) noexcept {}
     static D Floor(const D& a) noexcept {
         D r;
         for (int l = 0; l < kLanes; ++l) r.v[l] = std::floor(a.v[l]);
@@ -124,6 +126,15 @@ struct ScalarOps {
         F r;
         for (int l = 0; l < kLanes; ++l) r.v[l] = a.v[l] < -1.0f ? -1.0f : (1.0f < a.v[l] ? 1.0f : a.v[l]);
         return r;
+    }
+    // Sample by sample, lane by lane: the order every path keeps.
+    static void AddGroup(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool*,
+                         int n) noexcept {
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < kLanes; ++l) {
+                busLeft[l][i] += q.outLeft[i][l];
+                busRight[l][i] += q.outRight[i][l];
+            }
     }
 };
 

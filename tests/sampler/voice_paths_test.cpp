@@ -342,6 +342,14 @@ std::vector<Scenario> Scenarios() {
                     },
                     {{4000, [](test::RenderHarness& h) { h.NoteOn(0, 60, 90); }},
                      {7000, [](test::RenderHarness& h) { h.NoteOn(0, 64, 90); }}}});
+    list.push_back({"a one-channel main bus taking the voices of two slots",
+                    36,
+                    [](SlotRecord& r, int) {
+                        Looped(r, 1, 10);
+                        BothFilters(r);
+                        r.output_spread = 30;
+                    },
+                    {{0, [](test::RenderHarness& h) { h.pointers[1] = nullptr; }}}});
     return list;
 }
 
