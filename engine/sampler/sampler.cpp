@@ -265,13 +265,9 @@ void Sampler::ResetAllVoices() noexcept {
     for (int s = 0; s < kSlotCount; ++s) ResetSlotVoices(s);
 }
 
-bool Sampler::IsSlotAudible(int slot) const noexcept {
-    if (!IsSlot(slot)) return false;
-    const bool anySolo =
-        std::any_of(settings_.slots.begin(), settings_.slots.end(), [](const SlotSettings& s) { return s.solo; });
-    return anySolo ? settings_.slots[slot].solo : !settings_.slots[slot].mute;
-}
+bool Sampler::IsSlotAudible(int slot) const noexcept { return IsSlot(slot) && (AudibleSlots() >> slot & 1u) != 0; }
 
+// With any slot soloed only the soloed ones sound, else every slot not muted.
 std::uint32_t Sampler::AudibleSlots() const noexcept {
     bool anySolo = false;
     for (const SlotSettings& slot : settings_.slots) anySolo = anySolo || slot.solo;

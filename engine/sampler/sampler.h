@@ -257,7 +257,6 @@ private:
     // returns the mask of the voices queued.
     std::uint32_t QueueSlotVoices(int slot, float* left, float* right, int frames) noexcept;
     SlotQueue RefreshSlotVoices(int slot, int frames) noexcept;
-    void AddSlotVoices(int slot, std::uint32_t queued, const LfoPoint* lfo, float* left, float* right) noexcept;
     void FreeEndedVoices(int slot, std::uint32_t queued) noexcept;
     bool SlotGateOpen(int slot) noexcept;
     bool SlotGateOpen(int slot, bool audible) noexcept;

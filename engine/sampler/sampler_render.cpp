@@ -187,7 +187,8 @@ void Sampler::RenderSlots(const OutputBus* busses, int busCount, int frames, boo
     }
     const LfoPoint* lfo[kSlotCount];
     SlotLfoFrames(queues, frames, lfo);
-    for (int s = 0; s < kSlotCount; ++s) AddSlotVoices(s, queues[s].voices, lfo[s], outs[s].left, outs[s].right);
+    for (int s = 0; s < kSlotCount; ++s)
+        bank_.AddVoices(voices_[s].data(), queues[s].voices, s, lfo[s], outs[s].left, outs[s].right);
     bank_.Render(frames);
     for (int s = 0; s < kSlotCount; ++s) FreeEndedVoices(s, queues[s].voices);
     MixAuditionInto(busses, frames);

@@ -165,7 +165,7 @@ void Sampler::RenderSlotVoices(int s, float* left, float* right, int frames) noe
 std::uint32_t Sampler::QueueSlotVoices(int s, float* left, float* right, int frames) noexcept {
     const SlotQueue q = RefreshSlotVoices(s, frames);
     if (q.voices == 0) return 0;
-    AddSlotVoices(s, q.voices, SlotLfoFrame(s, *q.control, frames, true, 1u << s), left, right);
+    bank_.AddVoices(voices_[s].data(), q.voices, s, SlotLfoFrame(s, *q.control, frames, true, 1u << s), left, right);
     return q.voices;
 }
 
@@ -201,10 +201,6 @@ Sampler::SlotQueue Sampler::RefreshSlotVoices(int s, int frames) noexcept {
         RefreshVoice(s, v, c, *region, bend);
     }
     return {&c, queued};
-}
-
-void Sampler::AddSlotVoices(int s, std::uint32_t queued, const LfoPoint* lfo, float* left, float* right) noexcept {
-    bank_.AddVoices(voices_[s].data(), queued, s, lfo, left, right);
 }
 
 void Sampler::FreeEndedVoices(int s, std::uint32_t queued) noexcept {

@@ -49,11 +49,6 @@ void VoiceBank::SetPath(VoicePath path) noexcept {
 
 SlotFilterDesigns& VoiceBank::Designs(int slot) noexcept { return storage_->designs[slot]; }
 
-void VoiceBank::Add(SamplerVoice& voice, int slot, const LfoPoint* slotLfo, float* left, float* right) noexcept {
-    if (count_ >= kSamplerVoiceCount) return;
-    entries_[count_++] = Entry{&voice, slotLfo, left, right, slot, 0, -1, 0, false, false};
-}
-
 void VoiceBank::AddVoices(SamplerVoice* voices, std::uint32_t queued, int slot, const LfoPoint* slotLfo, float* left,
                           float* right) noexcept {
     int k = count_;  // in a local: the entries' stores could alias the member

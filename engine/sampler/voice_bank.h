@@ -47,7 +47,6 @@ public:
 
     // Audio thread: queue the voices of a render, then render them all.
     void Clear() noexcept { count_ = 0; }
-    void Add(SamplerVoice& voice, int slot, const LfoPoint* slotLfo, float* left, float* right) noexcept;
     // Add for voices[v] of every bit v of queued, lowest first: one call a slot.
     void AddVoices(SamplerVoice* voices, std::uint32_t queued, int slot, const LfoPoint* slotLfo, float* left,
                    float* right) noexcept;
@@ -68,6 +67,8 @@ private:
     };
     struct Storage;
     enum class LaneStage : std::int32_t { kSteady, kPass, kRamp, kRare };
+    // A low-pass mix that stays at full, passes all through, or else ramps.
+    static LaneStage StageOf(bool steady, bool pass) noexcept;
 
     static LaneStage TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,
                                   LowPassTrack& t) noexcept;

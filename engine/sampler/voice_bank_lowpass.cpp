@@ -183,6 +183,10 @@ MixVerdict Verdict(LaneGroup& q, int l, float step, float mix, const MixRun* run
 
 }  // namespace
 
+VoiceBank::LaneStage VoiceBank::StageOf(bool steady, bool pass) noexcept {
+    return steady ? LaneStage::kSteady : (pass ? LaneStage::kPass : LaneStage::kRamp);
+}
+
 // Every lane tracked all through the piece from the same frame with its
 // index settled on its target: the lanes at once, row by row of the
 // offsets, so their changes come in position order. False, with nothing
@@ -258,7 +262,7 @@ float VoiceBank::TrackedMix(LaneGroup& q, int l, const VoiceFilter& f, int first
     if (first > 0) runs[runCount++] = MixRun{std::min(first, n), f.lpCurrent_ < 100};
     for (int k = 0; k < count; ++k) runs[runCount++] = MixRun{std::min(first + (k + 1) * kEvery, n), index[k][l] < 100};
     const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
-    stage = mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
+    stage = StageOf(mix.steady, mix.pass);
     return mix.end;
 }
 
@@ -305,7 +309,7 @@ VoiceBank::LaneStage VoiceBank::TrackLowPass(const VoiceFilter& f, int n, SlotFi
     const MixVerdict mix = Verdict(q, l, f.lpStep_, f.lpMix_, runs, runCount, n);
     q.changeCount = changeCount;
     t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
-    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
+    return StageOf(mix.steady, mix.pass);
 }
 
 // Tracked all through the piece (the LFO or the velocity moves it): a
@@ -335,7 +339,7 @@ VoiceBank::LaneStage VoiceBank::TrackAllThrough(const VoiceFilter& f, int n, Slo
     q.changeCount = changeCount;
     const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
     t = LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed, countdown, t.lastChange, mix.end};
-    return mix.steady ? LaneStage::kSteady : (mix.pass ? LaneStage::kPass : LaneStage::kRamp);
+    return StageOf(mix.steady, mix.pass);
 }
 
 }  // namespace zelk

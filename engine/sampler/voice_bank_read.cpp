@@ -179,7 +179,7 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
     return true;
 }
 
-void VoiceBank::ForgetReads(int g) noexcept { storage_->keptReads[g].fill(KeptRead{nullptr, 0, 0, false, false}); }
+void VoiceBank::ForgetReads(int g) noexcept { storage_->keptReads[g].fill(KeptRead{}); }
 
 void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
     const Entry& e = entries_[entry];
@@ -261,7 +261,7 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
             ScatterReadLane(r, l, k);
             st.keptReads[g][l].piece = st.piece;
         } else {
-            st.keptReads[g][l] = KeptRead{nullptr, 0, 0, false, false};
+            st.keptReads[g][l] = KeptRead{};
         }
         e.count = counts[l];
         if (e.count < n) e.done = true;
