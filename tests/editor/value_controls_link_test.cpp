@@ -15,10 +15,10 @@
 #include "plugin/controller.h"
 #include "plugin/process_block_adapter.h"
 #include "plugin/state_chunk.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "sdk/vstgui/vstgui.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/plugin/controller_test_support.h"
+#include "tests/plugin/stereo_block.h"
 #include "ui/editor/value_control_dispatch.h"
 #include "ui/editor/value_control_factory.h"
 #include "ui/widgets/h_slider.h"
@@ -103,17 +103,8 @@ protected:
     }
     // One audio block: the sampler takes the newest parameter block.
     const SlotSettings& EngineSlot(int slot) {
-        float left[64] = {}, right[64] = {};
-        float* channels[2] = {left, right};
-        Steinberg::Vst::AudioBusBuffers bus{};
-        bus.numChannels = 2;
-        bus.channelBuffers32 = channels;
-        Steinberg::Vst::ProcessData data{};
-        data.numSamples = 64;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numOutputs = 1;
-        data.outputs = &bus;
-        engine->Process(adapter.Translate(data));
+        StereoBlock block;
+        engine->Process(adapter.Translate(block.Data()));
         return engine->GetSampler().Settings().slots[static_cast<std::size_t>(slot)];
     }
     nlohmann::json SavedSlot(int slot) {

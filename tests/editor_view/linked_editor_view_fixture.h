@@ -7,10 +7,10 @@
 
 #include "plugin/controller.h"
 #include "plugin/process_block_adapter.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "tests/editor_view/editor_view_fixture.h"
 #include "tests/host/host_events.h"
 #include "tests/plugin/controller_test_support.h"
+#include "tests/plugin/stereo_block.h"
 
 namespace zelk::test {
 
@@ -40,18 +40,9 @@ protected:
     }
     VSTGUI::CPoint Pixels(VSTGUI::CPoint units) const { return VSTGUI::CPoint(units.x * zoom, units.y * zoom); }
     void Block() {
-        float left[64] = {}, right[64] = {};
-        float* channels[2] = {left, right};
-        Steinberg::Vst::AudioBusBuffers bus{};
-        bus.numChannels = 2;
-        bus.channelBuffers32 = channels;
-        Steinberg::Vst::ProcessData data{};
-        data.numSamples = 64;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numOutputs = 1;
-        data.outputs = &bus;
-        data.inputParameterChanges = &changes;
-        TheEngine().Process(adapter.Translate(data));
+        StereoBlock block;
+        block.Data().inputParameterChanges = &changes;
+        TheEngine().Process(adapter.Translate(block.Data()));
         changes.Clear();
     }
 

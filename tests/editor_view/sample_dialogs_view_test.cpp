@@ -13,8 +13,8 @@
 #include "library/preferences.h"
 #include "library/user_folders.h"
 #include "plugin/process_block_adapter.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "tests/editor_view/editor_view_fixture.h"
+#include "tests/plugin/stereo_block.h"
 #include "tests/support/temp_folder.h"
 #include "ui/editor/control_dispatch.h"
 #include "ui/editor/control_tags.h"
@@ -93,20 +93,9 @@ protected:
     }
     // One block of the main output; its loudest value.
     float RenderPeak() {
-        std::vector<float> left(64), right(64);
-        float* channels[2] = {left.data(), right.data()};
-        Steinberg::Vst::AudioBusBuffers bus{};
-        bus.numChannels = 2;
-        bus.channelBuffers32 = channels;
-        Steinberg::Vst::ProcessData data{};
-        data.numSamples = 64;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numOutputs = 1;
-        data.outputs = &bus;
-        TheEngine().Process(adapter.Translate(data));
-        float peak = 0;
-        for (float v : left) peak = std::max(peak, std::abs(v));
-        return peak;
+        StereoBlock block;
+        TheEngine().Process(adapter.Translate(block.Data()));
+        return block.LeftPeak();
     }
 
     TempFolder samples;

@@ -11,11 +11,11 @@
 #include "engine/control/image_builder.h"
 #include "engine/sequencer/snapshot_codec.h"
 #include "plugin/process_block_adapter.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "tests/editor/sequencer_panel_fixture.h"
 #include "tests/editor_view/editor_view_fixture.h"
 #include "tests/editor_view/reference_image.h"
+#include "tests/plugin/stereo_block.h"
 #include "ui/dialogs/dropdown_list.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/editor/chord_memory.h"
@@ -100,18 +100,9 @@ protected:
             context.tempo = 120.0;
             context.sampleRate = kSampleRate;
             context.projectTimeMusic = static_cast<double>(now) / (kSampleRate / 2.0);
-            float left[kBlock] = {}, right[kBlock] = {};
-            float* channels[2] = {left, right};
-            Steinberg::Vst::AudioBusBuffers bus{};
-            bus.numChannels = 2;
-            bus.channelBuffers32 = channels;
-            Steinberg::Vst::ProcessData data{};
-            data.numSamples = kBlock;
-            data.symbolicSampleSize = Steinberg::Vst::kSample32;
-            data.numOutputs = 1;
-            data.outputs = &bus;
-            data.processContext = &context;
-            TheEngine().Process(adapter.Translate(data));
+            StereoBlock block(kBlock);
+            block.Data().processContext = &context;
+            TheEngine().Process(adapter.Translate(block.Data()));
             for (const EngineEvent& e : TheEngine().BlockEvents())
                 if (e.fromSequencer && e.type == EngineEventType::kNoteOn) noteOns.push_back(now + e.offset);
             if (playing) now += kBlock;

@@ -9,9 +9,9 @@
 #include "library/midi_mappings.h"
 #include "plugin/controller.h"
 #include "plugin/process_block_adapter.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "tests/library/user_data_env.h"
 #include "tests/plugin/controller_test_support.h"
+#include "tests/plugin/stereo_block.h"
 
 namespace zelk {
 namespace {
@@ -19,18 +19,9 @@ namespace {
 using namespace Steinberg;
 
 void RunEmptyBlock(Engine& engine) {
-    float left[64] = {}, right[64] = {};
-    float* channels[2] = {left, right};
-    Vst::AudioBusBuffers bus{};
-    bus.numChannels = 2;
-    bus.channelBuffers32 = channels;
-    Vst::ProcessData data{};
-    data.numSamples = 64;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numOutputs = 1;
-    data.outputs = &bus;
+    test::StereoBlock block;
     ProcessBlockAdapter adapter;
-    engine.Process(adapter.Translate(data));
+    engine.Process(adapter.Translate(block.Data()));
 }
 
 TEST(HooksController, LinkPushesTheStoredMappings) {
