@@ -194,12 +194,16 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         if (inLanes[l]) continue;
         if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
         KeptLane& kept = st.kept[g][l];
+        // A lane that was empty and has no voice holds the zeros it was
+        // left with or the silence its read gave: both stay as they are
+        // through the empty lane's stages, and nothing adds its outputs.
+        if (l < used || !kept.empty)
+            for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
         if (!kept.empty) {
             EmptyLane(q, l);
             gainRowsKept = false;
         }
         kept = KeptLane{nullptr, 0, false, false, false, false, true, 0, 0};
-        for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
     }
     // Settled gains stay settled while their rows are kept.
     if (!(gainRowsKept && q.gainsSettled)) q.gainsSettled = GainsSettled(q);  // an empty lane's zeros are settled
