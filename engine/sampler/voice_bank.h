@@ -88,7 +88,7 @@ private:
     void ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept;
     void FilterGroups(int groupCount, int n) noexcept;
     void GatherGroup(int group, int n) noexcept;
-    void TakeLane(int group, int lane, LaneStage lowPass, bool held) noexcept;
+    void TakeLane(int group, int lane, LaneStage lowPass) noexcept;
     void ScatterGroup(int group) noexcept;
     void RenderAlone(int group, int lane) noexcept;
     void AddOutputs(int base, int n) noexcept;
