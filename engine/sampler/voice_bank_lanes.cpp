@@ -167,6 +167,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
     // Whether the gain rows are those the kernels ended the piece before on.
     bool gainRowsKept = true;
+    bool hpSymmetric = true, lpSymmetric = true;
+    int taken = 0;
     for (int l = 0; l < used; ++l) {
         const VoiceFilter* f = filters[l];
         if (f == nullptr) continue;
@@ -186,16 +188,13 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
         }
         q.lpMix[l] = f->lpMix_;
         q.lpPass.lane[l] = lpLive ? 0u : kPassAll;
-    }
-    bool hpSymmetric = true, lpSymmetric = true;
-    for (int l = 0; l < kLanes; ++l) {
-        if (!inLanes[l]) continue;
         if (kept[l].hpLive) hpSymmetric = hpSymmetric && kept[l].hpSymmetric;
-        if (kept[l].lpLive) lpSymmetric = lpSymmetric && kept[l].lpSymmetric;
+        if (lpLive) lpSymmetric = lpSymmetric && kept[l].lpSymmetric;
+        ++taken;
     }
     q.hpSymmetric = hpSymmetric;
     q.lpSymmetric = lpSymmetric;
-    for (int l = 0; l < kLanes; ++l) {
+    for (int l = 0; l < kLanes && taken < kLanes; ++l) {
         if (inLanes[l]) continue;
         if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
         // A lane that was empty and has no voice holds the zeros it was
