@@ -79,6 +79,10 @@ void SamplerVoice::SetRegion(const SampleRegion& region, std::int32_t loopMode) 
 }
 
 void SamplerVoice::SetTargetGains(float left, float right, float coefficient) noexcept {
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (!(same(left, targetLeft_) && same(right, targetRight_) && same(coefficient, gainCoef_))) ++gainStamp_;
     targetLeft_ = left;
     targetRight_ = right;
     gainCoef_ = coefficient;

@@ -120,6 +120,9 @@ private:
     VoiceEnvelope env_{};
     float sampleGain_ = 1.0f;
     float currentLeft_ = 0.0f, currentRight_ = 0.0f, targetLeft_ = 0.0f, targetRight_ = 0.0f, gainCoef_ = 1.0f;
+    // Moves when SetTargetGains takes new values; the other changes of the
+    // gains come with the filter's edits (a note, the voice's own code).
+    std::uint32_t gainStamp_ = 0;
     double glideOffset_ = 0.0, glideRatio_ = 1.0, glideDecay_ = 0.0;
     std::int32_t glideCounter_ = 0;
     double bendRatio_ = 1.0;

@@ -69,10 +69,12 @@ bool GainsSettled(const LaneGroup& q) noexcept {
 
 // Changes in position order across lanes (each lane's are in order): an
 // insertion sort, which keeps equal positions in lane order and needs no
-// buffer. The voice takes its lane's last change, so that is what the lane
+// buffer; already in that order when the lanes were tracked together, row
+// by row. The voice takes its lane's last change, so that is what the lane
 // keeps.
-void OrderChanges(LaneGroup& q, std::array<LowPassTrack, kLanes>& tracks, std::array<KeptLane, kLanes>& kept) noexcept {
-    for (int c = 1; c < q.changeCount; ++c) {
+void OrderChanges(LaneGroup& q, std::array<LowPassTrack, kLanes>& tracks, std::array<KeptLane, kLanes>& kept,
+                  bool ordered) noexcept {
+    for (int c = ordered ? q.changeCount : 1; c < q.changeCount; ++c) {
         const LowPassChange moved = q.changes[c];
         int d = c;
         for (; d > 0 && q.changes[d - 1].position > moved.position; --d) q.changes[d] = q.changes[d - 1];
@@ -86,37 +88,38 @@ void OrderChanges(LaneGroup& q, std::array<LowPassTrack, kLanes>& tracks, std::a
     }
 }
 
+// A lane's low-pass sections from its voice, unless it holds them.
+void PutLowPass(LaneGroup& q, int l, const Biquad* sections, KeptLane& kept) noexcept {
+    for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, sections[k]);
+    kept.lpSymmetric = SymmetricSections(sections, 3, 1.0);
+}
+
 }  // namespace
 
 // A lane's sections (unless it holds them from the render before), mixes,
-// pass masks and gains from its voice.
-// Inline: once per lane of every piece.
+// drive, pass masks and gains from its voice; the low-pass mix and pass
+// mask are the caller's.
+// Inline: once per lane that takes another voice or a changed one.
 [[gnu::always_inline]] inline void VoiceBank::TakeLane(int g, int l, LaneStage lp) noexcept {
     Storage& st = *storage_;
     LaneGroup& q = st.groups[g];
     const SamplerVoice& v = *entries_[st.lanes[g][l]].voice;
     const VoiceFilter& f = v.filter_;
+    KeptLane& kept = st.kept[g][l];
     const bool hpPass = !f.hpOn_ && !(f.hpMix_ > 0.0f);
     const bool drivePass = !f.driveOn_ && f.driveCurrent_ == 1.0f;
-    KeptLane& kept = st.kept[g][l];
     const bool same = kept.voice == &v && kept.edits == f.edits_ && kept.piece + 1 == st.piece;
     if (!(same && kept.hpLive)) {
         for (int k = 0; k < 2; ++k) PutSection(q.hp[k], l, f.hp_[k]);
         kept.hpSymmetric = SymmetricSections(f.hp_.data(), 2, -1.0);
     }
-    if (!(same && kept.lpLive)) {
-        for (int k = 0; k < 3; ++k) PutSection(q.lp[k], l, f.lp_[k]);
-        kept.lpSymmetric = SymmetricSections(f.lp_.data(), 3, 1.0);
-    }
-    kept = KeptLane{&v, f.edits_, !hpPass, lp != LaneStage::kPass, kept.hpSymmetric, kept.lpSymmetric, false, st.piece};
+    if (!(same && kept.lpLive)) PutLowPass(q, l, f.lp_.data(), kept);
+    kept = KeptLane{&v,    f.edits_, !hpPass,     lp != LaneStage::kPass, kept.hpSymmetric, kept.lpSymmetric,
+                    false, st.piece, v.gainStamp_};
     q.hpMix[l] = f.hpMix_;
     q.hpPass.lane[l] = hpPass ? kPassAll : 0u;
     q.drive[l] = f.driveCurrent_;
     q.drivePass.lane[l] = drivePass ? kPassAll : 0u;
-    q.lpMix[l] = f.lpMix_;
-    q.lpPass.lane[l] = lp == LaneStage::kPass ? kPassAll : 0u;
-    if (!hpPass) q.hpSymmetric = q.hpSymmetric && kept.hpSymmetric;
-    if (lp != LaneStage::kPass) q.lpSymmetric = q.lpSymmetric && kept.lpSymmetric;
     q.gainLeft[l] = v.currentLeft_;
     q.gainRight[l] = v.currentRight_;
     q.targetLeft[l] = v.targetLeft_;
@@ -125,16 +128,22 @@ void OrderChanges(LaneGroup& q, std::array<LowPassTrack, kLanes>& tracks, std::a
 }
 
 // A lane whose voice ended in the piece or meets a rare stage renders alone
-// and leaves its lane empty.
+// and leaves its lane empty. A held lane (the same voice as in the piece
+// just before, neither its filter nor its target gains changed since)
+// still holds its sections, mixes, drive, pass masks and gains: the filter
+// kernels leave the mixes, masks, targets and coefficient as they are and
+// end on the gains the voice took back; only its low-pass moves.
 void VoiceBank::GatherGroup(int g, int n) noexcept {
     Storage& st = *storage_;
     LaneGroup& q = st.groups[g];
     const int used = st.used[g];
+    const std::uint64_t piece = st.piece;
+    KeptLane* const kept = st.kept[g].data();
     q.changeCount = 0;
-    q.hpSymmetric = q.lpSymmetric = q.gainsSettled = true;
+    q.lpRamps = false;
     bool inLanes[kLanes] = {};
     LaneStage lowPass[kLanes] = {};
-    q.lpRamps = false;
+    bool held[kLanes] = {};
     const VoiceFilter* filters[kLanes];
     SlotFilterDesigns* designs[kLanes];
     // The high-pass on at full mix or passing, and the drive settled.
@@ -145,37 +154,68 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     };
     for (int l = 0; l < used; ++l) {  // null where the lane renders alone
         const Entry& e = entries_[st.lanes[g][l]];
+        const SamplerVoice& v = *e.voice;
         st.tracks[g][l].lastChange = -1;
-        filters[l] = e.count == n && fits(e.voice->filter_) ? &e.voice->filter_ : nullptr;
+        // A held lane fitted in the piece before, and nothing it looked at moved.
+        held[l] = kept[l].voice == &v && kept[l].piece + 1 == piece && kept[l].edits == v.filter_.edits_ &&
+                  kept[l].gains == v.gainStamp_;
+        filters[l] = e.count == n && (held[l] || fits(v.filter_)) ? &v.filter_ : nullptr;
         designs[l] = &st.designs[e.slot];
     }
     LaneStage stages[kLanes];
     // A lone lane is tracked faster on its own.
     const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
+    // Whether the gain rows are those the kernels ended the piece before on.
+    bool gainRowsKept = true;
+    bool hpSymmetric = true, lpSymmetric = true;
+    int taken = 0;
     for (int l = 0; l < used; ++l) {
-        if (filters[l] == nullptr) continue;
+        const VoiceFilter* f = filters[l];
+        if (f == nullptr) continue;
         // Its changes count only once the lane is taken.
-        const LaneStage lp = together ? stages[l] : TrackLowPass(*filters[l], n, *designs[l], q, l, st.tracks[g][l]);
+        const LaneStage lp = together ? stages[l] : TrackLowPass(*f, n, *designs[l], q, l, st.tracks[g][l]);
         if (lp == LaneStage::kRare) continue;
         inLanes[l] = true;
         lowPass[l] = lp;
-        TakeLane(g, l, lp);
+        const bool lpLive = lp != LaneStage::kPass;
+        if (held[l]) {
+            if (lpLive && !kept[l].lpLive) PutLowPass(q, l, f->lp_.data(), kept[l]);
+            kept[l].lpLive = lpLive;
+            kept[l].piece = piece;
+        } else {
+            TakeLane(g, l, lp);
+            gainRowsKept = false;
+        }
+        q.lpMix[l] = f->lpMix_;
+        q.lpPass.lane[l] = lpLive ? 0u : kPassAll;
+        if (kept[l].hpLive) hpSymmetric = hpSymmetric && kept[l].hpSymmetric;
+        if (lpLive) lpSymmetric = lpSymmetric && kept[l].lpSymmetric;
+        ++taken;
     }
-    for (int l = 0; l < kLanes; ++l) {
+    q.hpSymmetric = hpSymmetric;
+    q.lpSymmetric = lpSymmetric;
+    for (int l = 0; l < kLanes && taken < kLanes; ++l) {
         if (inLanes[l]) continue;
         if (l < used && entries_[st.lanes[g][l]].count > 0) RenderAlone(g, l);
-        KeptLane& kept = st.kept[g][l];
-        if (!kept.empty) EmptyLane(q, l);
-        kept = KeptLane{nullptr, 0, false, false, false, false, true, 0};
-        for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
+        // A lane that was empty and has no voice holds the zeros it was
+        // left with or the silence its read gave: both stay as they are
+        // through the empty lane's stages, and nothing adds its outputs.
+        if (l < used || !kept[l].empty)
+            for (int i = 0; i < n; ++i) q.x[i][l] = q.envelope[i][l] = 0.0f;
+        if (!kept[l].empty) {
+            EmptyLane(q, l);
+            gainRowsKept = false;
+        }
+        kept[l] = KeptLane{nullptr, 0, false, false, false, false, true, 0, 0};
     }
-    q.gainsSettled = GainsSettled(q);  // an empty lane's zeros are settled
+    // Settled gains stay settled while their rows are kept.
+    if (!(gainRowsKept && q.gainsSettled)) q.gainsSettled = GainsSettled(q);  // an empty lane's zeros are settled
     // The lanes that pass hold throughout; their states are not taken back.
     if (q.lpRamps)
         for (int l = 0; l < kLanes; ++l)
             if (!inLanes[l] || lowPass[l] == LaneStage::kPass)
                 for (int i = 0; i < n; ++i) q.lpHold[i].lane[l] = kPassAll;
-    OrderChanges(q, st.tracks[g], st.kept[g]);
+    OrderChanges(q, st.tracks[g], st.kept[g], together);
 }
 
 void VoiceBank::ScatterGroup(int g) noexcept {

@@ -32,6 +32,7 @@ struct KeptLane {
     bool hpSymmetric, lpSymmetric;  // of the voice's sections
     bool empty;                     // as EmptyLane left it
     std::uint64_t piece;            // the piece that last took it: only the one just before counts
+    std::uint32_t gains;            // the voice's gain stamp then
 };
 
 // What a group's read lane holds from the piece it last read: the voice
