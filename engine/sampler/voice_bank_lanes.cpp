@@ -151,7 +151,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     }
     LaneStage stages[kLanes];
     // A lone lane is tracked faster on its own.
-    const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
+    const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages,
+                                                 path_ == VoicePath::kAvx2Lanes);
     for (int l = 0; l < used; ++l) {
         if (filters[l] == nullptr) continue;
         // Its changes count only once the lane is taken.
