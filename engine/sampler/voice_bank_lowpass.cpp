@@ -257,6 +257,7 @@ VoiceBank::LaneStage VoiceBank::StageOf(bool steady, bool pass) noexcept {
 // index settled on its target: the lanes at once, row by row of the
 // offsets, so their changes come in position order. False, with nothing
 // kept, when some lane is not such a lane; each is then tracked alone.
+// avx2: the lanes' path runs on AVX2, so the rows may too.
 bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
                            LaneGroup& q, LowPassTrack* tracks, LaneStage* stages, bool avx2) noexcept {
     constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
