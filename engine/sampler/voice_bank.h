@@ -73,7 +73,7 @@ private:
     static LaneStage TrackLowPass(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,
                                   LowPassTrack& t) noexcept;
     static bool TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
-                           LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept;
+                           LaneGroup& q, LowPassTrack* tracks, LaneStage* stages, bool avx2) noexcept;
     static float TrackedMix(LaneGroup& q, int lane, const VoiceFilter& f, int first,
                             const std::int32_t (*index)[kLanes], int count, int n, LaneStage& stage) noexcept;
     static LaneStage TrackAllThrough(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,

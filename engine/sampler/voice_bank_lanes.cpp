@@ -164,7 +164,8 @@ void VoiceBank::GatherGroup(int g, int n) noexcept {
     }
     LaneStage stages[kLanes];
     // A lone lane is tracked faster on its own.
-    const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages);
+    const bool together = used > 1 && TrackGroup(filters, designs, used, n, q, st.tracks[g].data(), stages,
+                                                 path_ == VoicePath::kAvx2Lanes);
     // Whether the gain rows are those the kernels ended the piece before on.
     bool gainRowsKept = true;
     bool hpSymmetric = true, lpSymmetric = true;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "engine/sampler/sound_math.h"
 #include "engine/sampler/voice_bank.h"
@@ -30,17 +30,15 @@ int RoundedIndex(double c) noexcept {
     return c >= 100.5 && c < 0x1p63 ? 100 : 0;
 }
 
-// RoundedIndex of two lanes at once, in their low two 32-bit lanes.
+// RoundedIndex of two lanes at once, in their low two 32-bit lanes: NaN and
+// values from 2^63 on become 0, the rest is held to [-0.25, 100.25], which
+// rounds as the value itself would after the clamp to [0, 100].
 __m128i RoundedPair(__m128d c) noexcept {
-    const __m128d within = _mm_and_pd(_mm_cmpgt_pd(c, _mm_set1_pd(-0.5)), _mm_cmplt_pd(c, _mm_set1_pd(100.5)));
-    const __m128d d = _mm_and_pd(within, c);  // 0 outside
-    const __m128i r = _mm_cvttpd_epi32(d);
-    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(d, _mm_cvtepi32_pd(r)), _mm_set1_pd(0.5));
-    const __m128d open = _mm_and_pd(_mm_cmpge_pd(c, _mm_set1_pd(100.5)), _mm_cmplt_pd(c, _mm_set1_pd(0x1p63)));
-    const auto low = [](__m128d m) { return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(3, 3, 2, 0)); };
-    const __m128i w = low(within);
-    const __m128i rounded = _mm_sub_epi32(r, low(up));
-    return _mm_or_si128(_mm_and_si128(w, rounded), _mm_andnot_si128(w, _mm_and_si128(low(open), _mm_set1_epi32(100))));
+    const __m128d inRange = _mm_and_pd(_mm_cmplt_pd(c, _mm_set1_pd(0x1p63)), c);  // 0 for NaN and past
+    const __m128d t = _mm_min_pd(_mm_max_pd(inRange, _mm_set1_pd(-0.25)), _mm_set1_pd(100.25));
+    const __m128i r = _mm_cvttpd_epi32(t);  // toward zero; t - r is exact
+    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(t, _mm_cvtepi32_pd(r)), _mm_set1_pd(0.5));
+    return _mm_sub_epi32(r, _mm_shuffle_epi32(_mm_castpd_si128(up), _MM_SHUFFLE(3, 3, 2, 0)));
 }
 
 // The cutoff indices of a group's four lanes at a frame: each lane's base,
@@ -63,6 +61,74 @@ struct IndexLanes {
         return _mm_unpacklo_epi64(low, high);
     }
 };
+
+// The re-evaluations of a group's lanes over a piece, row by row: the
+// indices, their designs, the lanes whose design moves at each, and the
+// lanes whose every index is below (or at) the open filter.
+struct TrackRows {
+    alignas(16) std::int32_t index[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 1][kLanes];
+    alignas(16) std::int32_t design[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 1][kLanes];
+    alignas(16) std::int32_t designed[kLanes];  // after the last row
+    unsigned changed[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 1];
+    unsigned below, above;
+};
+
+// The rows from first on, every 16 frames before n; their count.
+int RowsOf(const IndexLanes& lanes, __m128i designed, unsigned used, const double (*offsets)[kLanes], int first, int n,
+           TrackRows& out) noexcept {
+    __m128i below = _mm_set1_epi32(-1), above = _mm_set1_epi32(-1);
+    int count = 0;
+    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames, ++count) {
+        const __m128i row = lanes.Row(offsets[at]);
+        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
+        below = _mm_andnot_si128(open, below);
+        above = _mm_and_si128(open, above);
+        const __m128i design = _mm_or_si128(_mm_and_si128(open, _mm_set1_epi32(99)), _mm_andnot_si128(open, row));
+        const unsigned same =
+            static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(design, designed))));
+        out.changed[count] = ~same & used;
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.index[count]), row);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.design[count]), design);
+        designed = design;
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.designed), designed);
+    out.below = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
+    out.above = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(above)));
+    return count;
+}
+
+// The same with the four lanes in one register each.
+[[gnu::target("avx2")]] int RowsOfAvx2(const IndexLanes& lanes, __m128i designed, unsigned used,
+                                       const double (*offsets)[kLanes], int first, int n, TrackRows& out) noexcept {
+    const __m256d base = _mm256_insertf128_pd(_mm256_castpd128_pd256(lanes.base01), lanes.base23, 1);
+    const __m256d driven = _mm256_insertf128_pd(_mm256_castpd128_pd256(lanes.driven01), lanes.driven23, 1);
+    __m128i below = _mm_set1_epi32(-1), above = _mm_set1_epi32(-1);
+    int count = 0;
+    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames, ++count) {
+        const __m256d c = _mm256_add_pd(base, _mm256_and_pd(driven, _mm256_load_pd(offsets[at])));
+        // As RoundedPair.
+        const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(c, _mm256_set1_pd(0x1p63), _CMP_LT_OQ), c);
+        const __m256d t = _mm256_min_pd(_mm256_max_pd(inRange, _mm256_set1_pd(-0.25)), _mm256_set1_pd(100.25));
+        const __m128i r = _mm256_cvttpd_epi32(t);
+        const __m256d up = _mm256_cmp_pd(_mm256_sub_pd(t, _mm256_cvtepi32_pd(r)), _mm256_set1_pd(0.5), _CMP_GE_OQ);
+        // An all-ones lane converts to the integer indefinite, 0x80000000.
+        const __m128i row = _mm_add_epi32(r, _mm_srli_epi32(_mm256_cvtpd_epi32(up), 31));
+        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
+        below = _mm_andnot_si128(open, below);
+        above = _mm_and_si128(open, above);
+        const __m128i design = _mm_min_epi32(row, _mm_set1_epi32(99));
+        const unsigned same =
+            static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(design, designed))));
+        out.changed[count] = ~same & used;
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.index[count]), row);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.design[count]), design);
+        designed = design;
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.designed), designed);
+    out.below = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
+    out.above = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(above)));
+    return count;
+}
 
 // The indices of the re-evaluations at first, first + 16, ... before n of a
 // lane tracked all through the piece; their count.
@@ -191,8 +257,9 @@ VoiceBank::LaneStage VoiceBank::StageOf(bool steady, bool pass) noexcept {
 // index settled on its target: the lanes at once, row by row of the
 // offsets, so their changes come in position order. False, with nothing
 // kept, when some lane is not such a lane; each is then tracked alone.
+// avx2: the lanes' path runs on AVX2, so the rows may too.
 bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
-                           LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept {
+                           LaneGroup& q, LowPassTrack* tracks, LaneStage* stages, bool avx2) noexcept {
     constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
     const int first = filters[0] == nullptr || filters[0]->countdown_ < 1 ? 0 : filters[0]->countdown_;
     double base[kLanes] = {};
@@ -209,45 +276,35 @@ bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns*
         designed[l] = f->lpDesigned_;
         driven[l] = f->lfoDrivesLp_;
     }
-    alignas(16) std::int32_t index[kPieceFrames / kEvery + 1][kLanes];
-    alignas(16) std::int32_t design[kLanes];
     const IndexLanes lanes(base, driven);
-    __m128i designedRow = _mm_setr_epi32(designed[0], designed[1], designed[2], designed[3]);
-    __m128i below = _mm_set1_epi32(-1);  // every index below the open filter
-    int count = 0;
+    const __m128i designedRow = _mm_setr_epi32(designed[0], designed[1], designed[2], designed[3]);
+    TrackRows rows;
+    const unsigned usedLanes = (1u << used) - 1u;
+    const int count = avx2 ? RowsOfAvx2(lanes, designedRow, usedLanes, q.lfoOffset, first, n, rows)
+                           : RowsOf(lanes, designedRow, usedLanes, q.lfoOffset, first, n, rows);
     int changeCount = q.changeCount;
-    for (int at = first; at < n; at += kEvery, ++count) {
-        const __m128i row = lanes.Row(q.lfoOffset[at]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(index[count]), row);
-        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
-        below = _mm_andnot_si128(open, below);
-        const __m128i designRow = _mm_or_si128(_mm_and_si128(open, _mm_set1_epi32(99)), _mm_andnot_si128(open, row));
+    for (int k = 0; k < count; ++k)
         // Lanes in order: equal positions keep lane order.
-        unsigned changed =
-            ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(designRow, designedRow))));
-        changed &= (1u << used) - 1u;
-        designedRow = designRow;
-        if (changed == 0) continue;
-        _mm_store_si128(reinterpret_cast<__m128i*>(design), designRow);
-        for (; changed != 0; changed &= changed - 1) {
+        for (unsigned changed = rows.changed[k]; changed != 0; changed &= changed - 1) {
             const int l = __builtin_ctz(changed);
-            if (!Change(q, changeCount, at, l, *designs[l], design[l], filters[l]->last_)) return false;
+            if (!Change(q, changeCount, first + k * kEvery, l, *designs[l], rows.design[k][l], filters[l]->last_))
+                return false;
         }
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(designed), designedRow);
     q.changeCount = changeCount;
     const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
-    const unsigned rising = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
+    const auto index = rows.index;
     for (int l = 0; l < used; ++l) {
         const VoiceFilter& f = *filters[l];
         const std::int32_t current = count > 0 ? index[count - 1][l] : f.lpCurrent_;
-        // Rising at full all through: it stays there.
-        const bool steady = (rising >> l & 1u) != 0 && (first == 0 || f.lpCurrent_ < 100) && f.lpMix_ == 1.0f;
-        stages[l] = LaneStage::kSteady;
-        const float mix = steady ? f.lpMix_ : TrackedMix(q, l, f, first, index, count, n, stages[l]);
+        // Rising at full all through: it stays there; falling when faded
+        // out: it passes.
+        const bool steady = (rows.below >> l & 1u) != 0 && (first == 0 || f.lpCurrent_ < 100) && f.lpMix_ == 1.0f;
+        const bool pass = (rows.above >> l & 1u) != 0 && (first == 0 || f.lpCurrent_ >= 100) && !(f.lpMix_ > 0.0f);
+        stages[l] = steady ? LaneStage::kSteady : LaneStage::kPass;
+        const float mix = steady || pass ? f.lpMix_ : TrackedMix(q, l, f, first, index, count, n, stages[l]);
         const double smoothed = count > 0 ? static_cast<double>(f.lpTarget_) : f.lpSmoothed_;
-        tracks[l] =
-            LowPassTrack{smoothed, q.lfoOffset[n - 1][l], current, designed[l], countdown, tracks[l].lastChange, mix};
+        tracks[l] = LowPassTrack{smoothed,  q.lfoOffset[n - 1][l], current, rows.designed[l],
+                                 countdown, tracks[l].lastChange,  mix};
     }
     return true;
 }
