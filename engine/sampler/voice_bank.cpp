@@ -52,8 +52,15 @@ SlotFilterDesigns& VoiceBank::Designs(int slot) noexcept { return storage_->desi
 void VoiceBank::AddVoices(SamplerVoice* voices, std::uint32_t queued, int slot, const LfoPoint* slotLfo, float* left,
                           float* right) noexcept {
     int k = count_;  // in a local: the entries' stores could alias the member
-    for (; queued != 0 && k < kSamplerVoiceCount; queued &= queued - 1)
-        entries_[k++] = Entry{&voices[std::countr_zero(queued)], slotLfo, left, right, slot, 0, -1, 0, false, false};
+    for (; queued != 0 && k < kSamplerVoiceCount; queued &= queued - 1) {
+        // The rest of the entry is set as the render goes.
+        Entry& e = entries_[k++];
+        e.voice = &voices[std::countr_zero(queued)];
+        e.lfo = slotLfo;
+        e.left = left;
+        e.right = right;
+        e.slot = slot;
+    }
     count_ = k;
 }
 

@@ -148,7 +148,8 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     ReadLanes& r = st.reads[g];
     const int used = st.used[g];
-    r.offsetFrames = std::uint64_t{1} << (n - 1);
+    const std::uint64_t previous = st.piece - 1;  // in a local: the lanes' stores could alias it
+    std::uint64_t offsetFrames = std::uint64_t{1} << (n - 1);
     for (int l = 0; l < used; ++l) {
         const int k = st.lanes[g][l];
         const Entry& e = entries_[k];
@@ -156,10 +157,12 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
         const bool own = e.lfo == nullptr;
         const std::uint32_t stamp = v.ReadStamp();
         KeptRead& kept = st.keptReads[g][l];
-        if (kept.voice == &v && kept.stamp == stamp && kept.piece + 1 == st.piece && kept.ownLfo == own) {
-            if (own) {
+        offsetFrames |= v.Filter().LfoReadBits(n);
+        if (kept.voice == &v && kept.stamp == stamp && kept.piece == previous && kept.ownLfo == own) {
+            if (own) {  // its steady slot LFO frames stay as the piece before left them
                 r.sine[l] = v.lfo_.sin_;
                 r.cosine[l] = v.lfo_.cos_;
+                continue;
             }
         } else if (GatherReadLane(r, l, k)) {
             kept = KeptRead{&v, stamp, 0, own, false};
@@ -168,8 +171,8 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
             return false;
         }
         FillSlotLfoLanes(r, st.lfoScan, l, own ? nullptr : e.lfo + base, n, st.steadyLfo.data());
-        r.offsetFrames |= v.Filter().LfoReadBits(n);
     }
+    r.offsetFrames = offsetFrames;
     for (int l = used; l < kLanes; ++l) {
         KeptRead& kept = st.keptReads[g][l];
         if (kept.empty) continue;
@@ -181,7 +184,8 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
 
 void VoiceBank::ForgetReads(int g) noexcept { storage_->keptReads[g].fill(KeptRead{}); }
 
-void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
+// Inlined: it runs for every lane of every piece.
+[[gnu::always_inline]] inline void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
     const Entry& e = entries_[entry];
     SamplerVoice& v = *e.voice;
     v.position_ = r.position[l];
@@ -254,17 +258,19 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
         }
         i = at + 1;
     }
+    const std::uint64_t piece = st.piece;  // in locals: the voices' stores could alias them
+    KeptRead* kept = st.keptReads[g].data();
     for (int l = 0; l < used; ++l) {
         const int k = lanes[l];
         Entry& e = entries_[k];
         if (r.alive[l] != 0) {
             ScatterReadLane(r, l, k);
-            st.keptReads[g][l].piece = st.piece;
+            kept[l].piece = piece;
         } else {
-            st.keptReads[g][l] = KeptRead{};
+            kept[l] = KeptRead{};
         }
         e.count = counts[l];
-        if (e.count < n) e.done = true;
+        if (counts[l] < n) e.done = true;
     }
 }
 
