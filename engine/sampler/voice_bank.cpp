@@ -116,7 +116,7 @@ void VoiceBank::RenderPiece(int base, int n) noexcept {
         }
     }
     if (used > 0) st.used[groupCount++] = used;
-    for (int g = 0; g < groupCount; ++g) ReadGroup(g, base, n);
+    ReadGroups(groupCount, base, n);
     FilterGroups(groupCount, n);
     AddOutputs(groupCount, base, n);
 }

@@ -80,6 +80,7 @@ private:
                                      LowPassTrack& t) noexcept;
 
     void RenderPiece(int base, int n) noexcept;
+    void ReadGroups(int groupCount, int base, int n) noexcept;
     void ReadGroup(int group, int base, int n) noexcept;
     void ReadAlone(int group, int base, int n) noexcept;
     bool GatherReadLane(ReadLanes& r, int l, int entry) noexcept;

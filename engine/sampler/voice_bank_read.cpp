@@ -80,8 +80,16 @@ bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry) noexcept {
 // most is never a NaN, any order of the maxima gives the same.
 static SlotLfoScan ScanPitch(const LfoPoint* frames, int n) noexcept {
     const __m128d one = _mm_set1_pd(1.0);
-    __m128d most0 = one, most1 = one, moves = _mm_setzero_pd();
+    // Mostly no frame moves it (a NaN does): then the most is 1.
+    __m128d any = _mm_setzero_pd();
     int i = 0;
+    for (; i + 2 <= n; i += 2)
+        any = _mm_or_pd(
+            any, _mm_cmpneq_pd(_mm_loadh_pd(_mm_load_sd(&frames[i].pitchRatio), &frames[i + 1].pitchRatio), one));
+    if (i < n) any = _mm_or_pd(any, _mm_cmpneq_sd(_mm_load_sd(&frames[i].pitchRatio), one));
+    if (_mm_movemask_pd(any) == 0) return {frames, 1.0, false};
+    __m128d most0 = one, most1 = one, moves = _mm_setzero_pd();
+    i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128d a = _mm_unpacklo_pd(_mm_loadu_pd(&frames[i].pitchRatio), _mm_loadu_pd(&frames[i + 1].pitchRatio));
         const __m128d b =
@@ -143,8 +151,8 @@ static void EmptyReadLane(ReadLanes& r, int l, const float* silence, const LfoPo
 // position, the envelope level and the LFO were written back from it),
 // only the own LFO's sine taken again for the render's re-sync. Then where
 // it reads its slot LFO and which frames' offsets are read. False when a
-// voice must play alone.
-bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
+// voice must play alone. Inlined into its one caller.
+[[gnu::always_inline]] inline bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     ReadLanes& r = st.reads[g];
     const int used = st.used[g];
@@ -216,7 +224,7 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     }
 }
 
-void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
+[[gnu::always_inline]] inline void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     ReadLanes& r = st.reads[g];
     LaneGroup& q = st.groups[g];
@@ -272,6 +280,11 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
         e.count = counts[l];
         if (counts[l] < n) e.done = true;
     }
+}
+
+// Each group in turn, in one call: the groups share its setup.
+void VoiceBank::ReadGroups(int groupCount, int base, int n) noexcept {
+    for (int g = 0; g < groupCount; ++g) ReadGroup(g, base, n);
 }
 
 }  // namespace zelk

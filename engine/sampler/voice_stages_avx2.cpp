@@ -133,7 +133,8 @@ void AddTail(const LaneGroup& q, float* const* busLeft, float* const* busRight, 
 // lane by lane, and each bus sample takes the same adds in the same order
 // as frame by frame.
 template <unsigned Joined>
-void AddStereoLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight, int n) noexcept {
+[[gnu::always_inline]] inline void AddStereoLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight,
+                                                  int n) noexcept {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256 left[kLanes], right[kLanes];
@@ -177,10 +178,6 @@ void AddLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight,
     AddTail(q, busLeft, busRight, i, n);
 }
 
-using AddFn = void (*)(const LaneGroup&, float* const*, float* const*, int) noexcept;
-constexpr AddFn kStereoAdds[8] = {AddStereoLanes<0>, AddStereoLanes<1>, AddStereoLanes<2>, AddStereoLanes<3>,
-                                  AddStereoLanes<4>, AddStereoLanes<5>, AddStereoLanes<6>, AddStereoLanes<7>};
-
 void Avx2Ops::AddGroups(const LaneGroup* const* groups, int count, float* const* busLeft, float* const* busRight,
                         int n) noexcept {
     for (int g = 0; g < count; ++g) {
@@ -192,7 +189,37 @@ void Avx2Ops::AddGroups(const LaneGroup* const* groups, int count, float* const*
             stereo = stereo && left[l] != right[l];
             joined |= (left[l] == left[l - 1] && right[l] == right[l - 1] ? 1u : 0u) << (l - 1);
         }
-        (stereo ? kStereoAdds[joined] : AddLanes)(*groups[g], left, right, n);
+        const LaneGroup& q = *groups[g];
+        if (!stereo) {
+            AddLanes(q, left, right, n);
+            continue;
+        }
+        switch (joined) {  // each shape inlined: no call a group
+            case 0:
+                AddStereoLanes<0>(q, left, right, n);
+                break;
+            case 1:
+                AddStereoLanes<1>(q, left, right, n);
+                break;
+            case 2:
+                AddStereoLanes<2>(q, left, right, n);
+                break;
+            case 3:
+                AddStereoLanes<3>(q, left, right, n);
+                break;
+            case 4:
+                AddStereoLanes<4>(q, left, right, n);
+                break;
+            case 5:
+                AddStereoLanes<5>(q, left, right, n);
+                break;
+            case 6:
+                AddStereoLanes<6>(q, left, right, n);
+                break;
+            default:
+                AddStereoLanes<7>(q, left, right, n);
+                break;
+        }
     }
 }
 
