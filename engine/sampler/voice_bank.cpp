@@ -146,6 +146,7 @@ void VoiceBank::RenderAlone(int group, int lane) noexcept {
     e.voice->Filter().ProcessBlock(st.x[k], st.lfo[k], e.count);
     e.voice->ApplyGains(st.x[k], st.envelope[k], st.outLeft[k], st.outRight[k], e.count);
     e.alone = true;
+    st.whole[group] = false;
 }
 
 // In queue order, left before right sample by sample: a one-channel bus
@@ -155,32 +156,27 @@ void VoiceBank::RenderAlone(int group, int lane) noexcept {
 // voices stayed on their lanes for the whole piece go to the kernel together.
 void VoiceBank::AddOutputs(int groupCount, int base, int n) noexcept {
     Storage& st = *storage_;
-    const LaneGroup* whole[kLaneGroupCount];
+    const LaneGroup* wholeGroups[kLaneGroupCount];
     float* busLeft[kLaneGroupCount * kLanes];
     float* busRight[kLaneGroupCount * kLanes];
     int count = 0;
     for (int g = 0; g < groupCount; ++g) {
         const int used = st.used[g];
         const int* lanes = st.lanes[g].data();
-        bool all = used == kLanes;
-        for (int l = 0; l < used; ++l) {
-            const Entry& e = entries_[lanes[l]];
-            all = all && !e.alone && e.count == n;
-        }
-        if (all) {
+        if (st.whole[g]) {
             for (int l = 0; l < kLanes; ++l) {
                 const Entry& e = entries_[lanes[l]];
                 busLeft[count * kLanes + l] = e.left + base;
                 busRight[count * kLanes + l] = e.right + base;
             }
-            whole[count++] = &st.groups[g];
+            wholeGroups[count++] = &st.groups[g];
             continue;
         }
-        if (count > 0) kernels_->addGroups(whole, count, busLeft, busRight, n);
+        if (count > 0) kernels_->addGroups(wholeGroups, count, busLeft, busRight, n);
         count = 0;
         for (int l = 0; l < used; ++l) AddEntry(lanes[l], base);
     }
-    if (count > 0) kernels_->addGroups(whole, count, busLeft, busRight, n);
+    if (count > 0) kernels_->addGroups(wholeGroups, count, busLeft, busRight, n);
 }
 
 void VoiceBank::AddEntry(int k, int base) noexcept {

@@ -211,11 +211,13 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     LaneGroup& q = st.groups[g];
     ForgetReads(g);  // the voices' own code moves them
+    st.whole[g] = st.used[g] == kLanes;
     for (int l = 0; l < st.used[g]; ++l) {
         const int k = st.lanes[g][l];
         Entry& e = entries_[k];
         e.count = e.voice->ReadPiece(st.x[k], st.lfo[k], st.envelope[k], n, e.lfo != nullptr ? e.lfo + base : nullptr);
         if (e.count < n) e.done = true;
+        st.whole[g] = st.whole[g] && e.count == n;
         for (int i = 0; i < e.count; ++i) {
             q.x[i][l] = st.x[k][i];
             q.envelope[i][l] = st.envelope[k][i];
@@ -268,6 +270,7 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     }
     const std::uint64_t piece = st.piece;  // in locals: the voices' stores could alias them
     KeptRead* kept = st.keptReads[g].data();
+    bool whole = used == kLanes;
     for (int l = 0; l < used; ++l) {
         const int k = lanes[l];
         Entry& e = entries_[k];
@@ -279,7 +282,9 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
         }
         e.count = counts[l];
         if (counts[l] < n) e.done = true;
+        whole = whole && counts[l] == n;
     }
+    st.whole[g] = whole;
 }
 
 // Each group in turn, in one call: the groups share its setup.
