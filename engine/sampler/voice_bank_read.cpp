@@ -241,6 +241,7 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     r.envelope = q.envelope;
     r.lfoOffset = q.lfoOffset;
     int counts[kLanes] = {n, n, n, n};
+    bool ended = false;  // some lane's voice ended in the piece
     int i = 0;
     while (i < n) {
         std::uint32_t events = 0;
@@ -257,6 +258,7 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
                 e.voice->ReadPiece(&x, &offset, &envelope, 1, e.lfo != nullptr ? e.lfo + base + at : nullptr);
             if (done == 0) {
                 counts[l] = at;
+                ended = true;
                 r.alive[l] = 0;
             } else {
                 GatherReadLane(r, l, k);
@@ -270,7 +272,6 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     }
     const std::uint64_t piece = st.piece;  // in locals: the voices' stores could alias them
     KeptRead* kept = st.keptReads[g].data();
-    bool whole = used == kLanes;
     for (int l = 0; l < used; ++l) {
         const int k = lanes[l];
         Entry& e = entries_[k];
@@ -282,9 +283,8 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
         }
         e.count = counts[l];
         if (counts[l] < n) e.done = true;
-        whole = whole && counts[l] == n;
     }
-    st.whole[g] = whole;
+    st.whole[g] = used == kLanes && !ended;
 }
 
 // Each group in turn, in one call: the groups share its setup.
