@@ -183,12 +183,14 @@ void Avx2Ops::AddGroups(const LaneGroup* const* groups, int count, float* const*
     for (int g = 0; g < count; ++g) {
         float* const* left = busLeft + g * kLanes;
         float* const* right = busRight + g * kLanes;
-        bool stereo = left[0] != right[0];
-        unsigned joined = 0;
-        for (int l = 1; l < kLanes; ++l) {
-            stereo = stereo && left[l] != right[l];
-            joined |= (left[l] == left[l - 1] && right[l] == right[l - 1] ? 1u : 0u) << (l - 1);
-        }
+        // The four lanes' pointers side by side: which lane has one channel,
+        // and which has the lane before's pair (each lane beside the one before).
+        const __m256i ls = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left));
+        const __m256i rs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right));
+        const __m256i before = _mm256_and_si256(_mm256_cmpeq_epi64(ls, _mm256_permute4x64_epi64(ls, 0x90)),
+                                                _mm256_cmpeq_epi64(rs, _mm256_permute4x64_epi64(rs, 0x90)));
+        const bool stereo = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(ls, rs))) == 0;
+        const unsigned joined = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(before))) >> 1;
         const LaneGroup& q = *groups[g];
         if (!stereo) {
             AddLanes(q, left, right, n);
