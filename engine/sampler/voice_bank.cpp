@@ -52,8 +52,15 @@ SlotFilterDesigns& VoiceBank::Designs(int slot) noexcept { return storage_->desi
 void VoiceBank::AddVoices(SamplerVoice* voices, std::uint32_t queued, int slot, const LfoPoint* slotLfo, float* left,
                           float* right) noexcept {
     int k = count_;  // in a local: the entries' stores could alias the member
-    for (; queued != 0 && k < kSamplerVoiceCount; queued &= queued - 1)
-        entries_[k++] = Entry{&voices[std::countr_zero(queued)], slotLfo, left, right, slot, 0, -1, 0, false, false};
+    for (; queued != 0 && k < kSamplerVoiceCount; queued &= queued - 1) {
+        // The rest of the entry is set as the render goes.
+        Entry& e = entries_[k++];
+        e.voice = &voices[std::countr_zero(queued)];
+        e.lfo = slotLfo;
+        e.left = left;
+        e.right = right;
+        e.slot = slot;
+    }
     count_ = k;
 }
 
@@ -109,9 +116,9 @@ void VoiceBank::RenderPiece(int base, int n) noexcept {
         }
     }
     if (used > 0) st.used[groupCount++] = used;
-    for (int g = 0; g < groupCount; ++g) ReadGroup(g, base, n);
+    ReadGroups(groupCount, base, n);
     FilterGroups(groupCount, n);
-    AddOutputs(base, n);
+    AddOutputs(groupCount, base, n);
 }
 
 void VoiceBank::FilterGroups(int groupCount, int n) noexcept {
@@ -139,47 +146,37 @@ void VoiceBank::RenderAlone(int group, int lane) noexcept {
     e.voice->Filter().ProcessBlock(st.x[k], st.lfo[k], e.count);
     e.voice->ApplyGains(st.x[k], st.envelope[k], st.outLeft[k], st.outRight[k], e.count);
     e.alone = true;
+    st.whole[group] = false;
 }
 
 // In queue order, left before right sample by sample: a one-channel bus
-// passes the same pointer twice. Each bus sample takes its voices' adds in
-// that order, whichever way the frames are walked.
-void VoiceBank::AddOutputs(int base, int n) noexcept {
-    for (int k = 0; k < count_;) {
-        if (WholeGroupAt(k, n)) {
-            AddGroup(k, base, n);
-            k += kLanes;
-        } else {
-            AddEntry(k++, base);
+// passes the same pointer twice. The groups hold their voices in queue order
+// (a voice no group takes has ended); each bus sample takes its voices' adds
+// in that order, whichever way the frames are walked. Groups whose four
+// voices stayed on their lanes for the whole piece go to the kernel together.
+void VoiceBank::AddOutputs(int groupCount, int base, int n) noexcept {
+    Storage& st = *storage_;
+    const LaneGroup* wholeGroups[kLaneGroupCount];
+    float* busLeft[kLaneGroupCount * kLanes];
+    float* busRight[kLaneGroupCount * kLanes];
+    int count = 0;
+    for (int g = 0; g < groupCount; ++g) {
+        const int used = st.used[g];
+        const int* lanes = st.lanes[g].data();
+        if (st.whole[g]) {
+            for (int l = 0; l < kLanes; ++l) {
+                const Entry& e = entries_[lanes[l]];
+                busLeft[count * kLanes + l] = e.left + base;
+                busRight[count * kLanes + l] = e.right + base;
+            }
+            wholeGroups[count++] = &st.groups[g];
+            continue;
         }
+        if (count > 0) kernels_->addGroups(wholeGroups, count, busLeft, busRight, n);
+        count = 0;
+        for (int l = 0; l < used; ++l) AddEntry(lanes[l], base);
     }
-}
-
-// Four entries in a row that fill one group's lanes in order, each on its
-// lanes for the whole piece.
-bool VoiceBank::WholeGroupAt(int k, int n) const noexcept {
-    if (k + kLanes > count_) return false;
-    const int group = entries_[k].group;
-    for (int l = 0; l < kLanes; ++l) {
-        const Entry& e = entries_[k + l];
-        if (e.alone || e.count != n || e.group != group || e.lane != l) return false;
-    }
-    return true;
-}
-
-// The kernels add the group's rows in the order above.
-void VoiceBank::AddGroup(int k, int base, int n) noexcept {
-    const LaneGroup& q = storage_->groups[entries_[k].group];
-    float* busLeft[kLanes];
-    float* busRight[kLanes];
-    bool joined[kLanes + 1] = {};  // lane l takes lane l - 1's sums on
-    for (int l = 0; l < kLanes; ++l) {
-        busLeft[l] = entries_[k + l].left + base;
-        busRight[l] = entries_[k + l].right + base;
-        joined[l] =
-            l > 0 && busLeft[l] == busLeft[l - 1] && busRight[l] == busRight[l - 1] && busLeft[l] != busRight[l];
-    }
-    kernels_->addGroup(q, busLeft, busRight, joined, n);
+    if (count > 0) kernels_->addGroups(wholeGroups, count, busLeft, busRight, n);
 }
 
 void VoiceBank::AddEntry(int k, int base) noexcept {

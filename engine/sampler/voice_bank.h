@@ -80,6 +80,7 @@ private:
                                      LowPassTrack& t) noexcept;
 
     void RenderPiece(int base, int n) noexcept;
+    void ReadGroups(int groupCount, int base, int n) noexcept;
     void ReadGroup(int group, int base, int n) noexcept;
     void ReadAlone(int group, int base, int n) noexcept;
     bool GatherReadLane(ReadLanes& r, int l, int entry) noexcept;
@@ -91,9 +92,7 @@ private:
     void TakeLane(int group, int lane, LaneStage lowPass) noexcept;
     void ScatterGroup(int group) noexcept;
     void RenderAlone(int group, int lane) noexcept;
-    void AddOutputs(int base, int n) noexcept;
-    bool WholeGroupAt(int entry, int n) const noexcept;
-    void AddGroup(int entry, int base, int n) noexcept;
+    void AddOutputs(int groupCount, int base, int n) noexcept;
     void AddEntry(int entry, int base) noexcept;
 
     VoicePath path_ = VoicePath::kScalarLanes;

@@ -80,8 +80,16 @@ bool VoiceBank::GatherReadLane(ReadLanes& r, int l, int entry) noexcept {
 // most is never a NaN, any order of the maxima gives the same.
 static SlotLfoScan ScanPitch(const LfoPoint* frames, int n) noexcept {
     const __m128d one = _mm_set1_pd(1.0);
-    __m128d most0 = one, most1 = one, moves = _mm_setzero_pd();
+    // Mostly no frame moves it (a NaN does): then the most is 1.
+    __m128d any = _mm_setzero_pd();
     int i = 0;
+    for (; i + 2 <= n; i += 2)
+        any = _mm_or_pd(
+            any, _mm_cmpneq_pd(_mm_loadh_pd(_mm_load_sd(&frames[i].pitchRatio), &frames[i + 1].pitchRatio), one));
+    if (i < n) any = _mm_or_pd(any, _mm_cmpneq_sd(_mm_load_sd(&frames[i].pitchRatio), one));
+    if (_mm_movemask_pd(any) == 0) return {frames, 1.0, false};
+    __m128d most0 = one, most1 = one, moves = _mm_setzero_pd();
+    i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128d a = _mm_unpacklo_pd(_mm_loadu_pd(&frames[i].pitchRatio), _mm_loadu_pd(&frames[i + 1].pitchRatio));
         const __m128d b =
@@ -143,12 +151,13 @@ static void EmptyReadLane(ReadLanes& r, int l, const float* silence, const LfoPo
 // position, the envelope level and the LFO were written back from it),
 // only the own LFO's sine taken again for the render's re-sync. Then where
 // it reads its slot LFO and which frames' offsets are read. False when a
-// voice must play alone.
-bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
+// voice must play alone. Inlined into its one caller.
+[[gnu::always_inline]] inline bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     ReadLanes& r = st.reads[g];
     const int used = st.used[g];
-    r.offsetFrames = std::uint64_t{1} << (n - 1);
+    const std::uint64_t previous = st.piece - 1;  // in a local: the lanes' stores could alias it
+    std::uint64_t offsetFrames = std::uint64_t{1} << (n - 1);
     for (int l = 0; l < used; ++l) {
         const int k = st.lanes[g][l];
         const Entry& e = entries_[k];
@@ -156,10 +165,12 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
         const bool own = e.lfo == nullptr;
         const std::uint32_t stamp = v.ReadStamp();
         KeptRead& kept = st.keptReads[g][l];
-        if (kept.voice == &v && kept.stamp == stamp && kept.piece + 1 == st.piece && kept.ownLfo == own) {
-            if (own) {
+        offsetFrames |= v.Filter().LfoReadBits(n);
+        if (kept.voice == &v && kept.stamp == stamp && kept.piece == previous && kept.ownLfo == own) {
+            if (own) {  // its steady slot LFO frames stay as the piece before left them
                 r.sine[l] = v.lfo_.sin_;
                 r.cosine[l] = v.lfo_.cos_;
+                continue;
             }
         } else if (GatherReadLane(r, l, k)) {
             kept = KeptRead{&v, stamp, 0, own, false};
@@ -168,8 +179,8 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
             return false;
         }
         FillSlotLfoLanes(r, st.lfoScan, l, own ? nullptr : e.lfo + base, n, st.steadyLfo.data());
-        r.offsetFrames |= v.Filter().LfoReadBits(n);
     }
+    r.offsetFrames = offsetFrames;
     for (int l = used; l < kLanes; ++l) {
         KeptRead& kept = st.keptReads[g][l];
         if (kept.empty) continue;
@@ -181,7 +192,8 @@ bool VoiceBank::TakeReadLanes(int g, int base, int n) noexcept {
 
 void VoiceBank::ForgetReads(int g) noexcept { storage_->keptReads[g].fill(KeptRead{}); }
 
-void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
+// Inlined: it runs for every lane of every piece.
+[[gnu::always_inline]] inline void VoiceBank::ScatterReadLane(const ReadLanes& r, int l, int entry) const noexcept {
     const Entry& e = entries_[entry];
     SamplerVoice& v = *e.voice;
     v.position_ = r.position[l];
@@ -199,11 +211,13 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     LaneGroup& q = st.groups[g];
     ForgetReads(g);  // the voices' own code moves them
+    st.whole[g] = st.used[g] == kLanes;
     for (int l = 0; l < st.used[g]; ++l) {
         const int k = st.lanes[g][l];
         Entry& e = entries_[k];
         e.count = e.voice->ReadPiece(st.x[k], st.lfo[k], st.envelope[k], n, e.lfo != nullptr ? e.lfo + base : nullptr);
         if (e.count < n) e.done = true;
+        st.whole[g] = st.whole[g] && e.count == n;
         for (int i = 0; i < e.count; ++i) {
             q.x[i][l] = st.x[k][i];
             q.envelope[i][l] = st.envelope[k][i];
@@ -212,7 +226,7 @@ void VoiceBank::ReadAlone(int g, int base, int n) noexcept {
     }
 }
 
-void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
+[[gnu::always_inline]] inline void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     Storage& st = *storage_;
     ReadLanes& r = st.reads[g];
     LaneGroup& q = st.groups[g];
@@ -227,6 +241,7 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
     r.envelope = q.envelope;
     r.lfoOffset = q.lfoOffset;
     int counts[kLanes] = {n, n, n, n};
+    bool ended = false;  // some lane's voice ended in the piece
     int i = 0;
     while (i < n) {
         std::uint32_t events = 0;
@@ -243,6 +258,7 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
                 e.voice->ReadPiece(&x, &offset, &envelope, 1, e.lfo != nullptr ? e.lfo + base + at : nullptr);
             if (done == 0) {
                 counts[l] = at;
+                ended = true;
                 r.alive[l] = 0;
             } else {
                 GatherReadLane(r, l, k);
@@ -254,18 +270,26 @@ void VoiceBank::ReadGroup(int g, int base, int n) noexcept {
         }
         i = at + 1;
     }
+    const std::uint64_t piece = st.piece;  // in locals: the voices' stores could alias them
+    KeptRead* kept = st.keptReads[g].data();
     for (int l = 0; l < used; ++l) {
         const int k = lanes[l];
         Entry& e = entries_[k];
         if (r.alive[l] != 0) {
             ScatterReadLane(r, l, k);
-            st.keptReads[g][l].piece = st.piece;
+            kept[l].piece = piece;
         } else {
-            st.keptReads[g][l] = KeptRead{};
+            kept[l] = KeptRead{};
         }
         e.count = counts[l];
-        if (e.count < n) e.done = true;
+        if (counts[l] < n) e.done = true;
     }
+    st.whole[g] = used == kLanes && !ended;
+}
+
+// Each group in turn, in one call: the groups share its setup.
+void VoiceBank::ReadGroups(int groupCount, int base, int n) noexcept {
+    for (int g = 0; g < groupCount; ++g) ReadGroup(g, base, n);
 }
 
 }  // namespace zelk

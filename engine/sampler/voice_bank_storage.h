@@ -59,6 +59,9 @@ struct VoiceBank::Storage {
     std::array<LaneGroup, kLaneGroupCount> groups{};
     std::array<std::array<int, kLanes>, kLaneGroupCount> lanes{};  // entry of each lane
     std::array<int, kLaneGroupCount> used{};
+    // The group's four lanes each hold a voice on them for the whole piece
+    // (set by the read, cleared when a lane filters alone).
+    std::array<bool, kLaneGroupCount> whole{};
     std::array<std::array<LowPassTrack, kLanes>, kLaneGroupCount> tracks{};
     std::array<std::array<KeptLane, kLanes>, kLaneGroupCount> kept{};
     std::array<LaneGroup*, kLaneGroupCount> fast{};

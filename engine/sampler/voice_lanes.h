@@ -117,12 +117,12 @@ struct LaneKernels {
     // and mix, drive, low-pass sections and mix (changes applied in order),
     // then gains into outLeft and outRight.
     void (*filter)(LaneGroup** groups, int count, int n) noexcept;
-    // A group's outLeft and outRight added into its lanes' busses, each bus
-    // sample taking the lanes in order, left before right. joined[l]: lane
-    // l has lane l - 1's pair of busses, two channels (joined[kLanes] is
-    // false); a lane with one channel passes the same pointer twice.
-    void (*addGroup)(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool* joined,
-                     int n) noexcept;
+    // Count groups' outLeft and outRight added into their lanes' busses
+    // (kLanes a group in busLeft and busRight), each bus sample taking the
+    // groups and their lanes in order, left before right; a lane with one
+    // channel passes the same pointer twice.
+    void (*addGroups)(const LaneGroup* const* groups, int count, float* const* busLeft, float* const* busRight,
+                      int n) noexcept;
 };
 
 const LaneKernels& ScalarLaneKernels() noexcept;

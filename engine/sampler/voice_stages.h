@@ -21,7 +21,7 @@ constexpr LaneKernels MakeKernels() noexcept {
             return ReadUntilEvent<O>(r, begin, n, events);
         },
         [](LaneGroup** g, int c, int n) noexcept { FilterAll<O>(g, c, n); },
-        &O::AddGroup,
+        &O::AddGroups,
     };
 }
 

@@ -100,8 +100,8 @@ struct Avx2Ops {
     static F ClampUnit(const F& a) noexcept {
         return {_mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_set1_ps(-1.0f), a.v))};
     }
-    static void AddGroup(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool* joined,
-                         int n) noexcept;
+    static void AddGroups(const LaneGroup* const* groups, int count, float* const* busLeft, float* const* busRight,
+                          int n) noexcept;
 };
 
 // Eight frames of a group's rows as one vector per lane: the frame pairs
@@ -119,58 +119,110 @@ inline void LaneColumns(const float (*rows)[kLanes], __m256 column[kLanes]) noex
     column[3] = _mm256_castpd_ps(_mm256_unpackhi_pd(t1, t3));
 }
 
-// Eight frames at a time; lanes in a row on the same pair of busses sum in
-// registers, lane by lane, so each bus sample takes the same adds in the
-// same order as frame by frame.
-void Avx2Ops::AddGroup(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool* joined,
-                       int n) noexcept {
-    int i = 0;
-    if (joined[1] && joined[2] && joined[3]) {
-        // One pair of busses for all four: no lane to tell apart.
-        float* const bl = busLeft[0];
-        float* const br = busRight[0];
-        for (; i + 8 <= n; i += 8) {
-            __m256 left[kLanes], right[kLanes];
-            LaneColumns(q.outLeft + i, left);
-            LaneColumns(q.outRight + i, right);
-            __m256 sumLeft = _mm256_loadu_ps(bl + i), sumRight = _mm256_loadu_ps(br + i);
-            for (int l = 0; l < kLanes; ++l) {
-                sumLeft = _mm256_add_ps(sumLeft, left[l]);
-                sumRight = _mm256_add_ps(sumRight, right[l]);
-            }
-            _mm256_storeu_ps(bl + i, sumLeft);
-            _mm256_storeu_ps(br + i, sumRight);
+// The frames after the last eight, sample by sample, lane by lane.
+void AddTail(const LaneGroup& q, float* const* busLeft, float* const* busRight, int i, int n) noexcept {
+    for (; i < n; ++i)
+        for (int l = 0; l < kLanes; ++l) {
+            busLeft[l][i] += q.outLeft[i][l];
+            busRight[l][i] += q.outRight[i][l];
         }
-    }
+}
+
+// Eight frames at a time, every lane on two channels; bit l - 1 of Joined:
+// lane l has lane l - 1's pair of busses, so their sums stay in registers,
+// lane by lane, and each bus sample takes the same adds in the same order
+// as frame by frame.
+template <unsigned Joined>
+[[gnu::always_inline]] inline void AddStereoLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight,
+                                                  int n) noexcept {
+    int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256 left[kLanes], right[kLanes];
         LaneColumns(q.outLeft + i, left);
         LaneColumns(q.outRight + i, right);
         __m256 sumLeft = _mm256_setzero_ps(), sumRight = _mm256_setzero_ps();
         for (int l = 0; l < kLanes; ++l) {
-            float* const bl = busLeft[l] + i;
-            float* const br = busRight[l] + i;
-            if (bl == br) {  // one channel: left, then right
-                _mm256_storeu_ps(bl, _mm256_add_ps(_mm256_add_ps(_mm256_loadu_ps(bl), left[l]), right[l]));
-                continue;
-            }
-            if (!joined[l]) {
-                sumLeft = _mm256_loadu_ps(bl);
-                sumRight = _mm256_loadu_ps(br);
+            if (l == 0 || (Joined >> (l - 1) & 1u) == 0) {
+                sumLeft = _mm256_loadu_ps(busLeft[l] + i);
+                sumRight = _mm256_loadu_ps(busRight[l] + i);
             }
             sumLeft = _mm256_add_ps(sumLeft, left[l]);
             sumRight = _mm256_add_ps(sumRight, right[l]);
-            if (!joined[l + 1]) {
-                _mm256_storeu_ps(bl, sumLeft);
-                _mm256_storeu_ps(br, sumRight);
+            if (l == kLanes - 1 || (Joined >> l & 1u) == 0) {
+                _mm256_storeu_ps(busLeft[l] + i, sumLeft);
+                _mm256_storeu_ps(busRight[l] + i, sumRight);
             }
         }
     }
-    for (; i < n; ++i)
+    AddTail(q, busLeft, busRight, i, n);
+}
+
+// Some lane on one channel: left, then right, lane by lane.
+void AddLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight, int n) noexcept {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 left[kLanes], right[kLanes];
+        LaneColumns(q.outLeft + i, left);
+        LaneColumns(q.outRight + i, right);
         for (int l = 0; l < kLanes; ++l) {
-            busLeft[l][i] += q.outLeft[i][l];
-            busRight[l][i] += q.outRight[i][l];
+            float* const bl = busLeft[l] + i;
+            float* const br = busRight[l] + i;
+            if (bl == br) {
+                _mm256_storeu_ps(bl, _mm256_add_ps(_mm256_add_ps(_mm256_loadu_ps(bl), left[l]), right[l]));
+                continue;
+            }
+            _mm256_storeu_ps(bl, _mm256_add_ps(_mm256_loadu_ps(bl), left[l]));
+            _mm256_storeu_ps(br, _mm256_add_ps(_mm256_loadu_ps(br), right[l]));
         }
+    }
+    AddTail(q, busLeft, busRight, i, n);
+}
+
+void Avx2Ops::AddGroups(const LaneGroup* const* groups, int count, float* const* busLeft, float* const* busRight,
+                        int n) noexcept {
+    for (int g = 0; g < count; ++g) {
+        float* const* left = busLeft + g * kLanes;
+        float* const* right = busRight + g * kLanes;
+        // The four lanes' pointers side by side: which lane has one channel,
+        // and which has the lane before's pair (each lane beside the one before).
+        const __m256i ls = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left));
+        const __m256i rs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right));
+        const __m256i before = _mm256_and_si256(_mm256_cmpeq_epi64(ls, _mm256_permute4x64_epi64(ls, 0x90)),
+                                                _mm256_cmpeq_epi64(rs, _mm256_permute4x64_epi64(rs, 0x90)));
+        const bool stereo = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(ls, rs))) == 0;
+        const unsigned joined = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(before))) >> 1;
+        const LaneGroup& q = *groups[g];
+        if (!stereo) {
+            AddLanes(q, left, right, n);
+            continue;
+        }
+        switch (joined) {  // each shape inlined: no call a group
+            case 0:
+                AddStereoLanes<0>(q, left, right, n);
+                break;
+            case 1:
+                AddStereoLanes<1>(q, left, right, n);
+                break;
+            case 2:
+                AddStereoLanes<2>(q, left, right, n);
+                break;
+            case 3:
+                AddStereoLanes<3>(q, left, right, n);
+                break;
+            case 4:
+                AddStereoLanes<4>(q, left, right, n);
+                break;
+            case 5:
+                AddStereoLanes<5>(q, left, right, n);
+                break;
+            case 6:
+                AddStereoLanes<6>(q, left, right, n);
+                break;
+            default:
+                AddStereoLanes<7>(q, left, right, n);
+                break;
+        }
+    }
 }
 
 inline Avx2Ops::D operator+(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_add_pd(a.v, b.v)}; }

@@ -127,14 +127,19 @@ struct ScalarOps {
         for (int l = 0; l < kLanes; ++l) r.v[l] = a.v[l] < -1.0f ? -1.0f : (1.0f < a.v[l] ? 1.0f : a.v[l]);
         return r;
     }
-    // Sample by sample, lane by lane: the order every path keeps.
-    static void AddGroup(const LaneGroup& q, float* const* busLeft, float* const* busRight, const bool*,
-                         int n) noexcept {
-        for (int i = 0; i < n; ++i)
-            for (int l = 0; l < kLanes; ++l) {
-                busLeft[l][i] += q.outLeft[i][l];
-                busRight[l][i] += q.outRight[i][l];
-            }
+    // Group by group, sample by sample, lane by lane: the order every path keeps.
+    static void AddGroups(const LaneGroup* const* groups, int count, float* const* busLeft, float* const* busRight,
+                          int n) noexcept {
+        for (int g = 0; g < count; ++g) {
+            const LaneGroup& q = *groups[g];
+            float* const* left = busLeft + g * kLanes;
+            float* const* right = busRight + g * kLanes;
+            for (int i = 0; i < n; ++i)
+                for (int l = 0; l < kLanes; ++l) {
+                    left[l][i] += q.outLeft[i][l];
+                    right[l][i] += q.outRight[i][l];
+                }
+        }
     }
 };
 
