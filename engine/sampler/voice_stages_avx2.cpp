@@ -85,7 +85,9 @@ struct Avx2Ops {
         return {_mm_movelh_ps(low, high)};
     }
     // Asks for the cache lines of each lane's sample at its position (inside the sample).
-    static void Prefetch(const P& samples, const D& position) noexcept {
+    // Inlined early: GCC otherwise takes a function doing nothing but
+    // prefetches for one without effects and drops its calls.
+    [[gnu::always_inline]] static void Prefetch(const P& samples, const D& position) noexcept {
         const __m128i index = _mm256_cvttpd_epi32(position.v);
         const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
         const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));
