@@ -190,11 +190,12 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     const std::uint64_t offsetFrames = r.offsetFrames;
     F held = O::Narrow(level);
     int i = begin;
-    // Each lane's samples a piece ahead are asked for every four frames
-    // (a line holds 16): the next piece then finds them in the cache.
+    // Each lane's samples a piece ahead are asked for every eight frames
+    // (a line holds 16, and steps are mostly under two): the next piece
+    // then finds them in the cache.
     const D ahead = steady * O::Set(kPieceFrames);
     for (; i < n; ++i) {
-        if ((i & 3) == 0) O::Prefetch(samples.samples, O::Min(O::Max(position + ahead, zero), samples.lastIndex));
+        if ((i & 7) == 0) O::Prefetch(samples.samples, O::Min(O::Max(position + ahead, zero), samples.lastIndex));
         const F s = samples.template Read<kClamp, kCrossfade>(position);
         OwnLfoLanes<O> next = lfo;
         if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next, i >= wrapEnd);
