@@ -67,6 +67,7 @@ struct Avx2Ops {
     static D LoadLanes(const double* a, const double* b, const double* c, const double* d) noexcept {
         return {_mm256_set_pd(*d, *c, *b, *a)};
     }
+    static D Abs(const D& a) noexcept { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)}; }
     static D Max(const D& a, const D& b) noexcept { return {_mm256_max_pd(a.v, b.v)}; }
     static D Min(const D& a, const D& b) noexcept { return {_mm256_min_pd(a.v, b.v)}; }
     static P LoadP(const float* const* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
