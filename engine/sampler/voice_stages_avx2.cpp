@@ -4,6 +4,7 @@
 // the rest of the module.
 #include <immintrin.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/sampler/voice_stages.h"
@@ -79,11 +80,12 @@ struct Avx2Ops {
         const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
         const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));
         const float* const* p = samples.v;
-        const __m128 low =
-            _mm_insert_ps(_mm_load_ss(p[0] + static_cast<std::uint32_t>(a)), _mm_load_ss(p[1] + (a >> 32)), 0x10);
-        const __m128 high =
-            _mm_insert_ps(_mm_load_ss(p[2] + static_cast<std::uint32_t>(b)), _mm_load_ss(p[3] + (b >> 32)), 0x10);
-        return {_mm_movelh_ps(low, high)};
+        // Each insert takes its sample's bits straight from memory.
+        const auto bits = [](const float* at) noexcept { return std::bit_cast<int>(*at); };
+        __m128i s = _mm_cvtsi32_si128(bits(p[0] + static_cast<std::uint32_t>(a)));
+        s = _mm_insert_epi32(s, bits(p[1] + (a >> 32)), 1);
+        s = _mm_insert_epi32(s, bits(p[2] + static_cast<std::uint32_t>(b)), 2);
+        return {_mm_castsi128_ps(_mm_insert_epi32(s, bits(p[3] + (b >> 32)), 3))};
     }
     // Asks for the cache lines of each lane's sample at its position (inside the sample).
     // Inlined early: GCC otherwise takes a function doing nothing but
