@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "engine/sampler/voice_lanes.h"
@@ -61,13 +62,24 @@ struct SampleLanes {
         }
         return O::Gather(samples, p);
     }
-    template <bool kClamp, bool kCrossfade>
+    DM Window(const D& position, D& d) const noexcept {
+        d = O::SelectD(forward, loopEnd - position, position - loopStart);
+        return O::And(crossfades, O::Lt(d, crossfade));
+    }
+    // Some lane inside its window: it stays there until the loop wraps,
+    // and the fade is only kept where a lane is inside, so a run that
+    // begins so may fade every frame without asking.
+    bool AnyInside(const D& position) const noexcept {
+        D d;
+        return O::Any(Window(position, d));
+    }
+    template <bool kClamp, bool kCrossfade, bool kFadeAll = false>
     F Read(const D& position) const noexcept {
         F s = At(position, kClamp);
         if constexpr (kCrossfade) {
-            const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
-            const DM window = O::And(crossfades, O::Lt(d, crossfade));
-            if (O::Any(window)) {
+            D d;
+            const DM window = Window(position, d);
+            if (kFadeAll || O::Any(window)) {
                 const D g1 = d / crossfade;
                 // Every lane reads its other side: clamped, as most are far from it.
                 const F second = At(position + loopShift, true);
@@ -199,8 +211,8 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
         O::Prefetch(samples.samples, O::Min(O::Max(position + ahead, zero), samples.lastIndex));
     };
     // One frame; false at an event, the lanes left as that frame leaves them.
-    const auto frame = [&](int i, bool wraps, bool quiet) noexcept __attribute__((always_inline)) {
-        const F s = samples.template Read<kClamp, kCrossfade>(position);
+    const auto frame = [&](int i, bool wraps, bool quiet, auto fadeAll) noexcept __attribute__((always_inline)) {
+        const F s = samples.template Read<kClamp, kCrossfade, decltype(fadeAll)::value>(position);
         OwnLfoLanes<O> next = lfo;
         if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next, wraps);
         if ((offsetFrames >> i & 1u) != 0) {
@@ -246,16 +258,22 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     };
     // Four frames at a time while none can wrap or hold an event.
     const int plainEnd = std::min(n, std::min(quietEnd, wrapEnd));
-    for (; i + 4 <= plainEnd; i += 4) {
-        if ((i & 4) == 0) prefetch();
-        frame(i, false, true);
-        frame(i + 1, false, true);
-        frame(i + 2, false, true);
-        frame(i + 3, false, true);
-    }
+    const auto blocks = [&](auto fadeAll) noexcept __attribute__((always_inline)) {
+        for (; i + 4 <= plainEnd; i += 4) {
+            if ((i & 4) == 0) prefetch();
+            frame(i, false, true, fadeAll);
+            frame(i + 1, false, true, fadeAll);
+            frame(i + 2, false, true, fadeAll);
+            frame(i + 3, false, true, fadeAll);
+        }
+    };
+    if (kCrossfade && samples.AnyInside(position))
+        blocks(std::true_type{});
+    else
+        blocks(std::false_type{});
     for (; i < n; ++i) {
         if ((i & 7) == 0) prefetch();
-        if (!frame(i, i >= wrapEnd, i < quietEnd)) break;
+        if (!frame(i, i >= wrapEnd, i < quietEnd, std::false_type{})) break;
     }
     if constexpr (kOwnLfo && !kFade) {
         if (i >= n) lfo.counter = lfo.counter + O::Set(static_cast<double>(n - begin));
