@@ -3,9 +3,11 @@
 // code steps them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "engine/sampler/voice_lanes.h"
@@ -60,13 +62,24 @@ struct SampleLanes {
         }
         return O::Gather(samples, p);
     }
-    template <bool kClamp, bool kCrossfade>
+    DM Window(const D& position, D& d) const noexcept {
+        d = O::SelectD(forward, loopEnd - position, position - loopStart);
+        return O::And(crossfades, O::Lt(d, crossfade));
+    }
+    // Some lane inside its window: it stays there until the loop wraps,
+    // and the fade is only kept where a lane is inside, so a run that
+    // begins so may fade every frame without asking.
+    bool AnyInside(const D& position) const noexcept {
+        D d;
+        return O::Any(Window(position, d));
+    }
+    template <bool kClamp, bool kCrossfade, bool kFadeAll = false>
     F Read(const D& position) const noexcept {
         F s = At(position, kClamp);
         if constexpr (kCrossfade) {
-            const D d = O::SelectD(forward, loopEnd - position, position - loopStart);
-            const DM window = O::And(crossfades, O::Lt(d, crossfade));
-            if (O::Any(window)) {
+            D d;
+            const DM window = Window(position, d);
+            if (kFadeAll || O::Any(window)) {
                 const D g1 = d / crossfade;
                 // Every lane reads its other side: clamped, as most are far from it.
                 const F second = At(position + loopShift, true);
@@ -190,14 +203,18 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     const std::uint64_t offsetFrames = r.offsetFrames;
     F held = O::Narrow(level);
     int i = begin;
-    // Each lane's samples a piece ahead are asked for every four frames
-    // (a line holds 16): the next piece then finds them in the cache.
+    // Each lane's samples a piece ahead are asked for every eight frames
+    // (a line holds 16, and steps are mostly under two): the next piece
+    // then finds them in the cache.
     const D ahead = steady * O::Set(kPieceFrames);
-    for (; i < n; ++i) {
-        if ((i & 3) == 0) O::Prefetch(samples.samples, O::Min(O::Max(position + ahead, zero), samples.lastIndex));
-        const F s = samples.template Read<kClamp, kCrossfade>(position);
+    const auto prefetch = [&]() noexcept __attribute__((always_inline)) {
+        O::Prefetch(samples.samples, O::Min(O::Max(position + ahead, zero), samples.lastIndex));
+    };
+    // One frame; false at an event, the lanes left as that frame leaves them.
+    const auto frame = [&](int i, bool wraps, bool quiet, auto fadeAll) noexcept __attribute__((always_inline)) {
+        const F s = samples.template Read<kClamp, kCrossfade, decltype(fadeAll)::value>(position);
         OwnLfoLanes<O> next = lfo;
-        if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next, i >= wrapEnd);
+        if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next, wraps);
         if ((offsetFrames >> i & 1u) != 0) {
             D offset = zero;
             if constexpr (kRotate) offset = lfoSteps.template Offset<kFade>(lfo);
@@ -219,7 +236,7 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
             const D attacked = level + attack, released = level - release;
             nextLevel = O::SelectD(attacking, attacked, O::SelectD(releasing, released, level));
         }
-        if (i < quietEnd) {
+        if (quiet) {
             // No lane can reach an event before quietEnd.
         } else if (const DM event = eventAt(nextPosition, nextLevel); O::Any(event)) {
             events = O::Bits(event);
@@ -232,11 +249,31 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
                 next.Keep(O::AndNot(event, own), lfo);
                 lfo = next;
             }
-            break;
+            return false;
         }
         position = nextPosition;
         if constexpr (kEnvelope) level = nextLevel;
         if constexpr (kOwnLfo) lfo = next;
+        return true;
+    };
+    // Four frames at a time while none can wrap or hold an event.
+    const int plainEnd = std::min(n, std::min(quietEnd, wrapEnd));
+    const auto blocks = [&](auto fadeAll) noexcept __attribute__((always_inline)) {
+        for (; i + 4 <= plainEnd; i += 4) {
+            if ((i & 4) == 0) prefetch();
+            frame(i, false, true, fadeAll);
+            frame(i + 1, false, true, fadeAll);
+            frame(i + 2, false, true, fadeAll);
+            frame(i + 3, false, true, fadeAll);
+        }
+    };
+    if (kCrossfade && samples.AnyInside(position))
+        blocks(std::true_type{});
+    else
+        blocks(std::false_type{});
+    for (; i < n; ++i) {
+        if ((i & 7) == 0) prefetch();
+        if (!frame(i, i >= wrapEnd, i < quietEnd, std::false_type{})) break;
     }
     if constexpr (kOwnLfo && !kFade) {
         if (i >= n) lfo.counter = lfo.counter + O::Set(static_cast<double>(n - begin));
@@ -271,62 +308,70 @@ inline constexpr std::array<ReadFunction, 1u << kReadFlagCount> kReadKernels =
 
 inline unsigned FlagBit(bool on, int flag) noexcept { return static_cast<unsigned>(on) << flag; }
 
+// The least of four lanes.
+template <class O>
+double LeastLane(const typename O::D& a) noexcept {
+    alignas(32) double v[kLanes];
+    O::StoreD(v, a);
+    return std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+}
+
 // The frames of a run from its start in which no lane's own LFO phase can
 // reach 1, so none wraps: a NaN or a step that does not move forward never
 // wraps; the bound leaves room for the sums' rounding.
-inline int WrapFreeFrames(const ReadLanes& r, int frames) noexcept {
-    double most = frames;
-    for (int l = 0; l < kLanes; ++l) {
-        const double p = r.phase[l], increment = r.increment[l];
-        if (!(increment > 0.0) || p != p) continue;
-        const double room = 1.0 - 1e-9 - p;
-        if (!(room > most * increment * 1.001)) {
-            const double k = std::floor(room / (increment * 1.001));
-            most = k > 0.0 ? k : 0.0;
-        }
-    }
-    return static_cast<int>(most);
+template <class O>
+int WrapFreeFrames(const ReadLanes& r, int frames) noexcept {
+    using D = typename O::D;
+    const D zero = O::Set(0.0), phase = O::LoadD(r.phase), increment = O::LoadD(r.increment);
+    const D room = O::Set(1.0 - 1e-9) - phase, most = O::Set(frames);
+    const auto moves = O::And(O::Lt(zero, increment), O::Ge(phase, phase));
+    const auto tight = O::AndNot(O::Lt(most * increment * O::Set(1.001), room), moves);
+    const D k = O::Max(O::Floor(room / (increment * O::Set(1.001))), zero);
+    return static_cast<int>(LeastLane<O>(O::SelectD(tight, k, most)));
 }
 
 // The flags of a run of frames, and its quiet frames (none can hold an
 // event) into r. Every lane reads, alive or not, so the bounds cover them
 // all; the comparisons are written so that a NaN keeps the work. A lane
 // moves at most its step by the slot LFO's greatest pitch each frame; the
-// spans leave room for the sums' rounding.
-inline unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
-    unsigned flags = 0;
-    double quiet = frames;
-    bool stops = false;
-    for (int l = 0; l < kLanes; ++l) {
-        const double advance = std::fabs(r.step[l] * r.glideRatio[l]) * r.maxPitch[l], p = r.position[l];
-        const double span = advance == 0.0 ? 0.0 : frames * advance * 1.001 + 1e-3;
-        const bool forward = r.forward[l] != 0, slot = r.ownLfo[l] == 0;
-        flags |= FlagBit(!(p - span >= 0.0 && p + span < r.count[l]), kReadClamp);
-        flags |= FlagBit(slot, kReadSlotLfo) | FlagBit(slot && r.pitchMoves[l], kReadPitch);
-        const double d = forward ? r.loopEnd[l] - p : p - r.loopStart[l];
-        flags |= FlagBit(r.crossfades[l] != 0 && !(d - span >= r.crossfade[l]), kReadCrossfade);
-        if (r.alive[l] == 0) continue;
-        const bool fades = !slot && r.delayed[l] != 0 && r.counter[l] < r.delay[l];
-        flags |= FlagBit(!slot, kReadOwnLfo) | FlagBit(!slot && r.lfoToLowPass[l] != 0, kReadRotate);
-        flags |= FlagBit(fades, kReadFade);
-        flags |= FlagBit(r.attacking[l] != 0 || r.releasing[l] != 0, kReadEnvelope);
-        stops = stops || r.stopping[l] != 0;
-        // To the boundary, less room for rounding.
-        const double room = (forward ? r.upper[l] - p : p - r.lower[l]) - 1e-2;
-        if (!(room > quiet * advance * 1.001)) {
-            const double most = advance > 0.0 ? std::floor(room / (advance * 1.001)) - 1.0 : 0.0;
-            quiet = most > 0.0 ? most : 0.0;
-        }
-    }
-    r.wrapFrames = WrapFreeFrames(r, frames);
+// spans leave room for the sums' rounding. Four lanes at a time.
+template <class O>
+unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
+    using D = typename O::D;
+    const D zero = O::Set(0.0), one = O::Set(1.0), most = O::Set(frames), p = O::LoadD(r.position);
+    const D advance = O::Abs(O::LoadD(r.step) * O::LoadD(r.glideRatio)) * O::LoadD(r.maxPitch);
+    const D reach = most * advance * O::Set(1.001);
+    const D span = O::SelectD(O::Le(advance, zero), zero, reach + O::Set(1e-3));
+    const auto forward = O::LoadDM(r.forward);
+    const unsigned inside = O::Bits(O::And(O::Ge(p - span, zero), O::Lt(p + span, O::LoadD(r.count))));
+    const D d = O::SelectD(forward, O::LoadD(r.loopEnd) - p, p - O::LoadD(r.loopStart));
+    const unsigned fades = O::Bits(O::AndNot(O::Ge(d - span, O::LoadD(r.crossfade)), O::LoadDM(r.crossfades)));
+    const unsigned alive = O::Bits(O::LoadDM(r.alive)), slot = ~O::Bits(O::LoadDM(r.ownLfo)) & 0xFu;
+    const unsigned own = alive & ~slot;
+    const unsigned rotates = own & O::Bits(O::LoadDM(r.lfoToLowPass));
+    const unsigned delays = own & O::Bits(O::And(O::LoadDM(r.delayed), O::Lt(O::LoadD(r.counter), O::LoadD(r.delay))));
+    const unsigned moving = alive & O::Bits(O::Or(O::LoadDM(r.attacking), O::LoadDM(r.releasing)));
+    const bool stops = (alive & O::Bits(O::LoadDM(r.stopping))) != 0;
+    bool pitch = false;
+    for (int l = 0; l < kLanes; ++l) pitch = pitch || ((slot >> l & 1u) != 0 && r.pitchMoves[l]);
+    unsigned flags = FlagBit(inside != 0xFu, kReadClamp) | FlagBit(slot != 0, kReadSlotLfo) |
+                     FlagBit(pitch, kReadPitch) | FlagBit(fades != 0, kReadCrossfade);
+    flags |= FlagBit(own != 0, kReadOwnLfo) | FlagBit(rotates != 0, kReadRotate) | FlagBit(delays != 0, kReadFade) |
+             FlagBit(moving != 0, kReadEnvelope);
+    // To the boundary, less room for rounding; each alive lane's bound, the least of them.
+    const D room = O::SelectD(forward, O::LoadD(r.upper) - p, p - O::LoadD(r.lower)) - O::Set(1e-2);
+    const auto tight = O::AndNot(O::Lt(reach, room), O::LoadDM(r.alive));
+    const D bound =
+        O::SelectD(O::Lt(zero, advance), O::Max(O::Floor(room / (advance * O::Set(1.001))) - one, zero), zero);
+    r.wrapFrames = WrapFreeFrames<O>(r, frames);
     // Moving envelopes and stops have their events at any frame.
-    r.quietFrames = stops || (flags >> kReadEnvelope & 1u) != 0 ? 0 : static_cast<int>(quiet);
+    r.quietFrames = stops || moving != 0 ? 0 : static_cast<int>(LeastLane<O>(O::SelectD(tight, bound, most)));
     return flags;
 }
 
 template <class O>
 int ReadUntilEvent(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
-    return kReadKernels<O>[PickReadFlags(r, n - begin)](r, begin, n, events);
+    return kReadKernels<O>[PickReadFlags<O>(r, n - begin)](r, begin, n, events);
 }
 
 }  // namespace zelk::stages

@@ -4,6 +4,7 @@
 // the rest of the module.
 #include <immintrin.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/sampler/voice_stages.h"
@@ -67,6 +68,7 @@ struct Avx2Ops {
     static D LoadLanes(const double* a, const double* b, const double* c, const double* d) noexcept {
         return {_mm256_set_pd(*d, *c, *b, *a)};
     }
+    static D Abs(const D& a) noexcept { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)}; }
     static D Max(const D& a, const D& b) noexcept { return {_mm256_max_pd(a.v, b.v)}; }
     static D Min(const D& a, const D& b) noexcept { return {_mm256_min_pd(a.v, b.v)}; }
     static P LoadP(const float* const* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
@@ -78,14 +80,17 @@ struct Avx2Ops {
         const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
         const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));
         const float* const* p = samples.v;
-        const __m128 low =
-            _mm_insert_ps(_mm_load_ss(p[0] + static_cast<std::uint32_t>(a)), _mm_load_ss(p[1] + (a >> 32)), 0x10);
-        const __m128 high =
-            _mm_insert_ps(_mm_load_ss(p[2] + static_cast<std::uint32_t>(b)), _mm_load_ss(p[3] + (b >> 32)), 0x10);
-        return {_mm_movelh_ps(low, high)};
+        // Each insert takes its sample's bits straight from memory.
+        const auto bits = [](const float* at) noexcept { return std::bit_cast<int>(*at); };
+        __m128i s = _mm_cvtsi32_si128(bits(p[0] + static_cast<std::uint32_t>(a)));
+        s = _mm_insert_epi32(s, bits(p[1] + (a >> 32)), 1);
+        s = _mm_insert_epi32(s, bits(p[2] + static_cast<std::uint32_t>(b)), 2);
+        return {_mm_castsi128_ps(_mm_insert_epi32(s, bits(p[3] + (b >> 32)), 3))};
     }
     // Asks for the cache lines of each lane's sample at its position (inside the sample).
-    static void Prefetch(const P& samples, const D& position) noexcept {
+    // Inlined early: GCC otherwise takes a function doing nothing but
+    // prefetches for one without effects and drops its calls.
+    [[gnu::always_inline]] static void Prefetch(const P& samples, const D& position) noexcept {
         const __m128i index = _mm256_cvttpd_epi32(position.v);
         const std::uint64_t a = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
         const std::uint64_t b = static_cast<std::uint64_t>(_mm_extract_epi64(index, 1));

@@ -97,6 +97,11 @@ struct ScalarOps {
     static D LoadLanes(const double* a, const double* b, const double* c, const double* d) noexcept {
         return {{*a, *b, *c, *d}};
     }
+    static D Abs(const D& a) noexcept {
+        D r;
+        for (int l = 0; l < kLanes; ++l) r.v[l] = std::fabs(a.v[l]);
+        return r;
+    }
     static D Max(const D& a, const D& b) noexcept {
         D r;
         for (int l = 0; l < kLanes; ++l) r.v[l] = a.v[l] > b.v[l] ? a.v[l] : b.v[l];
