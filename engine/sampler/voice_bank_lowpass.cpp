@@ -179,8 +179,9 @@ constexpr int kMaxMixRuns = kPieceFrames / VoiceFilter::kLowPassEvaluationFrames
 // A frame's event rows are read only where it has an event, so they are
 // cleared only when its first is found.
 void MarkEvent(LaneGroup& q, int i) noexcept {
-    if (q.lpEvent[i]) return;
-    q.lpEvent[i] = true;
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if ((q.lpEvents & bit) != 0) return;
+    q.lpEvents |= bit;
     std::memset(q.lpReset[i], 0, sizeof(q.lpReset[i]));
     std::memset(q.lpHoldBegins[i], 0, sizeof(q.lpHoldBegins[i]));
 }
@@ -191,30 +192,34 @@ float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, i
     int i = 0;
     bool held = false;
     for (int r = 0; r < runCount; ++r) {
-        const bool rising = runs[r].rising;
         const int end = runs[r].end;
-        while (i < end) {
-            if (!rising && !(mix > 0.0f)) {  // faded out: passes unchanged to the run's end
-                if (!held) {
-                    MarkEvent(q, i);
-                    q.lpHoldBegins[i][l] = kAllBits;
-                    held = true;
-                }
-                for (; i < end; ++i) q.lpHold[i].lane[l] = kPassAll;
-                break;
-            }
+        if (i >= end) continue;
+        if (runs[r].rising) {
             held = false;
-            if (mix <= 0.0f) {
-                MarkEvent(q, i);
-                q.lpReset[i][l] = kAllBits;
+            for (; i < end && mix != 1.0f; ++i) {  // at its rail it stays there
+                if (mix <= 0.0f) {
+                    MarkEvent(q, i);
+                    q.lpReset[i][l] = kAllBits;
+                }
+                mix = RampStep(mix, step, true);
+                q.lpRampMix[i][l] = mix;
             }
-            if (rising && mix == 1.0f) {  // at its rail it stays there
-                i = end;
-                break;
-            }
-            mix = RampStep(mix, step, rising);
-            q.lpRampMix[i++][l] = mix;
+            i = end;
+            continue;
         }
+        if (mix > 0.0f) held = false;
+        for (; i < end && mix > 0.0f; ++i) {
+            mix = RampStep(mix, step, false);
+            q.lpRampMix[i][l] = mix;
+        }
+        if (i == end) continue;
+        // Faded out: passes unchanged to the run's end.
+        if (!held) {
+            MarkEvent(q, i);
+            q.lpHoldBegins[i][l] = kAllBits;
+            held = true;
+        }
+        for (; i < end; ++i) q.lpHold[i].lane[l] = kPassAll;
     }
     q.lpHoldsAtEnd[l] = held ? kAllBits : 0u;
     return mix;
@@ -225,7 +230,7 @@ float RampRows(LaneGroup& q, int l, float step, float mix, const MixRun* runs, i
 void SteadyRows(LaneGroup& q, int n) noexcept {
     std::fill_n(&q.lpRampMix[0][0], n * kLanes, 1.0f);
     std::memset(q.lpHold, 0, sizeof(q.lpHold[0]) * n);
-    std::memset(q.lpEvent, 0, sizeof(q.lpEvent[0]) * n);
+    q.lpEvents = 0;
     std::memset(q.lpHoldsAtEnd, 0, sizeof(q.lpHoldsAtEnd));
 }
 

@@ -9,6 +9,8 @@
 // the drive and the gains ride on the last section's pass.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "engine/sampler/voice_lanes.h"
@@ -63,19 +65,19 @@ inline void ApplyLowPassChange(SectionLanes& s, const LowPassChange& c, int k) n
 }
 
 // A ramp's rare events at frame i of a group: the states of the lanes that
-// begin to hold are kept (a holding lane's sections run on, unread, and
-// take the kept states back at the end), those of the lanes that reset
+// begin to hold are kept in the sections' own states (a holding lane's
+// sections run on, unread, and take the kept states back at the end; the
+// pass writes its states there only then), those of the lanes that reset
 // become the steady state of the stage's input, as Biquad::SetSteadyState.
 template <class O, int K>
-void RampEvent(const LaneGroup& q, int i, SectionLanes* const* sec, SectionState<O>* st,
-               SectionState<O>* saved) noexcept {
+void RampEvent(const LaneGroup& q, int i, SectionLanes* const* sec, SectionState<O>* st) noexcept {
     using D = typename O::D;
     const D x = O::Widen(O::LoadF(q.x[i]));
     const typename O::DM reset = O::LoadDM(q.lpReset[i]), begins = O::LoadDM(q.lpHoldBegins[i]);
     for (int k = 0; k < K; ++k) {
-        saved[k].s1 = O::SelectD(begins, st[k].s1, saved[k].s1);
-        saved[k].s2 = O::SelectD(begins, st[k].s2, saved[k].s2);
-        const SectionLanes& s = *sec[k];
+        SectionLanes& s = *sec[k];
+        O::StoreD(s.s1, O::SelectD(begins, st[k].s1, O::LoadD(s.s1)));
+        O::StoreD(s.s2, O::SelectD(begins, st[k].s2, O::LoadD(s.s2)));
         const D b1 = O::LoadD(s.b1), b2 = O::LoadD(s.b2), a1 = O::LoadD(s.a1), a2 = O::LoadD(s.a2);
         st[k].s1 = O::SelectD(reset, (b1 + b2 - a1 - a2) * x, st[k].s1);
         st[k].s2 = O::SelectD(reset, (b2 - a2) * x, st[k].s2);
@@ -102,7 +104,6 @@ template <class O, int G, int K, Form kForm, bool kLow, class Sink, bool kRamp =
 void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sink, int n) noexcept {
     SectionLanes* sec[G][K];
     SectionState<O> st[G][K];
-    SectionState<O> saved[kRamp ? G : 1][K];  // where the holds began
     int next[G];
     Rows in[G];
     for (int g = 0; g < G; ++g) {
@@ -111,14 +112,18 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
             sec[g][k] = kLow ? &groups[g]->lp[first + k] : &groups[g]->hp[first + k];
             st[g][k].s1 = O::LoadD(sec[g][k]->s1);
             st[g][k].s2 = O::LoadD(sec[g][k]->s2);
-            if constexpr (kRamp) saved[g][k] = st[g][k];
         }
         next[g] = 0;
     }
+    // The ramp events still ahead, one bit a frame.
+    std::uint64_t events[kRamp ? G : 1] = {};
+    if constexpr (kRamp)
+        for (int g = 0; g < G; ++g) events[g] = groups[g]->lpRamps ? groups[g]->lpEvents : 0;
     sink.Begin(groups, n);
     int i = 0;
     while (i < n) {
-        // Up to the next change of any group, every coefficient holds.
+        // Up to the next change or ramp event of any group, every
+        // coefficient holds and no state is set.
         int end = n;
         if constexpr (kLow) {
             for (int g = 0; g < G; ++g) {
@@ -128,12 +133,17 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
                 if (next[g] < q.changeCount && q.changes[next[g]].position < end) end = q.changes[next[g]].position;
             }
         }
+        if constexpr (kRamp)
+            for (int g = 0; g < G; ++g) {
+                if (events[g] >> i & 1u) {  // after the frame's changes: the steady state is of its design
+                    RampEvent<O, K>(*groups[g], i, sec[g], st[g]);
+                    events[g] &= events[g] - 1;  // bits below i are gone already
+                }
+                if (events[g] != 0) end = std::min(end, std::countr_zero(events[g]));
+            }
         for (; i < end; ++i)
             for (int g = 0; g < G; ++g) {
                 typename O::F y = O::LoadF(in[g][i]);
-                if constexpr (kRamp)
-                    if (groups[g]->lpRamps && groups[g]->lpEvent[i])
-                        RampEvent<O, K>(*groups[g], i, sec[g], st[g], saved[g]);
                 for (int k = 0; k < K; ++k) y = O::Narrow(RunSection<O, kForm>(*sec[g][k], st[g][k], O::Widen(y)));
                 sink.Take(g, i, y);
             }
@@ -143,8 +153,8 @@ void SectionPass(LaneGroup* const* groups, int first, Rows const* src, Sink& sin
         for (int k = 0; k < K; ++k) {
             if (kRamp && groups[g]->lpRamps) {
                 const typename O::DM holds = O::LoadDM(groups[g]->lpHoldsAtEnd);
-                st[g][k].s1 = O::SelectD(holds, saved[g][k].s1, st[g][k].s1);
-                st[g][k].s2 = O::SelectD(holds, saved[g][k].s2, st[g][k].s2);
+                st[g][k].s1 = O::SelectD(holds, O::LoadD(sec[g][k]->s1), st[g][k].s1);
+                st[g][k].s2 = O::SelectD(holds, O::LoadD(sec[g][k]->s2), st[g][k].s2);
             }
             O::StoreD(sec[g][k]->s1, st[g][k].s1);
             O::StoreD(sec[g][k]->s2, st[g][k].s2);

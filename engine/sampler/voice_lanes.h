@@ -59,7 +59,7 @@ struct alignas(32) LaneGroup {
     bool lpRamps;
     alignas(32) float lpRampMix[kPieceFrames][kLanes];
     PassMask lpHold[kPieceFrames];
-    bool lpEvent[kPieceFrames];  // some lane resets or begins to hold; the next two rows hold only there
+    std::uint64_t lpEvents;  // bit i: some lane resets or begins to hold at frame i; the next two rows hold only there
     alignas(32) std::uint64_t lpReset[kPieceFrames][kLanes];
     alignas(32) std::uint64_t lpHoldBegins[kPieceFrames][kLanes];
     alignas(32) std::uint64_t lpHoldsAtEnd[kLanes];
