@@ -207,11 +207,11 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     // (a line holds 16, and steps are mostly under two): the next piece
     // then finds them in the cache.
     const D ahead = steady * O::Set(kPieceFrames);
-    const auto prefetch = [&]() noexcept __attribute__((always_inline)) {
+    const auto prefetch = [&]() __attribute__((always_inline)) {
         O::Prefetch(samples.samples, O::Min(O::Max(position + ahead, zero), samples.lastIndex));
     };
     // One frame; false at an event, the lanes left as that frame leaves them.
-    const auto frame = [&](int i, bool wraps, bool quiet, auto fadeAll) noexcept __attribute__((always_inline)) {
+    const auto frame = [&](int i, bool wraps, bool quiet, auto fadeAll) __attribute__((always_inline)) {
         const F s = samples.template Read<kClamp, kCrossfade, decltype(fadeAll)::value>(position);
         OwnLfoLanes<O> next = lfo;
         if constexpr (kOwnLfo) lfoSteps.template Step<kRotate, kFade>(lfo, next, wraps);
@@ -258,7 +258,7 @@ int ReadRun(ReadLanes& r, int begin, int n, std::uint32_t& events) noexcept {
     };
     // Four frames at a time while none can wrap or hold an event.
     const int plainEnd = std::min(n, std::min(quietEnd, wrapEnd));
-    const auto blocks = [&](auto fadeAll) noexcept __attribute__((always_inline)) {
+    const auto blocks = [&](auto fadeAll) __attribute__((always_inline)) {
         for (; i + 4 <= plainEnd; i += 4) {
             if ((i & 4) == 0) prefetch();
             frame(i, false, true, fadeAll);
