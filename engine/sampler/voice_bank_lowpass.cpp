@@ -73,28 +73,45 @@ struct TrackRows {
     unsigned below, above;
 };
 
-// The rows from first on, every 16 frames before n; their count.
-int RowsOf(const IndexLanes& lanes, __m128i designed, unsigned used, const double (*offsets)[kLanes], int first, int n,
-           TrackRows& out) noexcept {
+// Writes the rows one by one: a row's indices, its designs (the indices
+// held at the open filter) and the lanes past the open filter.
+struct RowWriter {
+    TrackRows& out;
+    __m128i designed;
+    unsigned used;
     __m128i below = _mm_set1_epi32(-1), above = _mm_set1_epi32(-1);
     int count = 0;
-    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames, ++count) {
-        const __m128i row = lanes.Row(offsets[at]);
-        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
+
+    void Take(__m128i row, __m128i design, __m128i open) noexcept {
         below = _mm_andnot_si128(open, below);
         above = _mm_and_si128(open, above);
-        const __m128i design = _mm_or_si128(_mm_and_si128(open, _mm_set1_epi32(99)), _mm_andnot_si128(open, row));
         const unsigned same =
             static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(design, designed))));
         out.changed[count] = ~same & used;
         _mm_store_si128(reinterpret_cast<__m128i*>(out.index[count]), row);
         _mm_store_si128(reinterpret_cast<__m128i*>(out.design[count]), design);
         designed = design;
+        ++count;
     }
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.designed), designed);
-    out.below = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
-    out.above = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(above)));
-    return count;
+    // The rows' count.
+    int End() noexcept {
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.designed), designed);
+        out.below = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
+        out.above = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(above)));
+        return count;
+    }
+};
+
+// The rows from first on, every 16 frames before n; their count.
+int RowsOf(const IndexLanes& lanes, __m128i designed, unsigned used, const double (*offsets)[kLanes], int first, int n,
+           TrackRows& out) noexcept {
+    RowWriter rows{out, designed, used};
+    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames) {
+        const __m128i row = lanes.Row(offsets[at]);
+        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
+        rows.Take(row, _mm_or_si128(_mm_and_si128(open, _mm_set1_epi32(99)), _mm_andnot_si128(open, row)), open);
+    }
+    return rows.End();
 }
 
 // The same with the four lanes in one register each.
@@ -102,9 +119,8 @@ int RowsOf(const IndexLanes& lanes, __m128i designed, unsigned used, const doubl
                                        const double (*offsets)[kLanes], int first, int n, TrackRows& out) noexcept {
     const __m256d base = _mm256_insertf128_pd(_mm256_castpd128_pd256(lanes.base01), lanes.base23, 1);
     const __m256d driven = _mm256_insertf128_pd(_mm256_castpd128_pd256(lanes.driven01), lanes.driven23, 1);
-    __m128i below = _mm_set1_epi32(-1), above = _mm_set1_epi32(-1);
-    int count = 0;
-    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames, ++count) {
+    RowWriter rows{out, designed, used};
+    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames) {
         const __m256d c = _mm256_add_pd(base, _mm256_and_pd(driven, _mm256_load_pd(offsets[at])));
         // As RoundedPair.
         const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(c, _mm256_set1_pd(0x1p63), _CMP_LT_OQ), c);
@@ -113,21 +129,9 @@ int RowsOf(const IndexLanes& lanes, __m128i designed, unsigned used, const doubl
         const __m256d up = _mm256_cmp_pd(_mm256_sub_pd(t, _mm256_cvtepi32_pd(r)), _mm256_set1_pd(0.5), _CMP_GE_OQ);
         // An all-ones lane converts to the integer indefinite, 0x80000000.
         const __m128i row = _mm_add_epi32(r, _mm_srli_epi32(_mm256_cvtpd_epi32(up), 31));
-        const __m128i open = _mm_cmpgt_epi32(row, _mm_set1_epi32(99));
-        below = _mm_andnot_si128(open, below);
-        above = _mm_and_si128(open, above);
-        const __m128i design = _mm_min_epi32(row, _mm_set1_epi32(99));
-        const unsigned same =
-            static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(design, designed))));
-        out.changed[count] = ~same & used;
-        _mm_store_si128(reinterpret_cast<__m128i*>(out.index[count]), row);
-        _mm_store_si128(reinterpret_cast<__m128i*>(out.design[count]), design);
-        designed = design;
+        rows.Take(row, _mm_min_epi32(row, _mm_set1_epi32(99)), _mm_cmpgt_epi32(row, _mm_set1_epi32(99)));
     }
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.designed), designed);
-    out.below = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(below)));
-    out.above = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(above)));
-    return count;
+    return rows.End();
 }
 
 // The indices of the re-evaluations at first, first + 16, ... before n of a
