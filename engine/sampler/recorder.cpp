@@ -30,8 +30,29 @@ void QuantizePiece(const float* x, float gain, int n, std::int16_t* q) noexcept 
 // the picks need no inner loop. The caller leaves room for all n.
 void PickAtMostOnce(const std::int16_t* q, int n, double step, double& phase, std::int16_t* take,
                     std::size_t& size) noexcept {
-    double p = phase;
+    if (n <= 0) return;
     std::size_t k = size;
+    if (step >= 0.5) {
+        // The phase carried before its wrap, a = p + step: a wrapped phase
+        // is a - 1 (exact, as 1 <= a < 2), and a - 1 + step is a + (step - 1)
+        // with step - 1 exact for step in [0.5, 1), so each frame is one add
+        // and the chain waits on no subtraction.
+        const double back = step - 1.0;
+        double a = phase + step;
+        for (int j = 0;;) {
+            take[k] = q[j];
+            const bool pick = a >= 1.0;
+            k += pick ? 1 : 0;
+            if (++j == n) {
+                phase = pick ? a - 1.0 : a;
+                break;
+            }
+            a += pick ? back : step;
+        }
+        size = k;
+        return;
+    }
+    double p = phase;
     for (int j = 0; j < n; ++j) {
         p += step;
         take[k] = q[j];

@@ -74,6 +74,11 @@ private:
                                   LowPassTrack& t) noexcept;
     static bool TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
                            LaneGroup& q, LowPassTrack* tracks, LaneStage* stages, bool avx2) noexcept;
+    // TrackGroup's work on SSE2 and on AVX2 registers, with the same outcome.
+    static bool TrackGroupPlain(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
+                                LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept;
+    static bool TrackGroupAvx2(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
+                               LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept;
     static float TrackedMix(LaneGroup& q, int lane, const VoiceFilter& f, int first,
                             const std::int32_t (*index)[kLanes], int count, int n, LaneStage& stage) noexcept;
     static LaneStage TrackAllThrough(const VoiceFilter& f, int n, SlotFilterDesigns& designs, LaneGroup& q, int lane,

@@ -11,6 +11,7 @@
 
 #include "engine/sampler/sound_math.h"
 #include "engine/sampler/voice_bank.h"
+#include "engine/sampler/voice_bank_lowpass.h"
 #include "engine/sampler/voice_bank_storage.h"
 
 namespace zelk {
@@ -114,26 +115,6 @@ int RowsOf(const IndexLanes& lanes, __m128i designed, unsigned used, const doubl
     return rows.End();
 }
 
-// The same with the four lanes in one register each.
-[[gnu::target("avx2")]] int RowsOfAvx2(const IndexLanes& lanes, __m128i designed, unsigned used,
-                                       const double (*offsets)[kLanes], int first, int n, TrackRows& out) noexcept {
-    const __m256d base = _mm256_insertf128_pd(_mm256_castpd128_pd256(lanes.base01), lanes.base23, 1);
-    const __m256d driven = _mm256_insertf128_pd(_mm256_castpd128_pd256(lanes.driven01), lanes.driven23, 1);
-    RowWriter rows{out, designed, used};
-    for (int at = first; at < n; at += VoiceFilter::kLowPassEvaluationFrames) {
-        const __m256d c = _mm256_add_pd(base, _mm256_and_pd(driven, _mm256_load_pd(offsets[at])));
-        // As RoundedPair.
-        const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(c, _mm256_set1_pd(0x1p63), _CMP_LT_OQ), c);
-        const __m256d t = _mm256_min_pd(_mm256_max_pd(inRange, _mm256_set1_pd(-0.25)), _mm256_set1_pd(100.25));
-        const __m128i r = _mm256_cvttpd_epi32(t);
-        const __m256d up = _mm256_cmp_pd(_mm256_sub_pd(t, _mm256_cvtepi32_pd(r)), _mm256_set1_pd(0.5), _CMP_GE_OQ);
-        // An all-ones lane converts to the integer indefinite, 0x80000000.
-        const __m128i row = _mm_add_epi32(r, _mm_srli_epi32(_mm256_cvtpd_epi32(up), 31));
-        rows.Take(row, _mm_min_epi32(row, _mm_set1_epi32(99)), _mm_cmpgt_epi32(row, _mm_set1_epi32(99)));
-    }
-    return rows.End();
-}
-
 // The indices of the re-evaluations at first, first + 16, ... before n of a
 // lane tracked all through the piece; their count.
 int TrackedIndices(double& smoothed, double target, double coef, double velocity, bool lfoDrives, const LaneGroup& q,
@@ -159,9 +140,9 @@ int TrackedIndices(double& smoothed, double target, double coef, double velocity
 }
 
 // A lane's low-pass takes a design from a position on; false when the
-// piece's changes are full.
-bool Change(LaneGroup& q, int& changeCount, int position, int lane, SlotFilterDesigns& designs, int index,
-            const VoiceFilterParams& p) noexcept {
+// piece's changes are full. Inline: asked in the tracking loops.
+[[gnu::always_inline]] inline bool Change(LaneGroup& q, int& changeCount, int position, int lane,
+                                          SlotFilterDesigns& designs, int index, const VoiceFilterParams& p) noexcept {
     if (changeCount >= kMaxLowPassChanges) return false;
     const LowPassDesign& design = designs.LowPass(index, p.lowPassResonance, p.sampleRate);
     q.changes[changeCount++] = LowPassChange{position, lane, design.sections.data(), designs.LowPassSymmetric(index)};
@@ -258,6 +239,19 @@ MixVerdict Verdict(LaneGroup& q, int l, float step, float mix, const MixRun* run
 
 }  // namespace
 
+bool TakeRowChanges(LaneGroup& q, std::uint32_t changed, const std::int32_t (*design)[kLanes], int first,
+                    SlotFilterDesigns* const* designs, const VoiceFilterParams* const* params) noexcept {
+    int changeCount = q.changeCount;
+    for (; changed != 0; changed &= changed - 1) {
+        const int bit = __builtin_ctz(changed), k = bit / kLanes, l = bit % kLanes;
+        if (!Change(q, changeCount, first + k * VoiceFilter::kLowPassEvaluationFrames, l, *designs[l], design[k][l],
+                    *params[l]))
+            return false;
+    }
+    q.changeCount = changeCount;
+    return true;
+}
+
 VoiceBank::LaneStage VoiceBank::StageOf(bool steady, bool pass) noexcept {
     return steady ? LaneStage::kSteady : (pass ? LaneStage::kPass : LaneStage::kRamp);
 }
@@ -266,9 +260,15 @@ VoiceBank::LaneStage VoiceBank::StageOf(bool steady, bool pass) noexcept {
 // index settled on its target: the lanes at once, row by row of the
 // offsets, so their changes come in position order. False, with nothing
 // kept, when some lane is not such a lane; each is then tracked alone.
-// avx2: the lanes' path runs on AVX2, so the rows may too.
+// avx2: the lanes' path runs on AVX2, so the tracking may too.
 bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
                            LaneGroup& q, LowPassTrack* tracks, LaneStage* stages, bool avx2) noexcept {
+    return avx2 ? TrackGroupAvx2(filters, designs, used, n, q, tracks, stages)
+                : TrackGroupPlain(filters, designs, used, n, q, tracks, stages);
+}
+
+bool VoiceBank::TrackGroupPlain(const VoiceFilter* const* filters, SlotFilterDesigns* const* designs, int used, int n,
+                                LaneGroup& q, LowPassTrack* tracks, LaneStage* stages) noexcept {
     constexpr int kEvery = VoiceFilter::kLowPassEvaluationFrames;
     const int first = filters[0] == nullptr || filters[0]->countdown_ < 1 ? 0 : filters[0]->countdown_;
     double base[kLanes] = {};
@@ -289,8 +289,7 @@ bool VoiceBank::TrackGroup(const VoiceFilter* const* filters, SlotFilterDesigns*
     const __m128i designedRow = _mm_setr_epi32(designed[0], designed[1], designed[2], designed[3]);
     TrackRows rows;
     const unsigned usedLanes = (1u << used) - 1u;
-    const int count = avx2 ? RowsOfAvx2(lanes, designedRow, usedLanes, q.lfoOffset, first, n, rows)
-                           : RowsOf(lanes, designedRow, usedLanes, q.lfoOffset, first, n, rows);
+    const int count = RowsOf(lanes, designedRow, usedLanes, q.lfoOffset, first, n, rows);
     int changeCount = q.changeCount;
     for (int k = 0; k < count; ++k)
         // Lanes in order: equal positions keep lane order.

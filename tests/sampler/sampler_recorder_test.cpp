@@ -70,7 +70,7 @@ TEST(RecordLaws, QuantisingRoundsAsLroundAndBlocksQuantiseAsTheLaw) {
 // Blocks at any rate take what one sample at a time by the drop-or-repeat
 // law takes, up to and including the frame that fills the take.
 TEST(RecordLaws, BlocksPickAsTheSampleLawUpToAFullTake) {
-    for (const double rate : {48000.0, 44100.0, 22050.0}) {
+    for (const double rate : {48000.0, 44100.0, 22050.0, 96000.0}) {
         SCOPED_TRACE(rate);
         const double step = kRecordingRate / rate;
         std::vector<std::int16_t> expected;
