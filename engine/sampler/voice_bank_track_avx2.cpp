@@ -99,6 +99,54 @@ void StoreTracks(LowPassTrack* tracks, __m256d smoothed, __m256d lfoOffset, __m1
     }
 }
 
+// What the lanes end the piece on besides their rows: the smoothed index
+// carried, the index and mix they began with.
+struct GroupEnd {
+    __m256d carried;
+    __m128i before;
+    __m128 mix;
+    int first, used, n;
+};
+
+// Each lane's stage and track: rising at full all through, the mix stays
+// there; falling when faded out, it passes; else rampMix(l, stage) finds
+// its mix and its rows.
+template <typename Stage, typename RampMix>
+void EndLanes(const GroupRows& rows, const GroupEnd& e, const LaneGroup& q, LowPassTrack* tracks, Stage* stages,
+              RampMix&& rampMix) noexcept {
+    const int count = rows.count;
+    const unsigned wasBelow = Bits(_mm_cmplt_epi32(e.before, _mm_set1_epi32(100)));
+    const unsigned fromStart = e.first == 0 ? kAllLanes : 0u;
+    const unsigned steady = rows.below & (fromStart | wasBelow) & Bits(_mm_cmpeq_ps(e.mix, _mm_set1_ps(1.0f)));
+    const unsigned pass = rows.above & (fromStart | ~wasBelow) & Bits(_mm_cmpngt_ps(e.mix, _mm_setzero_ps()));
+    const std::int32_t countdown = count > 0 ? e.first + count * kEvery - e.n : e.first - e.n;
+    const __m128i current =
+        count > 0 ? _mm_load_si128(reinterpret_cast<const __m128i*>(rows.index[count - 1])) : e.before;
+    alignas(16) float mixes[kLanes];
+    _mm_store_ps(mixes, e.mix);
+    const int lanes = e.used;
+    for (int l = 0; l < kLanes; ++l)
+        if (l < lanes) stages[l] = (steady >> l & 1u) != 0 ? Stage::kSteady : Stage::kPass;
+    for (unsigned ramps = ~(steady | pass) & ((1u << lanes) - 1u); ramps != 0; ramps &= ramps - 1) {
+        const int l = __builtin_ctz(ramps);
+        mixes[l] = rampMix(l, stages[l]);
+    }
+    const __m256d lfoOffset = _mm256_load_pd(q.lfoOffset[e.n - 1]);
+    if (lanes == kLanes) {
+        StoreTracks(tracks, e.carried, lfoOffset, current, rows.designed, countdown, mixes);
+        return;
+    }
+    alignas(32) double carried[kLanes], offsets[kLanes];
+    alignas(16) std::int32_t currentAt[kLanes], designedAt[kLanes];
+    _mm256_store_pd(carried, e.carried);
+    _mm256_store_pd(offsets, lfoOffset);
+    _mm_store_si128(reinterpret_cast<__m128i*>(currentAt), current);
+    _mm_store_si128(reinterpret_cast<__m128i*>(designedAt), rows.designed);
+    for (int l = 0; l < lanes; ++l)
+        tracks[l] = LowPassTrack{carried[l], offsets[l],           currentAt[l], designedAt[l],
+                                 countdown,  tracks[l].lastChange, mixes[l]};
+}
+
 }  // namespace
 
 // Lanes past used take lane 0's fields: they pass its checks and their
@@ -145,42 +193,12 @@ bool VoiceBank::TrackGroupAvx2(const VoiceFilter* const* filters, SlotFilterDesi
     const VoiceFilterParams* params[kLanes] = {&f[0]->last_, &f[1]->last_, &f[2]->last_, &f[3]->last_};
     if (rows.changed != 0 && !TakeRowChanges(q, rows.changed, rows.design, first, designs, params)) return false;
 
-    // Rising at full all through: it stays there; falling when faded out:
-    // it passes. Else the mix ramps.
     const __m128i before = _mm_setr_epi32(f[0]->lpCurrent_, f[1]->lpCurrent_, f[2]->lpCurrent_, f[3]->lpCurrent_);
     const __m128 mix = _mm_setr_ps(f[0]->lpMix_, f[1]->lpMix_, f[2]->lpMix_, f[3]->lpMix_);
-    const unsigned wasBelow = Bits(_mm_cmplt_epi32(before, _mm_set1_epi32(100)));
-    const unsigned fromStart = first == 0 ? kAllLanes : 0u;
-    const unsigned steady = rows.below & (fromStart | wasBelow) & Bits(_mm_cmpeq_ps(mix, _mm_set1_ps(1.0f)));
-    const unsigned pass = rows.above & (fromStart | ~wasBelow) & Bits(_mm_cmpngt_ps(mix, _mm_setzero_ps()));
-    const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
-    const __m256d carried = count > 0 ? target : smoothed;
-    const __m128i current =
-        count > 0 ? _mm_load_si128(reinterpret_cast<const __m128i*>(rows.index[count - 1])) : before;
-    alignas(16) float mixes[kLanes];
-    _mm_store_ps(mixes, mix);
-    if (used < kLanes) {
-        alignas(32) double smoothedAt[kLanes];
-        alignas(16) std::int32_t currentAt[kLanes], designedAt[kLanes];
-        _mm256_store_pd(smoothedAt, carried);
-        _mm_store_si128(reinterpret_cast<__m128i*>(currentAt), current);
-        _mm_store_si128(reinterpret_cast<__m128i*>(designedAt), rows.designed);
-        for (int l = 0; l < used; ++l) {
-            stages[l] = (steady >> l & 1u) != 0 ? LaneStage::kSteady : LaneStage::kPass;
-            const float end = ((steady | pass) >> l & 1u) != 0
-                                  ? mixes[l]
-                                  : TrackedMix(q, l, *filters[l], first, rows.index, count, n, stages[l]);
-            tracks[l] = LowPassTrack{smoothedAt[l], q.lfoOffset[n - 1][l], currentAt[l], designedAt[l],
-                                     countdown,     tracks[l].lastChange,  end};
-        }
-        return true;
-    }
-    for (int l = 0; l < kLanes; ++l) stages[l] = (steady >> l & 1u) != 0 ? LaneStage::kSteady : LaneStage::kPass;
-    for (unsigned ramps = ~(steady | pass) & kAllLanes; ramps != 0; ramps &= ramps - 1) {
-        const int l = __builtin_ctz(ramps);
-        mixes[l] = TrackedMix(q, l, *filters[l], first, rows.index, count, n, stages[l]);
-    }
-    StoreTracks(tracks, carried, _mm256_load_pd(q.lfoOffset[n - 1]), current, rows.designed, countdown, mixes);
+    const GroupEnd end{count > 0 ? target : smoothed, before, mix, first, used, n};
+    EndLanes(rows, end, q, tracks, stages, [&](int l, LaneStage& stage) noexcept {
+        return TrackedMix(q, l, *filters[l], first, rows.index, count, n, stage);
+    });
     return true;
 }
 
