@@ -97,6 +97,9 @@ struct alignas(32) ReadLanes {
     bool pitchMoves[kLanes];
     int quietFrames;  // of the run, set by the read kernel: no event can fall in them
     int wrapFrames;   // of the run, set by the read kernel: no own LFO phase wraps in them
+    // Of the run, set by the read kernel: the step from a lane's position to
+    // its loop's other side where it may fade in the run, else 0.
+    alignas(32) double otherShift[kLanes];
     // The frames whose low-pass offsets are read later, one bit each: the
     // lanes' re-evaluations with the LFO on the low-pass, and the piece's
     // last. The others are left as they were.

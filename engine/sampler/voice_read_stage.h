@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -36,8 +37,13 @@ struct SampleLanes {
     using D = typename O::D;
     using F = typename O::F;
     using DM = typename O::DM;
-    D zero, one, count, lastIndex, loopEnd, loopStart, crossfade, loopShift;
-    DM forward, crossfades;
+    D zero, one, count, lastIndex, otherShift;
+    // The distance into the window is the sign-flipped position plus base:
+    // end - p is -p + end, p - start is p + -start, each rounded once.
+    D flip, base;
+    // The window's width where the lane crossfades, else -infinity (no
+    // distance is below it).
+    D width;
     typename O::P samples;
 
     explicit SampleLanes(const ReadLanes& r) noexcept
@@ -45,15 +51,14 @@ struct SampleLanes {
           one(O::Set(1.0)),
           count(O::LoadD(r.count)),
           lastIndex(O::LoadD(r.lastIndex)),
-          loopEnd(O::LoadD(r.loopEnd)),
-          loopStart(O::LoadD(r.loopStart)),
-          crossfade(O::LoadD(r.crossfade)),
-          forward(O::LoadDM(r.forward)),
-          crossfades(O::LoadDM(r.crossfades)),
+          otherShift(O::LoadD(r.otherShift)),
           samples(O::LoadP(r.samples)) {
-        // The other side: p - length is p + -length.
-        const D loopLength = O::LoadD(r.loopLength);
-        loopShift = O::SelectD(forward, zero - loopLength, loopLength);
+        const DM forward = O::LoadDM(r.forward);
+        const D minusZero = O::Set(-0.0);
+        flip = O::SelectD(forward, minusZero, zero);
+        base = O::SelectD(forward, O::LoadD(r.loopEnd), O::FlipSign(O::LoadD(r.loopStart), minusZero));
+        width = O::SelectD(O::LoadDM(r.crossfades), O::LoadD(r.crossfade),
+                           O::Set(-std::numeric_limits<double>::infinity()));
     }
     F At(D p, bool clamp) const noexcept {
         if (clamp) {
@@ -63,8 +68,8 @@ struct SampleLanes {
         return O::Gather(samples, p);
     }
     DM Window(const D& position, D& d) const noexcept {
-        d = O::SelectD(forward, loopEnd - position, position - loopStart);
-        return O::And(crossfades, O::Lt(d, crossfade));
+        d = O::FlipSign(position, flip) + base;
+        return O::Lt(d, width);
     }
     // Some lane inside its window: it stays there until the loop wraps,
     // and the fade is only kept where a lane is inside, so a run that
@@ -73,6 +78,9 @@ struct SampleLanes {
         D d;
         return O::Any(Window(position, d));
     }
+    // Without kClamp both reads stay inside the sample: a lane that may
+    // fade in the run reads its other side there, the others their own
+    // sample again.
     template <bool kClamp, bool kCrossfade, bool kFadeAll = false>
     F Read(const D& position) const noexcept {
         F s = At(position, kClamp);
@@ -80,9 +88,8 @@ struct SampleLanes {
             D d;
             const DM window = Window(position, d);
             if (kFadeAll || O::Any(window)) {
-                const D g1 = d / crossfade;
-                // Every lane reads its other side: clamped, as most are far from it.
-                const F second = At(position + loopShift, true);
+                const D g1 = d / width;  // the width where a lane is inside
+                const F second = At(position + otherShift, kClamp);
                 const F faded = O::Narrow(g1) * s + O::Narrow(one - g1) * second;
                 s = O::Select(O::NarrowMask(window), faded, s);
             }
@@ -343,9 +350,19 @@ unsigned PickReadFlags(ReadLanes& r, int frames) noexcept {
     const D reach = most * advance * O::Set(1.001);
     const D span = O::SelectD(O::Le(advance, zero), zero, reach + O::Set(1e-3));
     const auto forward = O::LoadDM(r.forward);
-    const unsigned inside = O::Bits(O::And(O::Ge(p - span, zero), O::Lt(p + span, O::LoadD(r.count))));
+    const D count = O::LoadD(r.count);
     const D d = O::SelectD(forward, O::LoadD(r.loopEnd) - p, p - O::LoadD(r.loopStart));
-    const unsigned fades = O::Bits(O::AndNot(O::Ge(d - span, O::LoadD(r.crossfade)), O::LoadDM(r.crossfades)));
+    const auto mayFade = O::AndNot(O::Ge(d - span, O::LoadD(r.crossfade)), O::LoadDM(r.crossfades));
+    const unsigned fades = O::Bits(mayFade);
+    // The other side, p - length is p + -length, where a lane may fade;
+    // the lane's own position where it cannot. Both reads inside the
+    // sample over the run, or the clamp.
+    const D loopLength = O::LoadD(r.loopLength);
+    const D shift = O::SelectD(mayFade, O::SelectD(forward, zero - loopLength, loopLength), zero);
+    O::StoreD(r.otherShift, shift);
+    const D q = p + shift;
+    const unsigned inside = O::Bits(O::And(O::And(O::Ge(p - span, zero), O::Lt(p + span, count)),
+                                           O::And(O::Ge(q - span, zero), O::Lt(q + span, count))));
     const unsigned alive = O::Bits(O::LoadDM(r.alive)), slot = ~O::Bits(O::LoadDM(r.ownLfo)) & 0xFu;
     const unsigned own = alive & ~slot;
     const unsigned rotates = own & O::Bits(O::LoadDM(r.lfoToLowPass));

@@ -69,6 +69,8 @@ struct Avx2Ops {
         return {_mm256_set_pd(*d, *c, *b, *a)};
     }
     static D Abs(const D& a) noexcept { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)}; }
+    // a with its sign bits flipped where signs has them.
+    static D FlipSign(const D& a, const D& signs) noexcept { return {_mm256_xor_pd(a.v, signs.v)}; }
     static D Max(const D& a, const D& b) noexcept { return {_mm256_max_pd(a.v, b.v)}; }
     static D Min(const D& a, const D& b) noexcept { return {_mm256_min_pd(a.v, b.v)}; }
     static P LoadP(const float* const* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }

@@ -1,4 +1,5 @@
 // The stage kernels on plain arrays of four, for any x86-64 processor.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -100,6 +101,14 @@ struct ScalarOps {
     static D Abs(const D& a) noexcept {
         D r;
         for (int l = 0; l < kLanes; ++l) r.v[l] = std::fabs(a.v[l]);
+        return r;
+    }
+    // a with its sign bits flipped where signs has them.
+    static D FlipSign(const D& a, const D& signs) noexcept {
+        D r;
+        for (int l = 0; l < kLanes; ++l)
+            r.v[l] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(a.v[l]) ^
+                                           (std::bit_cast<std::uint64_t>(signs.v[l]) & (std::uint64_t{1} << 63)));
         return r;
     }
     static D Max(const D& a, const D& b) noexcept {

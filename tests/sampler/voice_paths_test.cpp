@@ -350,6 +350,22 @@ std::vector<Scenario> Scenarios() {
                         r.output_spread = 30;
                     },
                     {{0, [](test::RenderHarness& h) { h.pointers[1] = nullptr; }}}});
+    // The crossfade as long as the sample outside the loop allows: a voice
+    // nearing its window has its loop's other side beyond the sample's
+    // first (forward) or last (reversed) frame.
+    list.push_back({"crossfades reaching the sample's ends, reversed on odd slots",
+                    8,
+                    [](SlotRecord& r, int s) {
+                        Looped(r, 1, 25);
+                        if (s % 2 == 1) {
+                            r.sample_start_pm = 1000;
+                            r.sample_end_pm = 0;
+                            r.sample_loop_pm = 750;
+                        }
+                        r.coarse = 12;
+                        r.filter_lpf = 60;
+                    },
+                    {}});
     return list;
 }
 
