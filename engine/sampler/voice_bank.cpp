@@ -188,8 +188,8 @@ void VoiceBank::AddEntry(int k, int base) noexcept {
     if (!e.alone) {
         const LaneGroup& q = st.groups[e.group];
         for (int i = 0; i < e.count; ++i) {
-            left[i] += q.outLeft[i][e.lane];
-            right[i] += q.outRight[i][e.lane];
+            left[i] += OutLeft(q, i, e.lane);
+            right[i] += OutRight(q, i, e.lane);
         }
     } else {
         for (int i = 0; i < e.count; ++i) {
