@@ -49,6 +49,10 @@ struct alignas(32) LaneGroup {
     // Every lane's gains equal their targets, finite and not negative zero,
     // so a step of the one-pole leaves them as they are.
     bool gainsSettled;
+    // Set by the filter each piece: the gains were settled, so outLeft holds
+    // the signal before them, outRight is not written, and whoever reads the
+    // rows takes the products with gainLeft and gainRight (the same bits).
+    bool gainsLater;
     alignas(16) float gainLeft[kLanes], gainRight[kLanes], targetLeft[kLanes], targetRight[kLanes], gainCoef[kLanes];
     LowPassChange changes[kMaxLowPassChanges];
     int changeCount;
@@ -69,10 +73,6 @@ struct alignas(32) LaneGroup {
     alignas(32) double lfoOffset[kPieceFrames][kLanes];
     alignas(32) float outLeft[kPieceFrames][kLanes];
     alignas(32) float outRight[kPieceFrames][kLanes];
-    // Set by the filter each piece: the gains were settled, so outLeft holds
-    // the signal before them, outRight is not written, and whoever reads the
-    // rows takes the products with gainLeft and gainRight (the same bits).
-    bool gainsLater;
 };
 
 // A lane's output at frame i, whichever way the filter left the rows.
