@@ -187,9 +187,19 @@ void VoiceBank::AddEntry(int k, int base) noexcept {
     float* right = e.right + base;
     if (!e.alone) {
         const LaneGroup& q = st.groups[e.group];
+        const int l = e.lane;
+        if (!q.gainsLater) {
+            for (int i = 0; i < e.count; ++i) {
+                left[i] += q.outLeft[i][l];
+                right[i] += q.outRight[i][l];
+            }
+            return;
+        }
+        // The gains read once: the bus stores could alias them.
+        const float gainLeft = q.gainLeft[l], gainRight = q.gainRight[l];
         for (int i = 0; i < e.count; ++i) {
-            left[i] += q.outLeft[i][e.lane];
-            right[i] += q.outRight[i][e.lane];
+            left[i] += gainLeft * q.outLeft[i][l];
+            right[i] += gainRight * q.outLeft[i][l];
         }
     } else {
         for (int i = 0; i < e.count; ++i) {

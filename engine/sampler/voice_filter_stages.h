@@ -222,7 +222,8 @@ struct HighPassOut {
 };
 
 // The low-pass mix, the envelope and the gains, into outLeft and outRight.
-// Settled gains would step by zero, so only their products remain.
+// Settled gains would step by zero, so only their products remain, and
+// those the bus adds take (gainsLater): one row written, not two.
 template <class O, int G, bool kPlain, bool kSettled, bool kRamp = false>
 struct LowPassOut {
     using F = typename O::F;
@@ -236,6 +237,7 @@ struct LowPassOut {
             pass[g] = O::LoadM(q[g]->lpPass);
             left[g] = O::LoadF(q[g]->gainLeft);
             right[g] = O::LoadF(q[g]->gainRight);
+            q[g]->gainsLater = kSettled;
         }
     }
     void Take(int g, int i, const F& y) noexcept {
@@ -252,8 +254,12 @@ struct LowPassOut {
             right[g] = right[g] + (O::LoadF(r.targetRight) - right[g]) * coef;
         }
         const F b = O::LoadF(r.envelope[i]) * mixed;
-        O::StoreF(r.outLeft[i], left[g] * b);
-        O::StoreF(r.outRight[i], right[g] * b);
+        if constexpr (kSettled) {
+            O::StoreF(r.outLeft[i], b);
+        } else {
+            O::StoreF(r.outLeft[i], left[g] * b);
+            O::StoreF(r.outRight[i], right[g] * b);
+        }
     }
     void End(LaneGroup* const*, int) noexcept {
         if constexpr (!kSettled)
@@ -423,12 +429,14 @@ void GainRows(LaneGroup& q, int n) noexcept {
     using F = typename O::F;
     F left = O::LoadF(q.gainLeft), right = O::LoadF(q.gainRight);
     const F targetLeft = O::LoadF(q.targetLeft), targetRight = O::LoadF(q.targetRight), coef = O::LoadF(q.gainCoef);
-    const bool settled = q.gainsSettled;
+    q.gainsLater = q.gainsSettled;
+    if (q.gainsLater) {
+        for (int i = 0; i < n; ++i) O::StoreF(q.outLeft[i], O::LoadF(q.envelope[i]) * O::LoadF(q.x[i]));
+        return;
+    }
     for (int i = 0; i < n; ++i) {
-        if (!settled) {
-            left = left + (targetLeft - left) * coef;
-            right = right + (targetRight - right) * coef;
-        }
+        left = left + (targetLeft - left) * coef;
+        right = right + (targetRight - right) * coef;
         const F b = O::LoadF(q.envelope[i]) * O::LoadF(q.x[i]);
         O::StoreF(q.outLeft[i], left * b);
         O::StoreF(q.outRight[i], right * b);

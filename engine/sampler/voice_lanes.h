@@ -49,6 +49,10 @@ struct alignas(32) LaneGroup {
     // Every lane's gains equal their targets, finite and not negative zero,
     // so a step of the one-pole leaves them as they are.
     bool gainsSettled;
+    // Set by the filter each piece: the gains were settled, so outLeft holds
+    // the signal before them, outRight is not written, and whoever reads the
+    // rows takes the products with gainLeft and gainRight (the same bits).
+    bool gainsLater;
     alignas(16) float gainLeft[kLanes], gainRight[kLanes], targetLeft[kLanes], targetRight[kLanes], gainCoef[kLanes];
     LowPassChange changes[kMaxLowPassChanges];
     int changeCount;
@@ -70,6 +74,14 @@ struct alignas(32) LaneGroup {
     alignas(32) float outLeft[kPieceFrames][kLanes];
     alignas(32) float outRight[kPieceFrames][kLanes];
 };
+
+// A lane's output at frame i, whichever way the filter left the rows.
+inline float OutLeft(const LaneGroup& q, int i, int l) noexcept {
+    return q.gainsLater ? q.gainLeft[l] * q.outLeft[i][l] : q.outLeft[i][l];
+}
+inline float OutRight(const LaneGroup& q, int i, int l) noexcept {
+    return q.gainsLater ? q.gainRight[l] * q.outLeft[i][l] : q.outRight[i][l];
+}
 
 // The playback of four voices: position, envelope and LFO in double lanes.
 // Masks are all bits set for yes. A lane's events (reaching the end or a

@@ -126,12 +126,40 @@ inline void LaneColumns(const float (*rows)[kLanes], __m256 column[kLanes]) noex
     column[3] = _mm256_castpd_ps(_mm256_unpackhi_pd(t1, t3));
 }
 
+// A group's out rows eight frames at a time, as one vector per lane and
+// channel; with kLater the gains' products are taken here, one row turned,
+// not two. The gains are read once: the bus stores could alias them.
+template <bool kLater>
+struct OutColumns {
+    __m256 gainLeft[kLanes], gainRight[kLanes];
+    explicit OutColumns(const LaneGroup& q) noexcept {
+        for (int l = 0; l < kLanes; ++l) {
+            gainLeft[l] = kLater ? _mm256_set1_ps(q.gainLeft[l]) : _mm256_setzero_ps();
+            gainRight[l] = kLater ? _mm256_set1_ps(q.gainRight[l]) : _mm256_setzero_ps();
+        }
+    }
+    [[gnu::always_inline]] void At(const LaneGroup& q, int i, __m256 left[kLanes],
+                                   __m256 right[kLanes]) const noexcept {
+        if constexpr (kLater) {
+            __m256 b[kLanes];
+            LaneColumns(q.outLeft + i, b);
+            for (int l = 0; l < kLanes; ++l) {
+                left[l] = _mm256_mul_ps(gainLeft[l], b[l]);
+                right[l] = _mm256_mul_ps(gainRight[l], b[l]);
+            }
+        } else {
+            LaneColumns(q.outLeft + i, left);
+            LaneColumns(q.outRight + i, right);
+        }
+    }
+};
+
 // The frames after the last eight, sample by sample, lane by lane.
 void AddTail(const LaneGroup& q, float* const* busLeft, float* const* busRight, int i, int n) noexcept {
     for (; i < n; ++i)
         for (int l = 0; l < kLanes; ++l) {
-            busLeft[l][i] += q.outLeft[i][l];
-            busRight[l][i] += q.outRight[i][l];
+            busLeft[l][i] += OutLeft(q, i, l);
+            busRight[l][i] += OutRight(q, i, l);
         }
 }
 
@@ -139,25 +167,32 @@ void AddTail(const LaneGroup& q, float* const* busLeft, float* const* busRight, 
 // lane l has lane l - 1's pair of busses, so their sums stay in registers,
 // lane by lane, and each bus sample takes the same adds in the same order
 // as frame by frame.
-template <unsigned Joined>
+template <unsigned Joined, bool kLater>
 [[gnu::always_inline]] inline void AddStereoLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight,
                                                   int n) noexcept {
+    const OutColumns<kLater> columns(q);
+    // The pointers in locals, read once: the bus stores could alias them.
+    float* left[kLanes];
+    float* right[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        left[l] = busLeft[l];
+        right[l] = busRight[l];
+    }
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256 left[kLanes], right[kLanes];
-        LaneColumns(q.outLeft + i, left);
-        LaneColumns(q.outRight + i, right);
+        __m256 outLeft[kLanes], outRight[kLanes];
+        columns.At(q, i, outLeft, outRight);
         __m256 sumLeft = _mm256_setzero_ps(), sumRight = _mm256_setzero_ps();
         for (int l = 0; l < kLanes; ++l) {
             if (l == 0 || (Joined >> (l - 1) & 1u) == 0) {
-                sumLeft = _mm256_loadu_ps(busLeft[l] + i);
-                sumRight = _mm256_loadu_ps(busRight[l] + i);
+                sumLeft = _mm256_loadu_ps(left[l] + i);
+                sumRight = _mm256_loadu_ps(right[l] + i);
             }
-            sumLeft = _mm256_add_ps(sumLeft, left[l]);
-            sumRight = _mm256_add_ps(sumRight, right[l]);
+            sumLeft = _mm256_add_ps(sumLeft, outLeft[l]);
+            sumRight = _mm256_add_ps(sumRight, outRight[l]);
             if (l == kLanes - 1 || (Joined >> l & 1u) == 0) {
-                _mm256_storeu_ps(busLeft[l] + i, sumLeft);
-                _mm256_storeu_ps(busRight[l] + i, sumRight);
+                _mm256_storeu_ps(left[l] + i, sumLeft);
+                _mm256_storeu_ps(right[l] + i, sumRight);
             }
         }
     }
@@ -165,12 +200,13 @@ template <unsigned Joined>
 }
 
 // Some lane on one channel: left, then right, lane by lane.
+template <bool kLater>
 void AddLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight, int n) noexcept {
+    const OutColumns<kLater> columns(q);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256 left[kLanes], right[kLanes];
-        LaneColumns(q.outLeft + i, left);
-        LaneColumns(q.outRight + i, right);
+        columns.At(q, i, left, right);
         for (int l = 0; l < kLanes; ++l) {
             float* const bl = busLeft[l] + i;
             float* const br = busRight[l] + i;
@@ -183,6 +219,31 @@ void AddLanes(const LaneGroup& q, float* const* busLeft, float* const* busRight,
         }
     }
     AddTail(q, busLeft, busRight, i, n);
+}
+
+// One group by the pattern of its busses, each shape inlined.
+template <bool kLater>
+void AddGroup(const LaneGroup& q, float* const* left, float* const* right, bool stereo, unsigned joined,
+              int n) noexcept {
+    if (!stereo) return AddLanes<kLater>(q, left, right, n);
+    switch (joined) {
+        case 0:
+            return AddStereoLanes<0, kLater>(q, left, right, n);
+        case 1:
+            return AddStereoLanes<1, kLater>(q, left, right, n);
+        case 2:
+            return AddStereoLanes<2, kLater>(q, left, right, n);
+        case 3:
+            return AddStereoLanes<3, kLater>(q, left, right, n);
+        case 4:
+            return AddStereoLanes<4, kLater>(q, left, right, n);
+        case 5:
+            return AddStereoLanes<5, kLater>(q, left, right, n);
+        case 6:
+            return AddStereoLanes<6, kLater>(q, left, right, n);
+        default:
+            return AddStereoLanes<7, kLater>(q, left, right, n);
+    }
 }
 
 void Avx2Ops::AddGroups(const LaneGroup* const* groups, int count, float* const* busLeft, float* const* busRight,
@@ -199,36 +260,10 @@ void Avx2Ops::AddGroups(const LaneGroup* const* groups, int count, float* const*
         const bool stereo = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(ls, rs))) == 0;
         const unsigned joined = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(before))) >> 1;
         const LaneGroup& q = *groups[g];
-        if (!stereo) {
-            AddLanes(q, left, right, n);
-            continue;
-        }
-        switch (joined) {  // each shape inlined: no call a group
-            case 0:
-                AddStereoLanes<0>(q, left, right, n);
-                break;
-            case 1:
-                AddStereoLanes<1>(q, left, right, n);
-                break;
-            case 2:
-                AddStereoLanes<2>(q, left, right, n);
-                break;
-            case 3:
-                AddStereoLanes<3>(q, left, right, n);
-                break;
-            case 4:
-                AddStereoLanes<4>(q, left, right, n);
-                break;
-            case 5:
-                AddStereoLanes<5>(q, left, right, n);
-                break;
-            case 6:
-                AddStereoLanes<6>(q, left, right, n);
-                break;
-            default:
-                AddStereoLanes<7>(q, left, right, n);
-                break;
-        }
+        if (q.gainsLater)
+            AddGroup<true>(q, left, right, stereo, joined, n);
+        else
+            AddGroup<false>(q, left, right, stereo, joined, n);
     }
 }
 

@@ -150,8 +150,8 @@ struct ScalarOps {
             float* const* right = busRight + g * kLanes;
             for (int i = 0; i < n; ++i)
                 for (int l = 0; l < kLanes; ++l) {
-                    left[l][i] += q.outLeft[i][l];
-                    right[l][i] += q.outRight[i][l];
+                    left[l][i] += OutLeft(q, i, l);
+                    right[l][i] += OutRight(q, i, l);
                 }
         }
     }
