@@ -76,10 +76,12 @@ struct alignas(32) LaneGroup {
 };
 
 // A lane's output at frame i, whichever way the filter left the rows.
-inline float OutLeft(const LaneGroup& q, int i, int l) noexcept {
+// Always inlined: both the AVX2 and the plain unit use them, and a shared
+// out-of-line copy could be the AVX2 one.
+[[gnu::always_inline]] inline float OutLeft(const LaneGroup& q, int i, int l) noexcept {
     return q.gainsLater ? q.gainLeft[l] * q.outLeft[i][l] : q.outLeft[i][l];
 }
-inline float OutRight(const LaneGroup& q, int i, int l) noexcept {
+[[gnu::always_inline]] inline float OutRight(const LaneGroup& q, int i, int l) noexcept {
     return q.gainsLater ? q.gainRight[l] * q.outLeft[i][l] : q.outRight[i][l];
 }
 

@@ -265,6 +265,10 @@ void Avx2Ops::AddGroups(const LaneGroup* const* groups, int count, float* const*
         else
             AddGroup<false>(q, left, right, stereo, joined, n);
     }
+    // The shapes end in a tail call to AddTail, after which the compiler
+    // leaves the registers' upper halves dirty: the caller's SSE code (the
+    // control's exp and pow) would then run several times slower.
+    _mm256_zeroupper();
 }
 
 inline Avx2Ops::D operator+(const Avx2Ops::D& a, const Avx2Ops::D& b) noexcept { return {_mm256_add_pd(a.v, b.v)}; }
