@@ -70,9 +70,12 @@ struct TrackRows {
     alignas(16) std::int32_t index[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 1][kLanes];
     alignas(16) std::int32_t design[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 1][kLanes];
     alignas(16) std::int32_t designed[kLanes];  // after the last row
-    unsigned changed[kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 1];
+    // The lanes whose design moves, row k's at bits 4k to 4k + 3, as
+    // TakeRowChanges takes them.
+    std::uint32_t changed = 0;
     unsigned below, above;
 };
+static_assert((kPieceFrames / VoiceFilter::kLowPassEvaluationFrames + 1) * kLanes <= 32);
 
 // Writes the rows one by one: a row's indices, its designs (the indices
 // held at the open filter) and the lanes past the open filter.
@@ -88,7 +91,7 @@ struct RowWriter {
         above = _mm_and_si128(open, above);
         const unsigned same =
             static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(design, designed))));
-        out.changed[count] = ~same & used;
+        out.changed |= (~same & used) << (kLanes * count);
         _mm_store_si128(reinterpret_cast<__m128i*>(out.index[count]), row);
         _mm_store_si128(reinterpret_cast<__m128i*>(out.design[count]), design);
         designed = design;
@@ -274,6 +277,7 @@ bool VoiceBank::TrackGroupPlain(const VoiceFilter* const* filters, SlotFilterDes
     double base[kLanes] = {};
     std::int32_t designed[kLanes] = {};
     bool driven[kLanes] = {};
+    const VoiceFilterParams* params[kLanes] = {};
     for (int l = 0; l < used; ++l) {
         const VoiceFilter* f = filters[l];
         if (f == nullptr || !(f->lpActive_ && (f->lfoDrivesLp_ || f->velocityOffset_ > 0.0))) return false;
@@ -284,21 +288,14 @@ bool VoiceBank::TrackGroupPlain(const VoiceFilter* const* filters, SlotFilterDes
         base[l] = target + f->velocityOffset_;
         designed[l] = f->lpDesigned_;
         driven[l] = f->lfoDrivesLp_;
+        params[l] = &f->last_;
     }
     const IndexLanes lanes(base, driven);
     const __m128i designedRow = _mm_setr_epi32(designed[0], designed[1], designed[2], designed[3]);
     TrackRows rows;
     const unsigned usedLanes = (1u << used) - 1u;
     const int count = RowsOf(lanes, designedRow, usedLanes, q.lfoOffset, first, n, rows);
-    int changeCount = q.changeCount;
-    for (int k = 0; k < count; ++k)
-        // Lanes in order: equal positions keep lane order.
-        for (unsigned changed = rows.changed[k]; changed != 0; changed &= changed - 1) {
-            const int l = __builtin_ctz(changed);
-            if (!Change(q, changeCount, first + k * kEvery, l, *designs[l], rows.design[k][l], filters[l]->last_))
-                return false;
-        }
-    q.changeCount = changeCount;
+    if (rows.changed != 0 && !TakeRowChanges(q, rows.changed, rows.design, first, designs, params)) return false;
     const std::int32_t countdown = count > 0 ? first + count * kEvery - n : first - n;
     const auto index = rows.index;
     for (int l = 0; l < used; ++l) {
